@@ -1,0 +1,83 @@
+#include "platform/Clock.h"
+
+#include "platform/Awaitable.h"
+
+#include <QTimer>
+#include <map>
+
+namespace {
+std::shared_ptr<Clock> &systemSlot() {
+    static std::shared_ptr<Clock> clock;
+    return clock;
+}
+} // namespace
+
+Clock &Clock::system() {
+    auto &slot = systemSlot();
+    if (!slot) slot = std::make_shared<SystemClock>();
+    return *slot;
+}
+
+void Clock::setSystem(std::shared_ptr<Clock> clock) { systemSlot() = std::move(clock); }
+
+QCoro::Task<bool> SystemClock::sleep(std::chrono::milliseconds duration, CancellationToken cancel) {
+    if (cancel.isCancelled()) co_return false;
+    auto timer = std::make_shared<QTimer>();
+    timer->setSingleShot(true);
+    timer->setTimerType(Qt::PreciseTimer);
+    size_t cancelId = 0;
+    const bool elapsed = co_await CallbackAwaitable<bool>([&](std::function<void(bool)> resume) {
+        QObject::connect(timer.get(), &QTimer::timeout, [resume] { resume(true); });
+        cancelId = cancel.onCancel([resume, weak = std::weak_ptr<QTimer>(timer)] {
+            if (auto t = weak.lock()) t->stop();
+            resume(false);
+        });
+        timer->start(duration);
+    });
+    cancel.remove(cancelId);
+    co_return elapsed;
+}
+
+struct ManualClock::Impl {
+    QDateTime now;
+    std::multimap<qint64, std::function<void(bool)>> sleepers; // wake time in ms since start
+    qint64 elapsedMs = 0;
+};
+
+ManualClock::ManualClock(QDateTime start, QTimeZone zone) : d(std::make_unique<Impl>()), m_zone(std::move(zone)) {
+    d->now = std::move(start);
+}
+
+ManualClock::~ManualClock() = default;
+
+QDateTime ManualClock::now() const { return d->now; }
+
+QCoro::Task<bool> ManualClock::sleep(std::chrono::milliseconds duration, CancellationToken cancel) {
+    if (cancel.isCancelled()) co_return false;
+    const qint64 wake = d->elapsedMs + duration.count();
+    size_t cancelId = 0;
+    const bool elapsed = co_await CallbackAwaitable<bool>([&](std::function<void(bool)> resume) {
+        auto it = d->sleepers.emplace(wake, resume);
+        auto *impl = d.get();
+        cancelId = cancel.onCancel([impl, it, resume] {
+            impl->sleepers.erase(it);
+            resume(false);
+        });
+    }, CallbackAwaitable<bool>::Resume::direct);
+    cancel.remove(cancelId);
+    co_return elapsed;
+}
+
+void ManualClock::advance(std::chrono::milliseconds by) {
+    const qint64 target = d->elapsedMs + by.count();
+    while (!d->sleepers.empty() && d->sleepers.begin()->first <= target) {
+        auto node = d->sleepers.extract(d->sleepers.begin());
+        d->now = d->now.addMSecs(node.key() - d->elapsedMs);
+        d->elapsedMs = node.key();
+        node.mapped()(true);
+    }
+    d->now = d->now.addMSecs(target - d->elapsedMs);
+    d->elapsedMs = target;
+}
+
+int ManualClock::pendingSleepers() const { return int(d->sleepers.size()); }

@@ -1,0 +1,83 @@
+#include "platform/HttpClient.h"
+
+#include "platform/MizzError.h"
+
+#include <QCoroNetworkReply>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+
+namespace {
+std::shared_ptr<HttpClient> &sharedSlot() {
+    static std::shared_ptr<HttpClient> client;
+    return client;
+}
+} // namespace
+
+QtHttpClient::QtHttpClient() : m_manager(std::make_unique<QNetworkAccessManager>()) {
+    // Nothing is cached or kept on disk; cookies stay in memory for this run only.
+    m_manager->setCache(nullptr);
+    m_manager->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+}
+
+QtHttpClient::~QtHttpClient() = default;
+
+std::shared_ptr<HttpClient> QtHttpClient::shared() {
+    auto &slot = sharedSlot();
+    if (!slot) slot = std::make_shared<QtHttpClient>();
+    return slot;
+}
+
+void QtHttpClient::setShared(std::shared_ptr<HttpClient> client) { sharedSlot() = std::move(client); }
+
+QCoro::Task<HttpResponse> QtHttpClient::send(HttpRequest request, CancellationToken cancel) {
+    if (cancel.isCancelled()) throw TransportError(QStringLiteral("The request was cancelled."));
+
+    QNetworkRequest req(request.url);
+    for (const auto &[name, value] : request.headers) req.setRawHeader(name, value);
+    req.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    req.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    req.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    // The transfer timeout is Qt's idle timeout: no bytes for this long ends the request.
+    const auto idle = std::min(request.timeout, idleTimeout);
+    req.setTransferTimeout(int(idle.count()));
+    if (request.revalidateWithServer) req.setRawHeader("Cache-Control", "no-cache");
+
+    std::unique_ptr<QNetworkReply> reply;
+    if (request.method == "GET")
+        reply.reset(m_manager->get(req));
+    else
+        reply.reset(m_manager->sendCustomRequest(req, request.method, request.body));
+
+    bool tooLarge = false;
+    QPointer<QNetworkReply> guard(reply.get());
+    const auto cancelId = cancel.onCancel([guard] {
+        if (guard) guard->abort();
+    });
+    QObject::connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(),
+                     [&tooLarge, guard](qint64 received, qint64) {
+                         if (received > maxReplyBytes && guard) {
+                             tooLarge = true;
+                             guard->abort();
+                         }
+                     });
+
+    co_await qCoro(reply.get()).waitForFinished();
+    cancel.remove(cancelId);
+
+    if (cancel.isCancelled()) throw TransportError(QStringLiteral("The request was cancelled."));
+    if (tooLarge) throw TransportError(QStringLiteral("The server’s reply was too large."));
+
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid()) {
+        const QString message = reply->error() == QNetworkReply::OperationCanceledError
+                                    ? QStringLiteral("The request timed out.")
+                                    : reply->errorString();
+        throw TransportError(message);
+    }
+    HttpResponse response;
+    response.statusCode = status.toInt();
+    response.body = reply->readAll();
+    co_return response;
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/Cancellation.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QUrl>
+#include <QCoroTask>
+#include <chrono>
+#include <memory>
+
+struct HttpRequest {
+    QUrl url;
+    QByteArray method = "GET";
+    QList<QPair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+    std::chrono::milliseconds timeout{60'000};
+    bool revalidateWithServer = false; // never answer from a cache
+};
+
+struct HttpResponse {
+    int statusCode = 0;
+    QByteArray body;
+};
+
+// Ephemeral HTTP: no stored cookies, cache or credentials. `send` throws TransportError
+// when no HTTP reply arrives (refused, timeout, cancelled, reply too large).
+class HttpClient {
+public:
+    virtual ~HttpClient() = default;
+    virtual QCoro::Task<HttpResponse> send(HttpRequest request, CancellationToken cancel = {}) = 0;
+};
+
+class QNetworkAccessManager;
+
+class QtHttpClient : public HttpClient {
+public:
+    // Replies larger than this are refused: nothing a server sends may exhaust memory.
+    static constexpr qint64 maxReplyBytes = 64LL * 1024 * 1024;
+    static constexpr std::chrono::milliseconds idleTimeout{180'000};
+
+    QtHttpClient();
+    ~QtHttpClient() override;
+    QCoro::Task<HttpResponse> send(HttpRequest request, CancellationToken cancel = {}) override;
+
+    // The process-wide client that product code uses unless a test injects another.
+    static std::shared_ptr<HttpClient> shared();
+    static void setShared(std::shared_ptr<HttpClient> client);
+
+private:
+    std::unique_ptr<QNetworkAccessManager> m_manager;
+};

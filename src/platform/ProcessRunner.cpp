@@ -1,0 +1,48 @@
+#include "platform/ProcessRunner.h"
+
+#include "platform/Awaitable.h"
+
+#include <QProcess>
+
+namespace {
+std::shared_ptr<ProcessRunner> &sharedSlot() {
+    static std::shared_ptr<ProcessRunner> runner;
+    return runner;
+}
+} // namespace
+
+ProcessRunner &ProcessRunner::shared() {
+    auto &slot = sharedSlot();
+    if (!slot) slot = std::make_shared<QtProcessRunner>();
+    return *slot;
+}
+
+void ProcessRunner::setShared(std::shared_ptr<ProcessRunner> runner) { sharedSlot() = std::move(runner); }
+
+QCoro::Task<ProcessResult> QtProcessRunner::run(QString program, QStringList arguments) {
+    auto process = std::make_shared<QProcess>();
+    auto result = std::make_shared<ProcessResult>();
+    // Drain both pipes as data arrives.
+    QObject::connect(process.get(), &QProcess::readyReadStandardOutput,
+                     [p = process.get(), result] { result->standardOutput += p->readAllStandardOutput(); });
+    QObject::connect(process.get(), &QProcess::readyReadStandardError,
+                     [p = process.get(), result] { result->standardError += p->readAllStandardError(); });
+
+    const bool finished = co_await CallbackAwaitable<bool>([&](std::function<void(bool)> resume) {
+        QObject::connect(process.get(), &QProcess::finished, [resume] { resume(true); });
+        QObject::connect(process.get(), &QProcess::errorOccurred, [resume](QProcess::ProcessError error) {
+            if (error == QProcess::FailedToStart) resume(false);
+        });
+        process->start(program, arguments);
+        process->closeWriteChannel(); // the child gets no input and never waits for any
+    });
+    if (!finished) {
+        result->started = false;
+        co_return *result;
+    }
+    result->started = true;
+    result->standardOutput += process->readAllStandardOutput();
+    result->standardError += process->readAllStandardError();
+    result->exitStatus = process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1;
+    co_return *result;
+}

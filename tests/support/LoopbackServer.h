@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+// A real HTTP server on 127.0.0.1 (a random free port) that answers like the model servers,
+// for tests. Handlers run on the server's own thread; the request log is thread-safe.
+class LoopbackServer {
+public:
+    struct Request {
+        std::string method;
+        std::string path;
+        std::string body;
+        std::multimap<std::string, std::string> headers;
+        QByteArray bodyBytes() const { return QByteArray::fromStdString(body); }
+        std::string header(const std::string &name) const;
+    };
+    struct Reply {
+        int status = 200;
+        QByteArray body;
+        std::string contentType = "application/json";
+        std::chrono::milliseconds delay{0};
+        bool hang = false; // accept and never answer (until the server stops)
+    };
+    using Handler = std::function<Reply(const Request &)>;
+
+    LoopbackServer();
+    ~LoopbackServer();
+    LoopbackServer(const LoopbackServer &) = delete;
+    LoopbackServer &operator=(const LoopbackServer &) = delete;
+
+    // Answers every request to `path` (any method) with `handler`.
+    void route(const std::string &path, Handler handler);
+    // Answers requests to `path` with these replies in turn; the last one repeats.
+    void script(const std::string &path, std::vector<Reply> replies);
+
+    QUrl url() const; // http://127.0.0.1:PORT
+    int port() const;
+    std::vector<Request> requests() const;
+    std::vector<Request> requests(const std::string &path) const;
+    void clearRequests();
+
+    static Reply json(const QByteArray &body, int status = 200);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};

@@ -1,0 +1,29 @@
+// Every test program starts here: HOME and the XDG folders point into a fresh temporary
+// folder, so no test can read or write a real user's settings, memory, notes or music.
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <gmock/gmock.h>
+
+int main(int argc, char **argv) {
+    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/mizzpet-test-XXXXXX"));
+    const QByteArray root = home.path().toUtf8();
+    qputenv("HOME", root);
+    qputenv("XDG_CONFIG_HOME", root + "/.config");
+    qputenv("XDG_DATA_HOME", root + "/.local/share");
+    qputenv("XDG_CACHE_HOME", root + "/.cache");
+    qputenv("XDG_STATE_HOME", root + "/.local/state");
+    qputenv("XDG_MUSIC_DIR", root + "/Music");
+    qputenv("XDG_RUNTIME_DIR", root + "/runtime");
+    QDir().mkpath(home.path() + QStringLiteral("/runtime"));
+    QFile::setPermissions(home.path() + QStringLiteral("/runtime"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    for (const char *key : {"MizzGatewayAPIKey", "ZavudIdazurOrazADI", "MizzGatewayBaseURL"}) qunsetenv(key);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("MizzPet"));
+    QApplication::setApplicationName(QStringLiteral("MizzPet"));
+    ::testing::InitGoogleMock(&argc, argv);
+    return RUN_ALL_TESTS();
+}
