@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <variant>
+
+// An arbitrary JSON tree. Numbers are always 64-bit floats; JSON's types stay apart
+// (true is never 1, "1" stays a string). Cases in declaration order: string, number,
+// bool, object, array, null.
+class JSONValue {
+public:
+    using Object = QMap<QString, JSONValue>;
+    using Array = QList<JSONValue>;
+    struct Null {
+        bool operator==(const Null &) const = default;
+    };
+    enum class Kind { string, number, boolean, object, array, null };
+
+    JSONValue() : m_value(Null{}) {}
+    JSONValue(Null) : m_value(Null{}) {}
+    JSONValue(const QString &s) : m_value(s) {}
+    JSONValue(const char16_t *s) : m_value(QString::fromUtf16(s)) {}
+    JSONValue(double n) : m_value(n) {}
+    JSONValue(int n) : m_value(double(n)) {}
+    JSONValue(bool b) : m_value(b) {}
+    JSONValue(Object o) : m_value(std::move(o)) {}
+    JSONValue(Array a) : m_value(std::move(a)) {}
+
+    static JSONValue string(const QString &s) { return JSONValue(s); }
+    static JSONValue number(double n) { return JSONValue(n); }
+    static JSONValue boolean(bool b) { return JSONValue(b); }
+    static JSONValue object(Object o) { return JSONValue(std::move(o)); }
+    static JSONValue array(Array a) { return JSONValue(std::move(a)); }
+    static JSONValue null() { return JSONValue(Null{}); }
+
+    Kind kind() const { return Kind(m_value.index()); }
+    bool isString() const { return kind() == Kind::string; }
+    bool isNumber() const { return kind() == Kind::number; }
+    bool isBool() const { return kind() == Kind::boolean; }
+    bool isObject() const { return kind() == Kind::object; }
+    bool isArray() const { return kind() == Kind::array; }
+    bool isNull() const { return kind() == Kind::null; }
+
+    // Payload access; only valid for the matching kind (check first).
+    const QString &asString() const { return std::get<QString>(m_value); }
+    double asNumber() const { return std::get<double>(m_value); }
+    bool asBool() const { return std::get<bool>(m_value); }
+    const Object &asObject() const { return std::get<Object>(m_value); }
+    const Array &asArray() const { return std::get<Array>(m_value); }
+
+    // Compact JSON text. Whole numbers are written without a fraction (4096, not 4096.0);
+    // other numbers in the shortest form that reads back to the same double.
+    // Throws JSONError for a non-finite number.
+    QByteArray toJson() const;
+    // Parses one JSON text. Throws JSONError when it is not valid JSON.
+    static JSONValue fromJson(const QByteArray &json);
+
+private:
+    std::variant<QString, double, bool, Object, Array, Null> m_value;
+};

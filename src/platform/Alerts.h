@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+// Modal questions (alerts, consent prompts, confirmations) go through this one seam, so the
+// UI shows them without a nested event loop and tests answer them in advance.
+struct AlertRequest {
+    enum class Style { informational, warning, critical };
+    QString title;       // the bold message text
+    QString information; // the smaller informative text
+    QStringList buttons; // in order; the first is the default
+    Style style = Style::informational;
+};
+
+class AlertPresenter {
+public:
+    static constexpr int firstButton = 1000; // a reply is 1000 + the button's index
+
+    virtual ~AlertPresenter() = default;
+    virtual QCoro::Task<int> present(AlertRequest request) = 0;
+
+    static AlertPresenter &shared();
+    static void setShared(std::shared_ptr<AlertPresenter> presenter);
+};
+
+// Answers from a queue set up in advance (then the last answer again, or the first button),
+// recording every request. For tests and headless runs.
+class ScriptedAlertPresenter : public AlertPresenter {
+public:
+    QCoro::Task<int> present(AlertRequest request) override;
+    void answer(int response) { m_answers.append(response); }
+    const QList<AlertRequest> &requests() const { return m_requests; }
+
+private:
+    QList<int> m_answers;
+    QList<AlertRequest> m_requests;
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "model/Embedding.h"
+#include "model/JSONValue.h"
+#include "model/OllamaMessage.h"
+#include "platform/Cancellation.h"
+
+#include <QCoroTask>
+#include <QString>
+#include <memory>
+#include <optional>
+#include <utility>
+
+class HttpClient;
+class BundleInfo;
+class OllamaClient;
+class GatewayClient;
+
+// Routes every model operation to the provider chosen in ModelSettings (read afresh each time).
+// Errors are OllamaError / GatewayError (both MizzError).
+class ModelService {
+public:
+    using Discovery = std::pair<QString, std::optional<QString>>; // chat model, embedding model
+
+    // Null arguments mean the process-wide defaults (QtHttpClient::shared(), BundleInfo::main()).
+    explicit ModelService(std::shared_ptr<HttpClient> http = nullptr, BundleInfo *bundle = nullptr);
+    ~ModelService();
+
+    QCoro::Task<Discovery> discoverModels();
+    QCoro::Task<OllamaMessage> chat(QList<OllamaMessage> messages, QList<JSONValue::Object> tools);
+    QCoro::Task<QString> structured(QString prompt, JSONValue::Object schema);
+    // Never fails: absent on any failure. Cancelling aborts the request and yields absent.
+    QCoro::Task<std::optional<Embedding>> embed(QString text, CancellationToken cancel = {});
+
+    std::optional<QString> chatModel() const;
+    std::optional<QString> embeddingModel() const;
+
+    OllamaClient &ollama();
+    GatewayClient &gateway();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
