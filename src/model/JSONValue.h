@@ -4,6 +4,8 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <memory>
+#include <optional>
 #include <variant>
 
 // An arbitrary JSON tree. Numbers are always 64-bit floats; JSON's types stay apart
@@ -54,9 +56,29 @@ public:
     // other numbers in the shortest form that reads back to the same double.
     // Throws JSONError for a non-finite number.
     QByteArray toJson() const;
-    // Parses one JSON text. Throws JSONError when it is not valid JSON.
+    // Parses one JSON text. Throws JSONError when it is not valid JSON (bad syntax, invalid
+    // UTF-8, a number beyond the double range, nesting deeper than maxDepth).
     static JSONValue fromJson(const QByteArray &json);
 
+    // Like fromJson, but every object and array remembers the exact text it was read from,
+    // and toJson() writes that text again verbatim. For values a server wants back byte for byte.
+    static JSONValue fromJsonKeepingText(const QByteArray &json);
+    // The exact source text of an object or array read by fromJsonKeepingText.
+    std::optional<QByteArray> sourceText() const;
+
+    // Compares the values only (not any remembered source text).
+    bool operator==(const JSONValue &other) const { return m_value == other.m_value; }
+
+    static constexpr int maxDepth = 512;
+
 private:
+    friend class JSONReader;
+    struct Source {
+        std::shared_ptr<const QByteArray> text;
+        qsizetype begin = 0;
+        qsizetype end = 0;
+    };
+
     std::variant<QString, double, bool, Object, Array, Null> m_value;
+    std::shared_ptr<const Source> m_source;
 };
