@@ -1,0 +1,72 @@
+#pragma once
+
+#include "model/Embedding.h"
+#include "model/JSONValue.h"
+#include "model/OllamaMessage.h"
+#include "platform/Cancellation.h"
+#include "platform/MizzError.h"
+
+#include <QCoroTask>
+#include <QUrl>
+#include <chrono>
+#include <memory>
+#include <optional>
+
+class HttpClient;
+class BundleInfo;
+
+class GatewayError : public MizzError {
+public:
+    enum class Kind { invalidResponse, missingBundledKey, unsafeBaseURL };
+
+    static GatewayError invalidResponse(const QString &detail);
+    static GatewayError missingBundledKey();
+    // The key may only travel over https, or plain http to this computer.
+    static GatewayError unsafeBaseURL();
+
+    Kind kind() const { return m_kind; }
+    const QString &detail() const { return m_detail; }
+
+private:
+    GatewayError(Kind kind, const QString &description, QString detail = {})
+        : MizzError(description), m_kind(kind), m_detail(std::move(detail)) {}
+    Kind m_kind;
+    QString m_detail;
+};
+
+// Talks to the OpenAI-compatible AI gateway. Holds no state between requests; the access key
+// ("MizzGatewayAPIKey") and the base URL ("MizzGatewayBaseURL", else the public gateway) are
+// read from the bundle information at every request.
+class GatewayClient {
+public:
+    static inline const QString defaultBaseURL = QStringLiteral("https://ai-gateway.vercel.sh/v1");
+    static inline const QString structuredSuffix = QStringLiteral("\nReturn only valid JSON matching the requested schema.");
+
+    // Null arguments mean QtHttpClient::shared() and BundleInfo::main().
+    explicit GatewayClient(std::shared_ptr<HttpClient> http = nullptr, BundleInfo *bundle = nullptr);
+
+    QCoro::Task<OllamaMessage> chat(QString model, QList<OllamaMessage> messages, QList<JSONValue::Object> tools);
+    // Asks for strict JSON-schema output; when that fails, asks once more without the constraint.
+    QCoro::Task<QString> structured(QString model, QString prompt, JSONValue::Object schema);
+    // Never fails: absent on any failure.
+    QCoro::Task<std::optional<Embedding>> embed(QString model, QString text, CancellationToken cancel = {});
+
+    static JSONValue encodeMessage(const OllamaMessage &message);
+    // Throws JSONError when the body is not JSON, GatewayError when it has no message.
+    static OllamaMessage decodeChatResponse(const QByteArray &body);
+
+    // Whether the bearer key may be sent to this base URL.
+    static bool isSafeBaseURL(const QUrl &url);
+
+    // Tests shorten the per-request timeout.
+    void setRequestTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
+
+private:
+    QCoro::Task<QByteArray> post(QString path, JSONValue::Object body, CancellationToken cancel = {});
+    QCoro::Task<OllamaMessage> postChat(JSONValue::Object body);
+    BundleInfo &bundle() const;
+
+    std::shared_ptr<HttpClient> m_http;
+    BundleInfo *m_bundle;
+    std::chrono::milliseconds m_timeout;
+};

@@ -1,0 +1,72 @@
+#include "providers/ModelService.h"
+
+#include "model/Settings.h"
+#include "providers/GatewayClient.h"
+#include "providers/OllamaClient.h"
+
+namespace {
+// The gateway's embedding model, whatever chat model is selected.
+const QString gatewayEmbeddingModel = QStringLiteral("alibaba/qwen3-embedding-0.6b");
+
+bool usesGateway(const ModelSettings &settings) { return settings.provider == ModelProviderKind::vercelGateway; }
+} // namespace
+
+struct ModelService::Impl {
+    Impl(std::shared_ptr<HttpClient> http, BundleInfo *bundle) : ollama(http), gateway(http, bundle) {}
+    OllamaClient ollama;
+    GatewayClient gateway;
+    std::optional<QString> chatModel;
+    std::optional<QString> embeddingModel;
+};
+
+ModelService::ModelService(std::shared_ptr<HttpClient> http, BundleInfo *bundle)
+    : d(std::make_unique<Impl>(std::move(http), bundle)) {}
+
+ModelService::~ModelService() = default;
+
+std::optional<QString> ModelService::chatModel() const { return d->chatModel; }
+std::optional<QString> ModelService::embeddingModel() const { return d->embeddingModel; }
+OllamaClient &ModelService::ollama() { return d->ollama; }
+GatewayClient &ModelService::gateway() { return d->gateway; }
+
+QCoro::Task<ModelService::Discovery> ModelService::discoverModels() {
+    const ModelSettings settings = ModelSettings::load();
+    if (usesGateway(settings)) {
+        // Set before the probe, so they stay even when it fails.
+        d->chatModel = settings.gatewayModel;
+        d->embeddingModel = gatewayEmbeddingModel;
+        QList<OllamaMessage> probe;
+        probe.append(OllamaMessage{QStringLiteral("user"), QStringLiteral("Reply with OK."), std::nullopt, std::nullopt,
+                                   std::nullopt});
+        co_await d->gateway.chat(settings.gatewayModel, probe, QList<JSONValue::Object>());
+        co_return Discovery{settings.gatewayModel, gatewayEmbeddingModel};
+    }
+    d->ollama.configure(settings.ollamaEndpoint);
+    const Discovery found = co_await d->ollama.discoverModels(settings.ollamaModel);
+    d->chatModel = found.first;
+    d->embeddingModel = found.second;
+    co_return found;
+}
+
+QCoro::Task<OllamaMessage> ModelService::chat(QList<OllamaMessage> messages, QList<JSONValue::Object> tools) {
+    const ModelSettings settings = ModelSettings::load();
+    if (usesGateway(settings)) {
+        d->chatModel = settings.gatewayModel;
+        co_return co_await d->gateway.chat(settings.gatewayModel, std::move(messages), std::move(tools));
+    }
+    if (!d->chatModel) co_await discoverModels();
+    co_return co_await d->ollama.chat(std::move(messages), std::move(tools));
+}
+
+QCoro::Task<QString> ModelService::structured(QString prompt, JSONValue::Object schema) {
+    const ModelSettings settings = ModelSettings::load();
+    if (usesGateway(settings))
+        co_return co_await d->gateway.structured(settings.gatewayModel, std::move(prompt), std::move(schema));
+    co_return co_await d->ollama.structured(std::move(prompt), std::move(schema));
+}
+
+QCoro::Task<std::optional<Embedding>> ModelService::embed(QString text, CancellationToken cancel) {
+    const ModelSettings settings = ModelSettings::load();
+    if (usesGateway(settings)) co_return co_await d->gateway.embed(gatewayEmbeddingModel, std::move(text), cancel);
+    co_return co_await d->ollama.embed(std::move(text), cancel);
+}

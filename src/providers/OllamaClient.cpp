@@ -1,0 +1,212 @@
+#include "providers/OllamaClient.h"
+
+#include "platform/HttpClient.h"
+#include "providers/Wire.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+// GET has no interval of its own; it runs under the session's idle timeout.
+constexpr std::chrono::milliseconds listingTimeout = QtHttpClient::idleTimeout;
+
+QStringList modelNames(const QByteArray &body) {
+    const JSONValue json = JSONValue::fromJson(body);
+    if (!json.isObject()) throw JSONError(QStringLiteral("Expected an object for the model list."));
+    const auto models = json.asObject().constFind(QStringLiteral("models"));
+    if (models == json.asObject().cend()) throw JSONError(QStringLiteral("The key “models” is missing."));
+    if (!models->isArray()) throw JSONError(QStringLiteral("The value of “models” is not a list."));
+    QStringList names;
+    for (const JSONValue &model : models->asArray()) {
+        const JSONValue name = model.isObject() ? model.asObject().value(QStringLiteral("name")) : JSONValue();
+        if (!name.isString()) throw JSONError(QStringLiteral("A listed model has no name."));
+        names.append(name.asString());
+    }
+    return names;
+}
+
+// Throws JSONError when the reply is not a chat response.
+OllamaMessage chatResponseMessage(const QByteArray &body) {
+    const JSONValue json = JSONValue::fromJson(body);
+    if (!json.isObject()) throw JSONError(QStringLiteral("Expected an object for the reply."));
+    const auto message = json.asObject().constFind(QStringLiteral("message"));
+    if (message == json.asObject().cend()) throw JSONError(QStringLiteral("The key “message” is missing."));
+    return OllamaMessage::fromJSONValue(*message);
+}
+
+std::optional<Embedding> firstEmbedding(const QByteArray &body) {
+    const JSONValue json = JSONValue::fromJson(body);
+    if (!json.isObject()) return std::nullopt;
+    const JSONValue list = json.asObject().value(QStringLiteral("embeddings"));
+    if (!list.isArray()) return std::nullopt;
+    std::optional<Embedding> first;
+    for (const JSONValue &vector : list.asArray()) {
+        if (!vector.isArray()) return std::nullopt;
+        Embedding values;
+        values.reserve(vector.asArray().size());
+        for (const JSONValue &number : vector.asArray()) {
+            // A number a 32-bit float cannot hold makes the whole reply unreadable.
+            if (!number.isNumber() || std::abs(number.asNumber()) > std::numeric_limits<float>::max()) return std::nullopt;
+            values.append(float(number.asNumber()));
+        }
+        if (!first) first = std::move(values);
+    }
+    return first;
+}
+} // namespace
+
+OllamaError OllamaError::unavailable() {
+    return OllamaError(Kind::unavailable, QStringLiteral("Ollama is not reachable. Open Ollama, then try again."));
+}
+
+OllamaError OllamaError::noModel() {
+    return OllamaError(Kind::noModel, QStringLiteral("No local chat model is installed. Run: ollama pull qwen3:4b"));
+}
+
+OllamaError OllamaError::invalidResponse(const QString &detail) {
+    return OllamaError(Kind::invalidResponse, QStringLiteral("Ollama returned an invalid response: ") + detail, detail);
+}
+
+const QStringList OllamaClient::chatPreferences = {QStringLiteral("qwen3.5"), QStringLiteral("qwen3"),
+                                                   QStringLiteral("gpt-oss"), QStringLiteral("llama3.2"),
+                                                   QStringLiteral("gemma3"),  QStringLiteral("mistral")};
+const QStringList OllamaClient::embeddingMarkers = {QStringLiteral("embeddinggemma"), QStringLiteral("qwen3-embedding"),
+                                                    QStringLiteral("all-minilm"), QStringLiteral("nomic-embed-text")};
+
+OllamaClient::OllamaClient(std::shared_ptr<HttpClient> http)
+    : m_http(http ? std::move(http) : QtHttpClient::shared()) {}
+
+void OllamaClient::configure(const QString &endpoint) {
+    const QUrl url(endpoint, QUrl::StrictMode);
+    if (!endpoint.isEmpty() && url.isValid()) m_baseURL = url;
+    m_chatModel.reset();
+    m_embeddingModel.reset();
+}
+
+OllamaClient::Discovery OllamaClient::chooseModels(const QStringList &installed, const QString &preferredModel) {
+    std::optional<QString> embedding;
+    for (const QString &name : installed) {
+        for (const QString &marker : embeddingMarkers)
+            if (name.contains(marker)) embedding = name;
+        if (embedding) break;
+    }
+
+    QStringList candidates;
+    for (const QString &name : installed)
+        if (name != embedding && !name.contains(QStringLiteral("embed"))) candidates.append(name);
+    if (candidates.isEmpty()) throw OllamaError::noModel();
+
+    if (!preferredModel.isEmpty() && candidates.contains(preferredModel)) return {preferredModel, embedding};
+    for (const QString &preference : chatPreferences)
+        for (const QString &name : candidates)
+            if (name.contains(preference)) return {name, embedding};
+    return {candidates.first(), embedding};
+}
+
+QCoro::Task<OllamaClient::Discovery> OllamaClient::discoverModels(QString preferredModel) {
+    HttpRequest request;
+    request.url = Wire::appendingPath(m_baseURL, QStringLiteral("api/tags"));
+    request.timeout = m_timeoutOverride.value_or(listingTimeout);
+
+    auto http = m_http;
+    HttpResponse response;
+    try {
+        response = co_await http->send(request);
+    } catch (const TransportError &) {
+        throw OllamaError::unavailable();
+    }
+    if (response.statusCode != 200) throw OllamaError::unavailable();
+
+    // A listing that cannot be read is reported as the reader's own error.
+    Discovery found = chooseModels(modelNames(response.body), preferredModel);
+    m_chatModel = found.first;
+    m_embeddingModel = found.second;
+    co_return found;
+}
+
+JSONValue OllamaClient::encodeMessage(const OllamaMessage &message) {
+    JSONValue::Object object{{QStringLiteral("role"), message.role}, {QStringLiteral("content"), message.content}};
+    if (message.toolName) object.insert(QStringLiteral("tool_name"), *message.toolName);
+    if (message.toolCalls && !message.toolCalls->isEmpty()) {
+        JSONValue::Array calls;
+        for (const OllamaToolCall &call : *message.toolCalls) {
+            calls.append(JSONValue::Object{
+                {QStringLiteral("function"), JSONValue::Object{{QStringLiteral("name"), call.function.name},
+                                                               {QStringLiteral("arguments"), call.function.arguments}}}});
+        }
+        object.insert(QStringLiteral("tool_calls"), calls);
+    }
+    return object;
+}
+
+QCoro::Task<QString> OllamaClient::ensureChatModel() {
+    if (!m_chatModel) co_await discoverModels(QString());
+    if (!m_chatModel) throw OllamaError::noModel();
+    co_return *m_chatModel;
+}
+
+QCoro::Task<QByteArray> OllamaClient::post(QString path, JSONValue::Object body, CancellationToken cancel) {
+    const HttpRequest request =
+        Wire::jsonPost(Wire::appendingPath(m_baseURL, path), body, m_timeoutOverride.value_or(Wire::postTimeout));
+    auto http = m_http;
+    HttpResponse response;
+    try {
+        response = co_await http->send(request, cancel);
+    } catch (const TransportError &) {
+        throw OllamaError::unavailable();
+    }
+    if (response.statusCode != 200)
+        throw OllamaError::invalidResponse(Wire::utf8Text(response.body).value_or(QStringLiteral("HTTP error")));
+    co_return response.body;
+}
+
+QCoro::Task<OllamaMessage> OllamaClient::postChat(JSONValue::Object body) {
+    const QByteArray reply = co_await post(QStringLiteral("api/chat"), std::move(body), {});
+    try {
+        co_return chatResponseMessage(reply);
+    } catch (const JSONError &error) {
+        throw OllamaError::invalidResponse(error.description());
+    }
+}
+
+QCoro::Task<OllamaMessage> OllamaClient::chat(QList<OllamaMessage> messages, QList<JSONValue::Object> tools) {
+    const QString model = co_await ensureChatModel();
+    JSONValue::Array encoded;
+    for (const OllamaMessage &message : messages) encoded.append(encodeMessage(message));
+    JSONValue::Object body{{QStringLiteral("model"), model},
+                           {QStringLiteral("stream"), false},
+                           {QStringLiteral("keep_alive"), QStringLiteral("10m")},
+                           {QStringLiteral("messages"), encoded}};
+    if (!tools.isEmpty()) {
+        JSONValue::Array list;
+        for (const auto &tool : tools) list.append(tool);
+        body.insert(QStringLiteral("tools"), list);
+    }
+    co_return co_await postChat(std::move(body));
+}
+
+QCoro::Task<QString> OllamaClient::structured(QString prompt, JSONValue::Object schema) {
+    const QString model = co_await ensureChatModel();
+    JSONValue::Object body{
+        {QStringLiteral("model"), model},
+        {QStringLiteral("stream"), false},
+        {QStringLiteral("format"), schema},
+        {QStringLiteral("options"), JSONValue::Object{{QStringLiteral("temperature"), 0}}},
+        {QStringLiteral("messages"),
+         JSONValue::Array{JSONValue::Object{{QStringLiteral("role"), QStringLiteral("user")},
+                                            {QStringLiteral("content"), prompt}}}},
+    };
+    const OllamaMessage reply = co_await postChat(std::move(body));
+    co_return reply.content;
+}
+
+QCoro::Task<std::optional<Embedding>> OllamaClient::embed(QString text, CancellationToken cancel) {
+    if (!m_embeddingModel) co_return std::nullopt;
+    const JSONValue::Object body{{QStringLiteral("model"), *m_embeddingModel}, {QStringLiteral("input"), text}};
+    try {
+        const QByteArray reply = co_await post(QStringLiteral("api/embed"), body, cancel);
+        co_return firstEmbedding(reply);
+    } catch (const MizzError &) {
+        co_return std::nullopt;
+    }
+}

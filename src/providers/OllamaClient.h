@@ -1,0 +1,81 @@
+#pragma once
+
+#include "model/Embedding.h"
+#include "model/JSONValue.h"
+#include "model/OllamaMessage.h"
+#include "platform/Cancellation.h"
+#include "platform/MizzError.h"
+
+#include <QCoroTask>
+#include <QStringList>
+#include <QUrl>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <utility>
+
+class HttpClient;
+
+class OllamaError : public MizzError {
+public:
+    enum class Kind { unavailable, noModel, invalidResponse };
+
+    static OllamaError unavailable();
+    static OllamaError noModel();
+    static OllamaError invalidResponse(const QString &detail);
+
+    Kind kind() const { return m_kind; }
+    const QString &detail() const { return m_detail; }
+
+private:
+    OllamaError(Kind kind, const QString &description, QString detail = {})
+        : MizzError(description), m_kind(kind), m_detail(std::move(detail)) {}
+    Kind m_kind;
+    QString m_detail;
+};
+
+// Talks to a local Ollama server: picks the installed chat and embedding models, sends chat,
+// structured-output and embedding requests. Nothing is persisted.
+class OllamaClient {
+public:
+    using Discovery = std::pair<QString, std::optional<QString>>; // chat model, embedding model
+
+    static inline const QString defaultEndpoint = QStringLiteral("http://127.0.0.1:11434");
+    static const QStringList chatPreferences;
+    static const QStringList embeddingMarkers;
+
+    // Null means QtHttpClient::shared().
+    explicit OllamaClient(std::shared_ptr<HttpClient> http = nullptr);
+
+    // Takes the endpoint when it parses as a URL; always forgets the chosen models.
+    void configure(const QString &endpoint);
+
+    QCoro::Task<Discovery> discoverModels(QString preferredModel);
+    QCoro::Task<OllamaMessage> chat(QList<OllamaMessage> messages, QList<JSONValue::Object> tools);
+    QCoro::Task<QString> structured(QString prompt, JSONValue::Object schema);
+    // Never fails: absent when no embedding model is chosen or on any failure.
+    QCoro::Task<std::optional<Embedding>> embed(QString text, CancellationToken cancel = {});
+
+    std::optional<QString> chatModel() const { return m_chatModel; }
+    std::optional<QString> embeddingModel() const { return m_embeddingModel; }
+    QUrl baseURL() const { return m_baseURL; }
+
+    // The choice of models from the names the server lists, in its order. Throws noModel.
+    static Discovery chooseModels(const QStringList &installed, const QString &preferredModel);
+    // The message object sent in a chat request.
+    static JSONValue encodeMessage(const OllamaMessage &message);
+
+    // Tests shorten the per-request timeout.
+    void setRequestTimeout(std::chrono::milliseconds timeout) { m_timeoutOverride = timeout; }
+
+private:
+    QCoro::Task<QByteArray> post(QString path, JSONValue::Object body, CancellationToken cancel);
+    QCoro::Task<OllamaMessage> postChat(JSONValue::Object body);
+    QCoro::Task<QString> ensureChatModel();
+
+    std::shared_ptr<HttpClient> m_http;
+    QUrl m_baseURL{defaultEndpoint};
+    std::optional<QString> m_chatModel;
+    std::optional<QString> m_embeddingModel;
+    std::optional<std::chrono::milliseconds> m_timeoutOverride;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "model/JSONValue.h"
+#include "platform/HttpClient.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+#include <chrono>
+#include <optional>
+
+// Small helpers both model clients share.
+namespace Wire {
+
+// Appends `path` ("api/chat") to the base URL's path with exactly one "/" between them; a
+// base that already has a path keeps it.
+QUrl appendingPath(const QUrl &base, const QString &path);
+
+// The bytes as text, or nothing when they are not valid UTF-8.
+std::optional<QString> utf8Text(const QByteArray &bytes);
+
+// A JSON POST. Throws JSONError when the body cannot be written.
+HttpRequest jsonPost(const QUrl &url, const JSONValue::Object &body, std::chrono::milliseconds timeout);
+
+// Model requests time out after 60 seconds without progress.
+inline constexpr std::chrono::milliseconds postTimeout{60'000};
+
+} // namespace Wire
