@@ -1,0 +1,494 @@
+#include "pet/PetPainter.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+#include <cmath>
+#include <initializer_list>
+#include <numbers>
+
+namespace PetPainter {
+
+QColor systemPink() { return QColor(255, 45, 85); }
+QColor systemRed() { return QColor(255, 59, 48); }
+QColor systemIndigo() { return QColor(88, 86, 214); }
+QColor systemYellow() { return QColor(255, 204, 0); }
+
+QColor color(const RGB &rgb, double alpha) { return QColor::fromRgbF(float(rgb.red), float(rgb.green), float(rgb.blue), float(alpha)); }
+
+static QColor grey(double white, double alpha = 1.0) {
+    return QColor::fromRgbF(float(white), float(white), float(white), float(alpha));
+}
+
+void useBottomLeftOrigin(QPainter &painter, double height) {
+    painter.translate(0, height);
+    painter.scale(1, -1);
+}
+
+// ---- Smooth style -------------------------------------------------------------------------
+
+SmoothMotion smoothMotion(double p, PetMood mood) {
+    const bool lively = mood == PetMood::talking || mood == PetMood::purring;
+    SmoothMotion m;
+    m.breath = 1.8 * std::sin(p);
+    m.sway = 1.4 * std::sin(0.55 * p) + (lively ? 0.65 * std::sin(5.5 * p) : 0.0);
+    double amplitude = 2, frequency = 1.2;
+    if (mood == PetMood::furious) {
+        amplitude = 11;
+        frequency = 7.0;
+    } else if (lively) {
+        amplitude = 7;
+        frequency = 4.0;
+    }
+    m.wag = amplitude * std::sin(frequency * p);
+    if (std::sin(0.22 * p) > 0.985)
+        m.eyesClosed = mood != PetMood::scared && mood != PetMood::furious;
+    else
+        m.eyesClosed = mood == PetMood::sleeping || mood == PetMood::purring;
+    return m;
+}
+
+static QPen pen(const QColor &c, double width, Qt::PenCapStyle cap = Qt::FlatCap, Qt::PenJoinStyle join = Qt::MiterJoin) {
+    QPen result(c, width, Qt::SolidLine, cap, join);
+    result.setMiterLimit(10); // the platform default
+    return result;
+}
+
+static void fillOval(QPainter &g, double x, double y, double w, double h, const QColor &c) {
+    g.setPen(Qt::NoPen);
+    g.setBrush(c);
+    g.drawEllipse(QRectF(x, y, w, h));
+}
+
+static void strokePath(QPainter &g, const QPainterPath &path, const QPen &p) {
+    g.setBrush(Qt::NoBrush);
+    g.setPen(p);
+    g.drawPath(path);
+}
+
+static void drawAccessory(QPainter &g, PetAppearance::Accessory accessory, double s, double b) {
+    switch (accessory) {
+    case PetAppearance::Accessory::bow:
+        fillOval(g, s + 23, b + 82, 17, 12, systemPink());
+        fillOval(g, s + 39, b + 82, 17, 12, systemPink());
+        fillOval(g, s + 36, b + 84, 8, 8, systemRed());
+        break;
+    case PetAppearance::Accessory::collar: {
+        QPainterPath band;
+        band.moveTo(s + 22, b + 40);
+        band.cubicTo(s + 38, b + 28, s + 84, b + 28, s + 100, b + 40);
+        strokePath(g, band, pen(systemIndigo(), 6, Qt::RoundCap));
+        g.setPen(pen(grey(0.82), 2.5));
+        g.setBrush(Qt::NoBrush);
+        g.drawEllipse(QRectF(s + 57, b + 24, 11, 11));
+        QPainterPath glint;
+        glint.moveTo(s + 60, b + 32);
+        glint.cubicTo(s + 61, b + 33.5, s + 63, b + 34, s + 64, b + 33);
+        strokePath(g, glint, pen(grey(1.0, 0.7), 1));
+        break;
+    }
+    case PetAppearance::Accessory::star: {
+        QPolygonF star;
+        for (int i = 0; i < 10; ++i) {
+            const double angle = i * std::numbers::pi / 5 - std::numbers::pi / 2;
+            const double radius = i % 2 == 0 ? 8 : 3.5;
+            star << QPointF(s + 62 + radius * std::cos(angle), b + 35 + radius * std::sin(angle));
+        }
+        g.setPen(Qt::NoPen);
+        g.setBrush(systemYellow());
+        g.drawPolygon(star);
+        break;
+    }
+    }
+}
+
+static void drawClaw(QPainter &g, double p, double b, const QColor &mid) {
+    const double c = 2 * std::sin(7 * p);
+    fillOval(g, c + 3, b + 43, 30, 24, mid);
+    const QPen clawPen = pen(grey(0.18, 0.95), 2, Qt::RoundCap);
+    for (int j : {0, 7, 14}) {
+        QPainterPath claw;
+        claw.moveTo(c + 8 + j, b + 48);
+        claw.cubicTo(c + 4 + j, b + 45, c + 1 + j, b + 42, c + 1 + j, b + 38);
+        strokePath(g, claw, clawPen);
+    }
+}
+
+static void drawAngerMark(QPainter &g, double s, double b) {
+    const double corners[4][6] = {{87, 99, 92, 99, 92, 104},
+                                  {99, 104, 99, 99, 104, 99},
+                                  {87, 92, 92, 92, 92, 87},
+                                  {99, 87, 99, 92, 104, 92}};
+    QPainterPath mark;
+    for (const auto &c : corners) {
+        mark.moveTo(s + c[0], b + c[1]);
+        mark.lineTo(s + c[2], b + c[3]);
+        mark.lineTo(s + c[4], b + c[5]);
+    }
+    strokePath(g, mark, pen(systemRed(), 2.5, Qt::RoundCap, Qt::RoundJoin));
+}
+
+void drawPet(QPainter &g, double p, PetMood mood, const PetAppearance &appearance) {
+    g.save();
+    g.setRenderHint(QPainter::Antialiasing, true);
+    useBottomLeftOrigin(g, viewSize);
+
+    const PetShades shades = smoothPalette(appearance.color);
+    const QColor light = color(shades.light), mid = color(shades.mid), deep = color(shades.deep);
+    const SmoothMotion m = smoothMotion(p, mood);
+    const double b = m.breath, s = m.sway, w = m.wag;
+
+    // 1. Shadow.
+    fillOval(g, 27, 9, 68, 14, grey(0, 0.13));
+
+    // 2. Tail.
+    QPainterPath tail;
+    tail.moveTo(94, b + 38);
+    tail.cubicTo(111, w + 31, 115, w + 45, 111, b + 51 + w);
+    strokePath(g, tail, pen(deep, 9, Qt::RoundCap));
+
+    // 3. Body with its vertical gradient.
+    const QRectF body(s + 18, b + 14, 84, 78 - 0.35 * b);
+    QLinearGradient gradient(body.left(), body.top(), body.left(), body.bottom());
+    gradient.setColorAt(0, light);
+    gradient.setColorAt(1, deep);
+    g.setPen(Qt::NoPen);
+    g.setBrush(gradient);
+    g.drawRoundedRect(body, 36, 36);
+
+    // 4. Ears.
+    g.setBrush(mid);
+    g.drawPolygon(QPolygonF({QPointF(s + 28, b + 76), QPointF(s + 32, b + 109), QPointF(s + 53, b + 87)}));
+    g.drawPolygon(QPolygonF({QPointF(s + 73, b + 87), QPointF(s + 94, b + 109), QPointF(s + 98, b + 76)}));
+
+    // 5. Eyes.
+    const QColor ink = grey(0.1, 0.9);
+    for (double e : {s + 43, s + 72}) {
+        const bool left = e == s + 43;
+        if (mood == PetMood::furious) {
+            QPainterPath slant;
+            slant.moveTo(left ? e - 2 : e + 10, b + 70);
+            slant.lineTo(left ? e + 10 : e - 2, b + 61);
+            strokePath(g, slant, pen(ink, 4, Qt::RoundCap));
+        } else if (m.eyesClosed) {
+            QPainterPath line;
+            line.moveTo(e, b + 62);
+            line.lineTo(e + 8, b + 62);
+            strokePath(g, line, pen(ink, 2.5));
+        } else if (mood == PetMood::scared) {
+            fillOval(g, e - 3, b + 55, 14, 16, ink);
+            fillOval(g, e + 2, b + 66, 4, 4, Qt::white);
+        } else {
+            fillOval(g, e - 1, b + 59, 10, 10, ink);
+            fillOval(g, e + 4.5, b + 65, 2.5, 2.5, grey(1.0, 0.92));
+        }
+    }
+
+    // 6. Cheeks.
+    QColor cheek = systemPink();
+    cheek.setAlphaF(0.28f);
+    fillOval(g, s + 31, b + 48, 13, 7, cheek);
+    fillOval(g, s + 82, b + 48, 13, 7, cheek);
+
+    // 7. Mouth.
+    if (mood == PetMood::scared) {
+        fillOval(g, s + 58, b + 42, 11, 15, ink);
+    } else if (mood == PetMood::furious) {
+        QPainterPath zigzag;
+        zigzag.moveTo(s + 56, b + 47);
+        zigzag.lineTo(s + 60, b + 52);
+        zigzag.lineTo(s + 64, b + 47);
+        zigzag.lineTo(s + 68, b + 52);
+        zigzag.lineTo(s + 72, b + 47);
+        strokePath(g, zigzag, pen(ink, 2.4));
+    } else {
+        const double control = mood == PetMood::worried ? 56 : 43;
+        QPainterPath mouth;
+        mouth.moveTo(s + 55, b + 51);
+        mouth.cubicTo(s + 59, b + control, s + 67, b + control, s + 71, b + 51);
+        strokePath(g, mouth, pen(ink, 2.2, Qt::RoundCap, Qt::RoundJoin));
+    }
+
+    // 8. Accessories, later ones over earlier ones.
+    for (PetAppearance::Accessory accessory : appearance.accessories) drawAccessory(g, accessory, s, b);
+
+    // 9. Fury.
+    if (mood == PetMood::furious) {
+        drawClaw(g, p, b, mid);
+        drawAngerMark(g, s, b);
+    }
+
+    // 10. Thinking dots, fixed to the view.
+    if (mood == PetMood::thinking) {
+        for (int i = 0; i < 3; ++i) {
+            const double a = 2 * p + i * 2 * std::numbers::pi / 3;
+            fillOval(g, 63 + 49 * std::cos(a) - 3, 63 + 49 * std::sin(a) - 3, 6, 6, grey(1.0, 0.75));
+        }
+    }
+    g.restore();
+}
+
+// ---- Pixel style --------------------------------------------------------------------------
+
+PixelMotion pixelMotion(double p, PetMood mood) {
+    auto swing = [](double v) { return v > 0.25 ? 2 : (v < -0.25 ? -2 : 0); };
+    switch (mood) {
+    case PetMood::thinking:
+    case PetMood::talking:
+        return {0, std::sin(2 * p) > 0.72 ? 1 : 0, std::sin(1.2 * p) > 0.75 ? 1 : 0};
+    case PetMood::purring:
+        return {std::sin(5 * p) > 0 ? 1 : -1, std::sin(4 * p) > 0 ? 1 : 0, swing(std::sin(5 * p))};
+    case PetMood::furious:
+        return {0, std::sin(2 * p) > 0.72 ? 1 : 0, swing(std::sin(7 * p))};
+    default:
+        return {};
+    }
+}
+
+namespace {
+
+// Sprite drawing helpers: whole-pixel rects and straight-edged polygons, no antialiasing.
+struct Sprite {
+    QPainter &g;
+    void rect(int x, int y, int w, int h, const QColor &c) { g.fillRect(QRect(x, y, w, h), c); }
+    static QPainterPath pixelPath(std::initializer_list<QPointF> points) {
+        QPainterPath path;
+        if (points.size() == 0) return path;
+        auto it = points.begin();
+        path.moveTo(*it);
+        for (++it; it != points.end(); ++it) path.lineTo(*it);
+        path.closeSubpath();
+        return path;
+    }
+    void fill(const QPainterPath &path, const QColor &c) { g.fillPath(path, c); }
+    void stroke(const QPainterPath &path, const QColor &c, Qt::PenJoinStyle join = Qt::MiterJoin) {
+        g.strokePath(path, QPen(c, 1, Qt::SolidLine, Qt::FlatCap, join));
+    }
+    void oval(int x, int y, int w, int h, const QColor &c) {
+        QPainterPath path;
+        path.addEllipse(QRectF(x, y, w, h));
+        g.fillPath(path, c);
+    }
+};
+
+QColor withAlpha(QColor c, double alpha) {
+    c.setAlphaF(float(alpha));
+    return c;
+}
+
+void drawPixelAccessories(Sprite &px, const PetAppearance &appearance) {
+    for (PetAppearance::Accessory accessory : appearance.accessories) {
+        switch (accessory) {
+        case PetAppearance::Accessory::bow: {
+            const QColor edge = QColor::fromRgbF(0.7f, 0.2f, 0.42f, 0.9f);
+            const QPainterPath leftLoop = Sprite::pixelPath({{8, 31}, {10, 31}, {12, 33}, {10, 35}, {8, 35}});
+            const QPainterPath rightLoop = Sprite::pixelPath({{14, 33}, {16, 31}, {18, 31}, {18, 35}, {16, 35}});
+            px.fill(leftLoop, systemPink());
+            px.fill(rightLoop, systemPink());
+            px.stroke(leftLoop, edge);
+            px.stroke(rightLoop, edge);
+            px.rect(12, 32, 2, 2, systemRed());
+            break;
+        }
+        case PetAppearance::Accessory::collar:
+            px.rect(12, 10, 18, 1, systemIndigo());
+            px.rect(20, 8, 2, 2, grey(0.82));
+            break;
+        case PetAppearance::Accessory::star:
+            px.rect(20, 9, 2, 4, systemYellow());
+            px.rect(19, 10, 4, 2, systemYellow());
+            break;
+        }
+    }
+}
+
+void drawPixelCheek(Sprite &px, int x, int y, const QColor &cheek) {
+    px.rect(x + 1, y, 2, 1, cheek);
+    px.rect(x, y + 1, 4, 2, cheek);
+    px.rect(x + 1, y + 3, 2, 1, cheek);
+}
+
+void drawPixelSprite(QPainter &g, double p, PetMood mood, const PetAppearance &appearance) {
+    Sprite px{g};
+    const PetShades shades = pixelPalette(appearance.color);
+    const QColor light = color(shades.light), mid = color(shades.mid), deep = color(shades.deep);
+    const QColor deep88 = withAlpha(deep, 0.88);
+    const QColor ink = grey(0.08, 0.94);
+    const PixelMotion m = pixelMotion(p, mood);
+    const int j = m.jitter, b = m.bob, t = m.tail;
+
+    g.save();
+    // 1. Shadow, with the body offset.
+    g.translate(j - 2, b);
+    px.rect(12, 3, 17, 2, grey(0, 0.12));
+
+    // 2. Tail, offset by the bob only.
+    g.translate(2 - j, 0);
+    const QPainterPath tail = Sprite::pixelPath({{30, 10}, {36, 10}, {36, 12}, {38, 12}, {38, 15.0 + t}, {39, 15.0 + t},
+                                                 {39, 22.0 + t}, {37, 22.0 + t}, {37, 24.0 + t}, {34, 24.0 + t},
+                                                 {34, 19.0 + t}, {36, 19.0 + t}, {36, 15.0 + t}, {34, 15.0 + t},
+                                                 {34, 12}, {30, 12}});
+    px.fill(tail, deep88);
+    px.stroke(tail, deep, Qt::BevelJoin);
+    px.rect(35, 13, 2, 2, mid);
+    px.rect(37, 15 + t, 1, 6, mid);
+    px.rect(35, 21 + t, 2, 2, mid);
+    px.rect(36, 21 + t, 1, 1, light);
+
+    // 3. Back to the body offset.
+    g.translate(j - 2, 0);
+
+    // 4. Silhouette.
+    px.fill(Sprite::pixelPath({{17, 5},  {14, 6},  {11, 7},  {9, 9},   {8, 11},  {7, 14},  {7, 17},
+                               {6, 20},  {6, 22},  {7, 25},  {8, 29},  {10, 31}, {14, 37}, {19, 32},
+                               {24, 32}, {29, 37}, {33, 31}, {33, 29}, {34, 25}, {35, 22}, {35, 20},
+                               {34, 17}, {34, 14}, {33, 11}, {32, 9},  {30, 7},  {27, 6},  {24, 5}}),
+            deep);
+
+    // 5. Head.
+    px.oval(7, 6, 27, 27, deep88);
+    px.oval(8, 7, 25, 25, mid);
+
+    // 6. Ears.
+    px.fill(Sprite::pixelPath({{11, 28}, {13, 35}, {15, 34}, {19, 31}}), deep88);
+    px.fill(Sprite::pixelPath({{24, 31}, {28, 34}, {30, 35}, {32, 28}}), deep88);
+    px.fill(Sprite::pixelPath({{12, 29}, {13, 34}, {15, 33}, {18, 31}}), mid);
+    px.fill(Sprite::pixelPath({{25, 31}, {28, 33}, {30, 34}, {31, 29}}), mid);
+    const QColor earLight = withAlpha(light, 0.34);
+    px.fill(Sprite::pixelPath({{12, 30}, {13, 35}, {15, 34}, {17, 32}}), earLight);
+    px.fill(Sprite::pixelPath({{26, 32}, {28, 34}, {30, 35}, {31, 30}}), earLight);
+
+    // 7. Shading inside the head.
+    g.save();
+    QPainterPath head;
+    head.addEllipse(QRectF(8, 7, 25, 25));
+    g.setClipPath(head);
+    const QColor shade12 = withAlpha(deep, 0.12);
+    for (const QRect &r : {QRect(9, 23, 1, 4), QRect(10, 27, 2, 2), QRect(17, 31, 3, 1), QRect(24, 31, 3, 1),
+                           QRect(30, 27, 2, 3), QRect(32, 23, 1, 5), QRect(33, 17, 1, 6)})
+        g.fillRect(r, shade12);
+    px.rect(7, 6, 27, 4, withAlpha(deep, 0.24));
+    px.rect(8, 10, 25, 2, withAlpha(deep, 0.14));
+    g.restore();
+
+    // 8. Ear bases.
+    const QColor base15 = withAlpha(deep, 0.15), base10 = withAlpha(deep, 0.1);
+    px.rect(13, 32, 2, 3, base15);
+    px.rect(28, 32, 2, 3, base15);
+    for (const QRect &r : {QRect(14, 30, 5, 1), QRect(15, 31, 4, 1), QRect(24, 30, 5, 1), QRect(24, 31, 4, 1)})
+        g.fillRect(r, base10);
+
+    // 9. Eyes.
+    switch (mood) {
+    case PetMood::scared:
+        px.rect(14, 20, 2, 3, ink);
+        px.rect(26, 20, 2, 3, ink);
+        px.rect(15, 22, 1, 1, Qt::white);
+        px.rect(27, 22, 1, 1, Qt::white);
+        break;
+    case PetMood::purring:
+    case PetMood::sleeping:
+        px.rect(14, 21, 3, 1, ink);
+        px.rect(25, 21, 3, 1, ink);
+        break;
+    case PetMood::furious:
+        px.rect(14, 22, 2, 1, ink);
+        px.rect(15, 21, 1, 1, ink);
+        px.rect(26, 22, 2, 1, ink);
+        px.rect(26, 21, 1, 1, ink);
+        break;
+    default: {
+        px.rect(15, 20, 1, 3, ink);
+        px.rect(14, 21, 3, 1, ink);
+        px.rect(26, 20, 1, 3, ink);
+        px.rect(25, 21, 3, 1, ink);
+        const QColor glint = grey(1.0, 0.92);
+        px.rect(16, 22, 1, 1, glint);
+        px.rect(27, 22, 1, 1, glint);
+        break;
+    }
+    }
+
+    // 10. Cheeks.
+    const QColor cheek = QColor::fromRgbF(1.0f, 0.5f, 0.66f, 0.82f);
+    drawPixelCheek(px, 11, 16, cheek);
+    drawPixelCheek(px, 28, 16, cheek);
+
+    // 11. Mouth.
+    switch (mood) {
+    case PetMood::talking:
+        px.rect(20, 15, 3, 2, ink);
+        px.rect(19, 16, 1, 1, ink);
+        px.rect(23, 16, 1, 1, ink);
+        px.rect(21, 15, 1, 1, QColor::fromRgbF(1.0f, 0.48f, 0.62f, 0.9f));
+        break;
+    case PetMood::worried:
+        px.rect(19, 16, 1, 1, ink);
+        px.rect(20, 17, 3, 1, ink);
+        px.rect(23, 16, 1, 1, ink);
+        break;
+    case PetMood::scared:
+        px.rect(20, 14, 3, 3, ink);
+        break;
+    case PetMood::furious:
+        px.rect(18, 16, 2, 1, ink);
+        px.rect(20, 15, 2, 1, ink);
+        px.rect(22, 16, 2, 1, ink);
+        break;
+    default:
+        px.rect(19, 17, 1, 1, ink);
+        px.rect(20, 16, 3, 1, ink);
+        px.rect(23, 17, 1, 1, ink);
+        break;
+    }
+
+    // 12. Accessories in list order.
+    drawPixelAccessories(px, appearance);
+
+    // 13. Thinking sparkles.
+    if (mood == PetMood::thinking) {
+        const int k = int(std::fmod(std::floor(2 * p), 3.0));
+        const QColor sparkle = grey(1.0, 0.82);
+        px.rect(4 + k, 25, 2, 2, sparkle);
+        px.rect(36 - k, 29, 1, 1, sparkle);
+    }
+
+    // 14. Fury: raised paw with claws and the anger mark.
+    if (mood == PetMood::furious) {
+        const QPainterPath paw =
+            Sprite::pixelPath({{3, 13}, {3, 17}, {5, 17}, {5, 19}, {9, 19}, {9, 14}, {7, 14}, {7, 13}});
+        px.fill(paw, mid);
+        px.stroke(paw, deep);
+        for (const QRect &r : {QRect(2, 11, 2, 1), QRect(3, 12, 1, 1), QRect(4, 10, 2, 1), QRect(5, 11, 1, 1),
+                               QRect(6, 11, 2, 1), QRect(7, 12, 1, 1)})
+            g.fillRect(r, ink);
+        for (const QRect &r : {QRect(28, 34, 2, 1), QRect(29, 34, 1, 2), QRect(33, 34, 2, 1), QRect(33, 34, 1, 2),
+                               QRect(28, 31, 2, 1), QRect(29, 29, 1, 2), QRect(33, 31, 2, 1), QRect(33, 29, 1, 2)})
+            g.fillRect(r, systemRed());
+    }
+    g.restore();
+}
+
+} // namespace
+
+QImage renderPixelSprite(double phase, PetMood mood, const PetAppearance &appearance) {
+    QImage sprite(spriteSize, spriteSize, QImage::Format_ARGB32_Premultiplied);
+    if (sprite.isNull()) return sprite;
+    sprite.fill(Qt::transparent);
+    QPainter g(&sprite);
+    if (!g.isActive()) return QImage();
+    g.setRenderHint(QPainter::Antialiasing, false);
+    g.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    useBottomLeftOrigin(g, spriteSize);
+    drawPixelSprite(g, phase, mood, appearance);
+    g.end();
+    return sprite;
+}
+
+QImage scaleSprite(const QImage &sprite, int size) {
+    if (sprite.isNull() || size <= 0) return QImage();
+    return sprite.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
+} // namespace PetPainter

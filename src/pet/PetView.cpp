@@ -1,0 +1,180 @@
+#include "pet/PetView.h"
+
+#include "pet/PetPainter.h"
+#include "widgets/FloatingWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <cmath>
+
+PetView::PetView(QWidget *parent, PetScheduler *scheduler) : QWidget(parent) {
+    if (!scheduler) {
+        auto own = std::make_unique<QtPetScheduler>();
+        scheduler = own.get();
+        m_ownScheduler = std::move(own);
+    }
+    m_behavior = std::make_unique<PetBehavior>(*scheduler);
+    m_behavior->petAppearance = PetAppearance::load();
+    m_behavior->requestRedraw = [this] { update(); };
+    m_behavior->moveWindow = [this](QPointF origin) { window()->move(origin.toPoint()); };
+    m_behavior->onClick = [this] {
+        if (onClick) onClick();
+    };
+    m_behavior->onSettings = [this] {
+        if (onSettings) onSettings();
+    };
+    m_behavior->onCheckUpdates = [this] {
+        if (onCheckUpdates) onCheckUpdates();
+    };
+    m_behavior->onDragStarted = [this] {
+        if (onDragStarted) onDragStarted();
+    };
+
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAttribute(Qt::WA_Hover, false);
+    setAutoFillBackground(false);
+    setFocusPolicy(Qt::NoFocus);
+    setMouseTracking(false);
+    resize(PetPainter::viewSize, PetPainter::viewSize);
+
+    m_composited = FloatingWindow::compositingActive();
+    m_timer.setTimerType(Qt::PreciseTimer);
+    m_timer.setInterval(1000 / 30);
+    connect(&m_timer, &QTimer::timeout, this, [this] {
+        // A compositor may start or stop while we run; asking is cheap, so do it every 2 s.
+        if (++m_ticksSinceCompositingCheck >= 60) {
+            m_ticksSinceCompositingCheck = 0;
+            const bool composited = FloatingWindow::compositingActive();
+            if (composited != m_composited) {
+                m_composited = composited;
+                if (composited) {
+                    m_mask = QRegion();
+                    window()->clearMask();
+                }
+                update();
+            }
+        }
+        m_behavior->advanceAnimation();
+    });
+    m_timer.start();
+}
+
+PetView::~PetView() = default;
+
+void PetView::setMood(PetMood mood) { m_behavior->setMood(mood); }
+
+void PetView::setPetAppearance(const PetAppearance &appearance) {
+    m_behavior->petAppearance = appearance;
+    update();
+}
+
+void PetView::setAnimating(bool on) {
+    if (on)
+        m_timer.start();
+    else
+        m_timer.stop();
+}
+
+const QImage &PetView::pixelFrame(qreal ratio) {
+    // The sprite changes only with the 6 Hz phase, the mood or the look: reuse it otherwise.
+    const SpriteKey key{m_behavior->phase, m_behavior->mood(), m_behavior->petAppearance, ratio};
+    if (!(key == m_spriteKey) || m_scaledSprite.isNull()) {
+        const QImage sprite = PetPainter::renderPixelSprite(key.phase, key.mood, key.appearance);
+        m_scaledSprite = PetPainter::scaleSprite(sprite, int(std::lround(PetPainter::viewSize * ratio)));
+        m_scaledSprite.setDevicePixelRatio(ratio);
+        m_spriteKey = key;
+        ++m_spriteRenders;
+    }
+    return m_scaledSprite;
+}
+
+void PetView::paintPet(QPainter &painter, qreal ratio) {
+    if (m_behavior->petAppearance.style == PetAppearance::Style::tamagotchi) {
+        const QImage &frame = pixelFrame(ratio);
+        if (frame.isNull()) return;
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        painter.drawImage(QRectF(0, 0, PetPainter::viewSize, PetPainter::viewSize), frame);
+    } else {
+        PetPainter::drawPet(painter, m_behavior->phase, m_behavior->mood(), m_behavior->petAppearance);
+    }
+}
+
+QImage PetView::renderFrame(qreal ratio) {
+    const int side = int(std::lround(PetPainter::viewSize * ratio));
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    paintPet(painter, ratio);
+    painter.end();
+    return image;
+}
+
+void PetView::updateShapeMask(const QImage &frame) {
+    QRegion region = FloatingWindow::opaqueRegion(frame);
+    if (region.isEmpty()) region = QRegion(0, 0, 1, 1); // an empty mask would show the whole window
+    if (region == m_mask) return;
+    m_mask = region;
+    window()->setMask(region.translated(mapTo(window(), QPoint(0, 0))));
+}
+
+void PetView::paintEvent(QPaintEvent *) {
+    // The translucent window's backing store is cleared by Qt before each paint.
+    QPainter painter(this);
+    if (m_composited) {
+        paintPet(painter, devicePixelRatioF());
+        return;
+    }
+    // No compositor: transparent pixels would show black, so cut the window to the cat.
+    const QImage frame = renderFrame(devicePixelRatioF());
+    updateShapeMask(frame);
+    painter.drawImage(QRectF(0, 0, PetPainter::viewSize, PetPainter::viewSize), frame);
+}
+
+void PetView::enterEvent(QEnterEvent *) { m_behavior->mouseEntered(); }
+
+void PetView::leaveEvent(QEvent *) { m_behavior->mouseExited(); }
+
+void PetView::mousePressEvent(QMouseEvent *event) {
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    m_behavior->mouseDown(event->globalPosition(), window() ? std::optional<QPointF>(QPointF(window()->pos())) : std::nullopt);
+}
+
+void PetView::mouseMoveEvent(QMouseEvent *event) {
+    if (event->buttons() & Qt::LeftButton) m_behavior->mouseDragged(event->globalPosition());
+}
+
+void PetView::mouseReleaseEvent(QMouseEvent *event) {
+    if (event->button() == Qt::LeftButton) m_behavior->mouseUp();
+}
+
+QMenu *PetView::buildContextMenu() {
+    auto *menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction *chat = menu->addAction(QStringLiteral("Chat with Dodav"));
+    connect(chat, &QAction::triggered, this, [this] { m_behavior->openChat(); });
+    QAction *settings = menu->addAction(QStringLiteral("Settings…"));
+    settings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    connect(settings, &QAction::triggered, this, [this] { m_behavior->openSettings(); });
+    QAction *updates = menu->addAction(QStringLiteral("Check for Updates…"));
+    connect(updates, &QAction::triggered, this, [this] { m_behavior->checkForUpdates(); });
+    menu->addSeparator();
+    QAction *quit = menu->addAction(QStringLiteral("Quit Deziv era Vad"));
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    quit->setMenuRole(QAction::NoRole);
+    connect(quit, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    return menu;
+}
+
+void PetView::contextMenuEvent(QContextMenuEvent *event) {
+    // popup(), not exec(): no nested event loop; the menu deletes itself when closed.
+    buildContextMenu()->popup(event->globalPos());
+}

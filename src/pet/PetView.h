@@ -1,0 +1,81 @@
+#pragma once
+
+#include "model/PetAppearance.h"
+#include "model/PetMood.h"
+#include "pet/PetBehavior.h"
+
+#include <QImage>
+#include <QRegion>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class QMenu;
+
+// The view that fills the pet panel: it feeds mouse events to PetBehavior, runs the
+// animation clock and paints the cat in the chosen style.
+class PetView : public QWidget {
+    Q_OBJECT
+public:
+    // `scheduler` drives the 1 s and 3 s reactions; a main-thread timer scheduler by default.
+    explicit PetView(QWidget *parent = nullptr, PetScheduler *scheduler = nullptr);
+    ~PetView() override;
+
+    std::function<void()> onClick;
+    std::function<void()> onSettings;
+    std::function<void()> onCheckUpdates;
+    std::function<void()> onDragStarted;
+
+    PetMood mood() const { return m_behavior->mood(); }
+    void setMood(PetMood mood); // redraws
+    PetAppearance petAppearance() const { return m_behavior->petAppearance; }
+    void setPetAppearance(const PetAppearance &appearance); // redraws
+    double phase() const { return m_behavior->phase; }
+    PetBehavior &behavior() { return *m_behavior; }
+
+    // Stops or restarts the 30 Hz clock (tests and still renders).
+    void setAnimating(bool on);
+    // The context menu of a right-click, built afresh each time.
+    QMenu *buildContextMenu();
+    // Paints the current frame into a transparent image of the view's size.
+    QImage renderFrame(qreal devicePixelRatio = 1.0);
+    // The scaled sprite last drawn (pixel style), for tests and the redraw budget.
+    const QImage &cachedSprite() const { return m_scaledSprite; }
+    int spriteRenders() const { return m_spriteRenders; }
+
+    QSize sizeHint() const override { return QSize(124, 124); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    void paintPet(QPainter &painter, qreal devicePixelRatio);
+    const QImage &pixelFrame(qreal devicePixelRatio);
+    void updateShapeMask(const QImage &frame);
+
+    std::unique_ptr<PetScheduler> m_ownScheduler;
+    std::unique_ptr<PetBehavior> m_behavior;
+    QTimer m_timer;
+
+    struct SpriteKey {
+        double phase = -1;
+        PetMood mood = PetMood::idle;
+        PetAppearance appearance;
+        qreal ratio = 0;
+        bool operator==(const SpriteKey &) const = default;
+    } m_spriteKey;
+    QImage m_scaledSprite;
+    int m_spriteRenders = 0;
+
+    // Without a compositor the window is cut to the cat's shape instead.
+    bool m_composited = true;
+    int m_ticksSinceCompositingCheck = 0;
+    QRegion m_mask;
+};

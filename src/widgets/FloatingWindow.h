@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QRegion>
+
+class QAction;
+class QScreen;
+class QWidget;
+
+// Window-system helpers shared by the app's windows: the floating, non-activating pet panel,
+// its placement, the no-compositor fallback and app-wide shortcuts.
+namespace FloatingWindow {
+
+// Frameless, above normal windows, on every workspace, no taskbar entry, never focused,
+// shown without activating, transparent outside what is painted.
+void makeFloatingPanel(QWidget *window);
+
+// The available area used when no screen is known (a 1200 × 800 desktop).
+QRect fallbackAvailableGeometry();
+
+// Top-left origin of a square panel of `size` whose right edge keeps `rightMargin` and whose
+// bottom edge keeps `bottomMargin` inside `available` (Qt's top-left screen coordinates).
+QPoint cornerOrigin(const QRect &available, int size, int rightMargin, int bottomMargin);
+
+// The available area of `screen`, or the fallback when there is none.
+QRect availableGeometry(const QScreen *screen);
+
+// The screen under `point`, else the primary screen, else none.
+QScreen *screenUnder(QPoint point);
+
+// True when the window system shows per-pixel alpha. Only X11 without a compositing
+// manager says no: there, transparent pixels would show black.
+bool compositingActive();
+
+// Pixels whose alpha is at least `minAlpha`, as a region of the image's logical size
+// (device pixels are divided by the image's device pixel ratio).
+QRegion opaqueRegion(const QImage &image, int minAlpha = 128);
+
+// Makes each action's shortcut work while `window` is active, whatever has focus in it.
+void addApplicationShortcuts(QWidget *window, const QList<QAction *> &actions);
+
+} // namespace FloatingWindow
