@@ -1,0 +1,344 @@
+#include "chat/ChatPresentation.h"
+
+#include <QAbstractButton>
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFontDatabase>
+#include <QPalette>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace {
+
+bool isNewline(QChar c) {
+    return c == u'\n' || c == u'\r' || c == QChar(0x0085) || c == QChar(0x2028) || c == QChar(0x2029) ||
+           c == QChar(0x000B) || c == QChar(0x000C);
+}
+
+bool hasAlphanumeric(QStringView text) {
+    for (char32_t c : text.toUcs4())
+        if (QChar::isLetterOrNumber(c)) return true;
+    return false;
+}
+
+QString trimmedSpacesAndTabs(QStringView text) {
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && (text[start] == u' ' || text[start] == u'\t')) ++start;
+    while (end > start && (text[end - 1] == u' ' || text[end - 1] == u'\t')) --end;
+    return text.mid(start, end - start).toString();
+}
+
+// Lines split at every newline character; a CR LF pair counts as one break.
+QStringList splitLines(const QString &text) {
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!isNewline(text[i])) continue;
+        lines.append(text.mid(start, i - start));
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+        start = i + 1;
+    }
+    lines.append(text.mid(start));
+    return lines;
+}
+
+QString markdownLine(const QString &line) {
+    const QString u = trimmedSpacesAndTabs(line);
+    if (u.startsWith(u'#')) {
+        qsizetype i = 0;
+        while (i < u.size() && (u[i] == u'#' || u[i] == u' ')) ++i;
+        return QStringLiteral("**") + u.mid(i) + QStringLiteral("**");
+    }
+    if (u.startsWith(QLatin1String("- ")) || u.startsWith(QLatin1String("* "))) return QStringLiteral("• ") + u.mid(2);
+    if (u.startsWith(QLatin1String("> "))) return QStringLiteral("› ") + u.mid(2);
+    return line;
+}
+
+void delimiterPass(ChatStyledText &styled, const QString &delimiter, ChatStyledText::Font font) {
+    const int k = int(delimiter.size());
+    while (true) {
+        const int open = int(styled.text.indexOf(delimiter));
+        if (open < 0) return;
+        const int close = int(styled.text.indexOf(delimiter, open + k));
+        if (close < 0) {
+            styled.remove(open, k);
+            return;
+        }
+        styled.remove(close, k);
+        styled.remove(open, k);
+        const int length = close - open - k;
+        if (length > 0) styled.setFont(open, length, font);
+    }
+}
+
+} // namespace
+
+// ---- palette ----
+
+bool ChatPanelPalette::isDark(const QPalette &palette) {
+    return palette.color(QPalette::Window).lightness() < palette.color(QPalette::WindowText).lightness();
+}
+
+QColor ChatPanelPalette::primaryTextColor(bool dark) {
+    return dark ? QColor::fromRgbF(0.96f, 0.96f, 0.96f, 0.84f) : QColor::fromRgbF(0.13f, 0.13f, 0.13f, 0.82f);
+}
+
+QColor ChatPanelPalette::secondaryLabelColor(const QPalette &palette) {
+    return palette.color(QPalette::Active, QPalette::PlaceholderText);
+}
+
+QColor ChatPanelPalette::linkColor(const QPalette &palette) { return palette.color(QPalette::Link); }
+
+// ---- styled text ----
+
+ChatStyledText ChatStyledText::plain(const QString &text, Font font) {
+    ChatStyledText styled;
+    styled.text = text;
+    styled.attributes = QList<Attributes>(text.size(), Attributes{font, {}});
+    return styled;
+}
+
+void ChatStyledText::remove(int position, int length) {
+    text.remove(position, length);
+    attributes.remove(position, length);
+}
+
+void ChatStyledText::setFont(int position, int length, Font font) {
+    for (int i = position; i < position + length && i < attributes.size(); ++i) attributes[i].font = font;
+}
+
+QList<ChatStyledText::Run> ChatStyledText::runs() const {
+    QList<Run> result;
+    for (int i = 0; i < attributes.size(); ++i) {
+        if (!result.isEmpty() && result.last().attributes == attributes[i])
+            ++result.last().length;
+        else
+            result.append(Run{i, 1, attributes[i]});
+    }
+    return result;
+}
+
+// ---- pure rules ----
+
+ChatPresentation::Message ChatPresentation::splitStageDirection(const QString &text) {
+    const QString t = text.trimmed();
+    if (!t.startsWith(u'*') || t.startsWith(QLatin1String("**"))) return {std::nullopt, t};
+    const qsizetype close = t.indexOf(u'*', 1);
+    if (close < 0) return {std::nullopt, t};
+    QString stage = t.mid(1, close - 1).trimmed();
+    QString rest = t.mid(close + 1).trimmed();
+    const qsizetype lineFeed = rest.indexOf(u'\n');
+    if (lineFeed >= 0) {
+        const QString first = trimmedSpacesAndTabs(QStringView(rest).left(lineFeed));
+        if (!first.isEmpty() && !hasAlphanumeric(first)) {
+            stage += u' ' + first;
+            rest = rest.mid(lineFeed + 1).trimmed();
+        }
+    } else if (!rest.isEmpty() && !hasAlphanumeric(rest)) {
+        stage += u' ' + rest;
+        rest.clear();
+    }
+    if (stage.isEmpty()) return {std::nullopt, t};
+    return {stage, rest};
+}
+
+ChatStyledText ChatPresentation::renderedMarkdown(const QString &body) {
+    QStringList lines = splitLines(body);
+    for (QString &line : lines) line = markdownLine(line);
+    ChatStyledText styled = ChatStyledText::plain(lines.join(u'\n'));
+    using Font = ChatStyledText::Font;
+    delimiterPass(styled, QStringLiteral("**"), Font::bold);
+    delimiterPass(styled, QStringLiteral("__"), Font::bold);
+    delimiterPass(styled, QStringLiteral("`"), Font::code);
+    delimiterPass(styled, QStringLiteral("*"), Font::italic);
+    applyMarkdownLinks(styled);
+    return styled;
+}
+
+void ChatPresentation::applyMarkdownLinks(ChatStyledText &text) {
+    static const QRegularExpression link(QStringLiteral(R"(\[([^\]]+)\]\(([^)]+)\))"));
+    if (!link.isValid()) return;
+    while (true) {
+        const QRegularExpressionMatch match = link.match(text.text);
+        if (!match.hasMatch()) return;
+        const QString label = match.captured(1);
+        const QString target = match.captured(2);
+        const int start = int(match.capturedStart(0));
+        text.text.replace(start, match.capturedLength(0), label);
+        text.attributes.remove(start, match.capturedLength(0));
+        text.attributes.insert(start, label.size(), ChatStyledText::Attributes{ChatStyledText::Font::link, target});
+    }
+}
+
+bool ChatPresentation::isOpenableLink(const QUrl &url) {
+    if (!url.isValid()) return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("mailto")) return !url.path().isEmpty();
+    return (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty();
+}
+
+bool ChatPresentation::openLink(const QUrl &url) {
+    if (!isOpenableLink(url)) return false;
+    return QDesktopServices::openUrl(url);
+}
+
+QFont ChatPresentation::font(ChatStyledText::Font kind) {
+    QFont f = QApplication::font();
+    f.setPointSizeF(14);
+    f.setWeight(QFont::Normal);
+    f.setItalic(false);
+    switch (kind) {
+    case ChatStyledText::Font::base:
+    case ChatStyledText::Font::link:
+        break;
+    case ChatStyledText::Font::bold:
+        f.setWeight(QFont::DemiBold);
+        break;
+    case ChatStyledText::Font::code:
+        f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        f.setPointSizeF(13);
+        break;
+    case ChatStyledText::Font::italic:
+        f.setItalic(true);
+        break;
+    }
+    return f;
+}
+
+QFont ChatPresentation::thinkingFont() { return font(ChatStyledText::Font::italic); }
+
+bool ChatPresentation::isAtBottom(double contentHeight, double visibleTop, double visibleHeight) {
+    if (contentHeight <= visibleHeight + 2) return true;
+    return visibleTop + visibleHeight >= contentHeight - 10;
+}
+
+// ---- the transcript ----
+
+ChatPresentation::ChatPresentation(QTextBrowser *transcript, QAbstractButton *jumpButton, QObject *parent)
+    : QObject(parent), m_transcript(transcript), m_jumpButton(jumpButton) {
+    if (m_transcript)
+        connect(m_transcript->verticalScrollBar(), &QScrollBar::valueChanged, this,
+                [this] { transcriptDidScroll(); });
+}
+
+QColor ChatPresentation::primaryTextColor() const {
+    const QPalette palette = m_transcript ? m_transcript->window()->palette() : QApplication::palette();
+    return ChatPanelPalette::primaryTextColor(ChatPanelPalette::isDark(palette));
+}
+
+QTextCharFormat ChatPresentation::format(ChatStyledText::Font kind) const {
+    QTextCharFormat f;
+    f.setFont(font(kind));
+    if (kind == ChatStyledText::Font::link) {
+        const QPalette palette = m_transcript ? m_transcript->palette() : QApplication::palette();
+        f.setForeground(ChatPanelPalette::linkColor(palette));
+    } else {
+        f.setForeground(primaryTextColor());
+    }
+    return f;
+}
+
+QTextCharFormat ChatPresentation::thinkingFormat() const {
+    QTextCharFormat f;
+    f.setFont(thinkingFont());
+    f.setForeground(ChatPanelPalette::secondaryLabelColor(m_transcript ? m_transcript->palette() : QApplication::palette()));
+    return f;
+}
+
+int ChatPresentation::length() const {
+    if (!m_transcript) return 0;
+    return m_transcript->document()->characterCount() - 1;
+}
+
+QString ChatPresentation::plainText() const { return m_transcript ? m_transcript->toPlainText() : QString(); }
+
+void ChatPresentation::append(const QString &text) {
+    write([&] { appendFormatted(text, format(ChatStyledText::Font::base)); });
+}
+
+void ChatPresentation::appendFormatted(const QString &text, const QTextCharFormat &format) {
+    if (!m_transcript) return;
+    QTextCursor cursor(m_transcript->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(text, format);
+}
+
+void ChatPresentation::replaceRange(int position, int length, const QString &text, const QTextCharFormat &format) {
+    if (!m_transcript) return;
+    QTextCursor cursor(m_transcript->document());
+    cursor.setPosition(position);
+    cursor.setPosition(position + length, QTextCursor::KeepAnchor);
+    cursor.insertText(text, format);
+}
+
+void ChatPresentation::replaceRange(int position, int length, const ChatStyledText &styled) {
+    removeRange(position, length);
+    insertStyled(position, styled);
+}
+
+void ChatPresentation::removeRange(int position, int length) {
+    if (!m_transcript || length <= 0) return;
+    QTextCursor cursor(m_transcript->document());
+    cursor.setPosition(position);
+    cursor.setPosition(position + length, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+}
+
+void ChatPresentation::insertStyled(int position, const ChatStyledText &styled) {
+    if (!m_transcript) return;
+    QTextCursor cursor(m_transcript->document());
+    cursor.setPosition(position);
+    for (const ChatStyledText::Run &run : styled.runs()) {
+        QTextCharFormat f = format(run.attributes.font);
+        if (!run.attributes.link.isEmpty()) {
+            f.setAnchor(true);
+            f.setAnchorHref(run.attributes.link);
+        }
+        cursor.insertText(styled.text.mid(run.start, run.length), f);
+    }
+}
+
+void ChatPresentation::write(const std::function<void()> &change) {
+    if (!m_transcript) return;
+    const bool wasAtBottom = isTranscriptAtBottom();
+    change();
+    if (wasAtBottom) scrollToEnd();
+    updateJumpButton();
+}
+
+void ChatPresentation::recolor() {
+    if (!m_transcript) return;
+    QTextCursor cursor(m_transcript->document());
+    cursor.select(QTextCursor::Document);
+    QTextCharFormat f;
+    f.setForeground(primaryTextColor());
+    cursor.mergeCharFormat(f);
+}
+
+bool ChatPresentation::isTranscriptAtBottom() const {
+    if (!m_transcript) return true;
+    const double contentHeight = m_transcript->document()->documentLayout()->documentSize().height();
+    return isAtBottom(contentHeight, m_transcript->verticalScrollBar()->value(), m_transcript->viewport()->height());
+}
+
+void ChatPresentation::transcriptDidScroll() { updateJumpButton(); }
+
+void ChatPresentation::jumpToBottom() {
+    scrollToEnd();
+    updateJumpButton();
+}
+
+void ChatPresentation::scrollToEnd() {
+    if (!m_transcript) return;
+    QScrollBar *bar = m_transcript->verticalScrollBar();
+    bar->setValue(bar->maximum());
+}
+
+void ChatPresentation::updateJumpButton() {
+    if (m_jumpButton) m_jumpButton->setHidden(isTranscriptAtBottom());
+}

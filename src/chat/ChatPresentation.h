@@ -1,0 +1,109 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTextCharFormat>
+#include <QUrl>
+#include <functional>
+#include <optional>
+
+class QAbstractButton;
+class QPalette;
+class QTextBrowser;
+class QWidget;
+
+// Light or dark chat colours, decided by the palette the chat window currently uses.
+namespace ChatPanelPalette {
+bool isDark(const QPalette &palette);
+QColor primaryTextColor(bool dark);
+QColor secondaryLabelColor(const QPalette &palette);
+QColor linkColor(const QPalette &palette);
+} // namespace ChatPanelPalette
+
+// Styled text kept as a plain string plus one attribute per UTF-16 unit, so deleting
+// delimiters keeps every other character's style where it was.
+struct ChatStyledText {
+    enum class Font { base, bold, code, italic, link };
+    struct Attributes {
+        Font font = Font::base;
+        QString link; // link target, verbatim; empty when not a link
+        bool operator==(const Attributes &) const = default;
+    };
+    struct Run {
+        int start = 0;
+        int length = 0;
+        Attributes attributes;
+        bool operator==(const Run &) const = default;
+    };
+
+    QString text;
+    QList<Attributes> attributes;
+
+    static ChatStyledText plain(const QString &text, Font font = Font::base);
+    void remove(int position, int length);
+    void setFont(int position, int length, Font font);
+    QList<Run> runs() const;
+};
+
+class ChatPresentation : public QObject {
+    Q_OBJECT
+public:
+    struct Message {
+        std::optional<QString> stageDirection;
+        QString body;
+        bool operator==(const Message &) const = default;
+    };
+
+    static Message splitStageDirection(const QString &text);
+    static ChatStyledText renderedMarkdown(const QString &body);
+    static void applyMarkdownLinks(ChatStyledText &text);
+
+    // Where a model-written link may go when clicked: http, https and mailto only.
+    static bool isOpenableLink(const QUrl &url);
+    // Opens an openable link with the desktop's default handler; anything else stays inert.
+    static bool openLink(const QUrl &url);
+
+    // Base 14, bold 14 semibold, code monospaced 13, italic 14, link 14 (points).
+    static QFont font(ChatStyledText::Font font);
+    static QFont thinkingFont();
+
+    // True when the visible part reaches the end of the text (2 pt slack when it all fits,
+    // 10 pt when scrolled).
+    static bool isAtBottom(double contentHeight, double visibleTop, double visibleHeight);
+
+    // Binds the rules to the transcript view and its "Jump to bottom ↓" button.
+    ChatPresentation(QTextBrowser *transcript, QAbstractButton *jumpButton, QObject *parent = nullptr);
+
+    QColor primaryTextColor() const;
+    QTextCharFormat format(ChatStyledText::Font font) const;
+    QTextCharFormat thinkingFormat() const;
+
+    int length() const; // UTF-16 units
+    QString plainText() const;
+
+    void append(const QString &text);
+    void appendFormatted(const QString &text, const QTextCharFormat &format);
+    void replaceRange(int position, int length, const QString &text, const QTextCharFormat &format);
+    void replaceRange(int position, int length, const ChatStyledText &styled);
+    void removeRange(int position, int length);
+    void insertStyled(int position, const ChatStyledText &styled);
+    // Every writer: remember whether at the bottom, write, follow the end if it was, update the button.
+    void write(const std::function<void()> &change);
+    // Gives the whole text the primary colour (after a light/dark switch).
+    void recolor();
+
+    bool isTranscriptAtBottom() const;
+    void transcriptDidScroll();
+    void jumpToBottom();
+
+private:
+    void scrollToEnd();
+    void updateJumpButton();
+
+    QPointer<QTextBrowser> m_transcript;
+    QPointer<QAbstractButton> m_jumpButton;
+};

@@ -1,0 +1,182 @@
+#include "chat/ChatPresentation.h"
+
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <gtest/gtest.h>
+
+using Font = ChatStyledText::Font;
+
+namespace {
+
+struct Span {
+    QString text;
+    Font font;
+    QString link = {};
+};
+
+// The styled runs other than plain base text, as (text, font, link).
+QList<Span> marked(const ChatStyledText &styled) {
+    QList<Span> spans;
+    for (const auto &run : styled.runs())
+        if (run.attributes.font != Font::base || !run.attributes.link.isEmpty())
+            spans.append({styled.text.mid(run.start, run.length), run.attributes.font, run.attributes.link});
+    return spans;
+}
+
+} // namespace
+
+TEST(ChatPresentation, SplitsStageDirections) {
+    struct Row {
+        QString input;
+        std::optional<QString> stage;
+        QString body;
+    };
+    const QList<Row> rows = {
+        {QStringLiteral("*purrs*\nHello"), QStringLiteral("purrs"), QStringLiteral("Hello")},
+        {QStringLiteral("*purrs* ✨\nHello"), QStringLiteral("purrs ✨"), QStringLiteral("Hello")},
+        {QStringLiteral("*purrs* hi"), QStringLiteral("purrs"), QStringLiteral("hi")},
+        {QStringLiteral("  *stretches*  ✨ "), QStringLiteral("stretches ✨"), QString()},
+        {QStringLiteral("*purrs* hi\nthere"), QStringLiteral("purrs"), QStringLiteral("hi\nthere")},
+        {QStringLiteral("**Bold** start"), std::nullopt, QStringLiteral("**Bold** start")},
+        {QStringLiteral("*unclosed"), std::nullopt, QStringLiteral("*unclosed")},
+        {QStringLiteral("**"), std::nullopt, QStringLiteral("**")},
+        {QStringLiteral("* *"), std::nullopt, QStringLiteral("* *")},
+        {QStringLiteral("\n Plain reply \n"), std::nullopt, QStringLiteral("Plain reply")},
+    };
+    for (const Row &row : rows) {
+        const auto message = ChatPresentation::splitStageDirection(row.input);
+        EXPECT_EQ(message.stageDirection, row.stage) << row.input.toStdString();
+        EXPECT_EQ(message.body, row.body) << row.input.toStdString();
+    }
+}
+
+TEST(ChatPresentation, RendersTheMarkdownSubset) {
+    struct Row {
+        QString input;
+        QString text;
+        QList<Span> spans;
+    };
+    const QList<Row> rows = {
+        {QStringLiteral("# Title"), QStringLiteral("Title"), {{QStringLiteral("Title"), Font::bold}}},
+        {QStringLiteral("### "), QString(), {}},
+        {QStringLiteral("- a"), QStringLiteral("• a"), {}},
+        {QStringLiteral("* a"), QStringLiteral("• a"), {}},
+        {QStringLiteral("> q"), QStringLiteral("› q"), {}},
+        {QStringLiteral("  -x"), QStringLiteral("  -x"), {}},
+        {QStringLiteral("  - indented"), QStringLiteral("• indented"), {}},
+        {QStringLiteral("a **b** c"), QStringLiteral("a b c"), {{QStringLiteral("b"), Font::bold}}},
+        {QStringLiteral("a __b__ c"), QStringLiteral("a b c"), {{QStringLiteral("b"), Font::bold}}},
+        {QStringLiteral("a ** b"), QStringLiteral("a  b"), {}},
+        {QStringLiteral("2 * 3 * 4"), QStringLiteral("2  3  4"), {{QStringLiteral(" 3 "), Font::italic}}},
+        {QStringLiteral("lone * star"), QStringLiteral("lone  star"), {}},
+        {QStringLiteral("`x`"), QStringLiteral("x"), {{QStringLiteral("x"), Font::code}}},
+        {QStringLiteral("``"), QString(), {}},
+        {QStringLiteral("**a\nb**"), QStringLiteral("a\nb"), {{QStringLiteral("a\nb"), Font::bold}}},
+        // The italic run inside bold replaces the font: plain italic, not bold italic.
+        {QStringLiteral("**a *b* c**"), QStringLiteral("a b c"),
+         {{QStringLiteral("a "), Font::bold}, {QStringLiteral("b"), Font::italic}, {QStringLiteral(" c"), Font::bold}}},
+        {QStringLiteral("one\r\ntwo\u2028three"), QStringLiteral("one\ntwo\nthree"), {}},
+        {QStringLiteral("[docs](notes/page)"), QStringLiteral("docs"),
+         {{QStringLiteral("docs"), Font::link, QStringLiteral("notes/page")}}},
+        {QStringLiteral("[[a](b)](c)"), QStringLiteral("a"), {{QStringLiteral("a"), Font::link, QStringLiteral("c")}}},
+        {QStringLiteral("see [**x**](https://e.org) now"), QStringLiteral("see x now"),
+         {{QStringLiteral("x"), Font::link, QStringLiteral("https://e.org")}}},
+    };
+    for (const Row &row : rows) {
+        const ChatStyledText styled = ChatPresentation::renderedMarkdown(row.input);
+        EXPECT_EQ(styled.text, row.text) << row.input.toStdString();
+        ASSERT_EQ(styled.attributes.size(), styled.text.size());
+        const QList<Span> spans = marked(styled);
+        ASSERT_EQ(spans.size(), row.spans.size()) << row.input.toStdString();
+        for (int i = 0; i < spans.size(); ++i) {
+            EXPECT_EQ(spans[i].text, row.spans[i].text) << row.input.toStdString();
+            EXPECT_EQ(spans[i].font, row.spans[i].font) << row.input.toStdString();
+            EXPECT_EQ(spans[i].link, row.spans[i].link) << row.input.toStdString();
+        }
+    }
+}
+
+TEST(ChatPresentation, OpensOnlyWebAndMailLinks) {
+    struct Row {
+        const char *target;
+        bool openable;
+    };
+    const Row rows[] = {
+        {"https://example.org/a?b=c", true}, {"HTTP://example.org", true}, {"mailto:cat@example.org", true},
+        {"file:///etc/passwd", false},       {"javascript:alert(1)", false}, {"notes/page", false},
+        {"x-custom://launch", false},         {"https://", false},            {"mailto:", false},
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(ChatPresentation::isOpenableLink(QUrl(QString::fromUtf8(row.target))), row.openable) << row.target;
+    EXPECT_FALSE(ChatPresentation::openLink(QUrl(QStringLiteral("file:///etc/passwd"))));
+}
+
+TEST(ChatPresentation, BottomRuleHasItsTolerances) {
+    struct Row {
+        double content, top, visible;
+        bool atBottom;
+    };
+    const Row rows[] = {
+        {100, 0, 98, true},   // fits within 2
+        {101, 0, 98, true},   // over the slack but within 10 of the end
+        {120, 0, 98, false},
+        {500, 392, 100, true}, // 8 from the end
+        {500, 389, 100, false}, // 11 from the end
+        {500, 400, 100, true},
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(ChatPresentation::isAtBottom(row.content, row.top, row.visible), row.atBottom)
+            << row.content << " " << row.top << " " << row.visible;
+}
+
+TEST(ChatPresentation, AppendingFollowsTheEndOnlyWhenAtTheBottom) {
+    QTextBrowser transcript;
+    QPushButton jump;
+    transcript.resize(300, 120);
+    ChatPresentation presentation(&transcript, &jump);
+    transcript.show();
+    jump.setHidden(true);
+
+    for (int i = 0; i < 40; ++i) presentation.append(QStringLiteral("line %1\n").arg(i));
+    QScrollBar *bar = transcript.verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_TRUE(jump.isHidden());
+
+    bar->setValue(0); // the user scrolls up to read
+    EXPECT_FALSE(jump.isHidden());
+    presentation.append(QStringLiteral("more\n"));
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_FALSE(jump.isHidden());
+
+    presentation.jumpToBottom();
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_TRUE(jump.isHidden());
+}
+
+TEST(ChatPresentation, InsertsStyledRunsWithLinksAndRecolours) {
+    QTextBrowser transcript;
+    QPushButton jump;
+    ChatPresentation presentation(&transcript, &jump);
+    presentation.append(QStringLiteral("Dodav: "));
+    const int start = presentation.length();
+    presentation.write([&] {
+        presentation.insertStyled(start, ChatPresentation::renderedMarkdown(QStringLiteral("**hi** [x](https://e.org)")));
+    });
+    EXPECT_EQ(presentation.plainText(), QStringLiteral("Dodav: hi x"));
+
+    QTextCursor cursor(transcript.document());
+    cursor.setPosition(start + 1);
+    EXPECT_EQ(cursor.charFormat().fontWeight(), QFont::DemiBold);
+    cursor.setPosition(start + 4);
+    EXPECT_TRUE(cursor.charFormat().isAnchor());
+    EXPECT_EQ(cursor.charFormat().anchorHref(), QStringLiteral("https://e.org"));
+
+    presentation.recolor();
+    for (int position : {1, start + 1, start + 4}) {
+        cursor.setPosition(position);
+        EXPECT_EQ(cursor.charFormat().foreground().color(), presentation.primaryTextColor()) << position;
+    }
+}
