@@ -142,7 +142,8 @@ JSONValue OllamaClient::encodeMessage(const OllamaMessage &message) {
 QCoro::Task<QString> OllamaClient::ensureChatModel() {
     if (!m_chatModel) co_await discoverModels(QString());
     if (!m_chatModel) throw OllamaError::noModel();
-    co_return *m_chatModel;
+    // A copy: QCoro 0.8 moves from a co_returned non-const lvalue, which would empty the member.
+    co_return QString(*m_chatModel);
 }
 
 QCoro::Task<QByteArray> OllamaClient::post(QString path, JSONValue::Object body, CancellationToken cancel) {
