@@ -4,6 +4,7 @@
 
 #include <QCoroTask>
 #include <QString>
+#include <memory>
 #include <optional>
 
 // Plays, pauses, resumes and skips music for the assistant.
@@ -12,6 +13,9 @@ public:
     class MusicError : public MizzError {
     public:
         using MizzError::MizzError;
+        static MusicError noMatch(const QString &query);
+        static MusicError denied();
+        static MusicError unavailable();
     };
 
     virtual ~AppleMusicTool() = default;
@@ -20,3 +24,15 @@ public:
     // A confirmation text; throws MusicError or a MizzError from the platform.
     virtual QCoro::Task<QString> perform(QString action, std::optional<QString> query) = 0;
 };
+
+// The music permission, as the platform reports it. Stored as its raw value on Linux.
+enum class MusicAuthorizationStatus { notDetermined, denied, restricted, authorized };
+QString musicAuthorizationRawValue(MusicAuthorizationStatus status);
+std::optional<MusicAuthorizationStatus> musicAuthorizationFromRawValue(const QString &raw);
+
+// The tool over the app's own player and the music folder. One per process (it owns the player).
+std::shared_ptr<AppleMusicTool> makePlatformMusicTool();
+// For the settings window: the stored permission, and a fresh question that forgets the
+// earlier answer (true when access is authorized afterwards).
+MusicAuthorizationStatus platformMusicAuthorizationStatus();
+QCoro::Task<bool> askMusicAccessAgain();

@@ -4,6 +4,7 @@
 
 #include <QCoroTask>
 #include <QString>
+#include <memory>
 
 // Creates and updates notes for the assistant (Apple Notes on macOS, a Markdown folder on Linux).
 class AppleNotesTool {
@@ -12,10 +13,21 @@ public:
     class NotesError : public MizzError {
     public:
         using MizzError::MizzError;
+        NotesError(QString description, int code) : MizzError(std::move(description)), m_code(code) {}
+        static inline const QString domain = QStringLiteral("MizzPet.AppleNotes");
+        int code() const { return m_code; } // the script's exit status
+
+    private:
+        int m_code = 0;
     };
 
     virtual ~AppleNotesTool() = default;
     // Confirmation texts; failures throw a MizzError whose description the engine reports.
     virtual QCoro::Task<QString> create(QString title, QString body) = 0;
     virtual QCoro::Task<QString> update(QString title, QString body, UpdateMode mode) = 0;
+
+    static QString rawValue(UpdateMode mode); // "append", "replace"
 };
+
+// Notes through `osascript` on macOS, the Markdown notes folder elsewhere.
+std::shared_ptr<AppleNotesTool> makePlatformNotesTool();

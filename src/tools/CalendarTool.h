@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QTimeZone>
+#include <memory>
 #include <optional>
 
 // Reads and creates calendar events for the assistant. The public operations are virtual so
@@ -15,6 +16,10 @@ public:
     class CalendarError : public MizzError {
     public:
         using MizzError::MizzError;
+        static CalendarError invalidDate(const QString &text);
+        static CalendarError denied();
+        static CalendarError invalidRange();
+        static CalendarError noWritableCalendar();
     };
 
     virtual ~CalendarTool() = default;
@@ -27,4 +32,19 @@ public:
     virtual QCoro::Task<bool> requestFullAccess() = 0;
 
     static QString formatLocal(const QDateTime &date, const QTimeZone &zone);
+
+    static constexpr qint64 maximumRangeSeconds = 2678400; // 31 days
+    static constexpr int maximumListedEvents = 200;
 };
+
+// The calendar permission, as the platform reports it. Stored as its raw value on Linux.
+enum class CalendarAuthorizationStatus { notDetermined, restricted, denied, fullAccess, writeOnly };
+QString calendarAuthorizationRawValue(CalendarAuthorizationStatus status);
+std::optional<CalendarAuthorizationStatus> calendarAuthorizationFromRawValue(const QString &raw);
+
+// The tool over the platform's calendar store (vdir folders on Linux). One per process.
+std::shared_ptr<CalendarTool> makePlatformCalendarTool();
+// For the settings window: the stored permission, and a fresh question that forgets the
+// earlier answer (true when full access is granted afterwards).
+CalendarAuthorizationStatus platformCalendarAuthorizationStatus();
+QCoro::Task<bool> askCalendarAccessAgain();

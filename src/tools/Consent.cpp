@@ -1,0 +1,15 @@
+#include "tools/Consent.h"
+
+#include "platform/Alerts.h"
+
+QCoro::Task<std::optional<bool>> askConsent(QString title, QString information) {
+    AlertRequest request;
+    request.title = std::move(title);
+    request.information = std::move(information);
+    request.buttons = {QStringLiteral("Allow"), QStringLiteral("Don't Allow")};
+    request.style = AlertRequest::Style::informational;
+    const int reply = co_await AlertPresenter::shared().present(request);
+    if (reply == AlertPresenter::firstButton) co_return true;
+    if (reply == AlertPresenter::firstButton + 1) co_return false;
+    co_return std::nullopt;
+}

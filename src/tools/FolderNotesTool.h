@@ -1,0 +1,47 @@
+#pragma once
+
+#include "tools/AppleNotesTool.h"
+
+#include <QByteArray>
+#include <optional>
+
+// Notes as Markdown files in a folder, one note per file. The exact title is kept in a small
+// front matter; the file name is a safe, reversible (percent-encoded) form of it, so no title
+// can reach outside the folder. A hand-written file without front matter is titled by its name.
+class FolderNotesTool : public AppleNotesTool {
+public:
+    static inline const QString folderKey = QStringLiteral("notesFolder");
+
+    // An empty folder means the configured one, read again for every call.
+    explicit FolderNotesTool(QString folder = {});
+    // "notesFolder", else ~/Notes.
+    static QString configuredFolder();
+
+    QCoro::Task<QString> create(QString title, QString body) override;
+    QCoro::Task<QString> update(QString title, QString body, UpdateMode mode) override;
+
+    struct Outcome {
+        QString text;
+        bool failed = false;
+        int code = 0;
+    };
+    // The blocking parts (run on a worker thread).
+    static Outcome createNote(const QString &folder, const QString &title, const QString &body);
+    static Outcome updateNote(const QString &folder, const QString &title, const QString &body, UpdateMode mode);
+
+    // File name stem for a title (without ".md"), and the title a stem stands for.
+    static QString fileStem(const QString &title);
+    static QString titleFromStem(const QString &stem);
+    // A note file's content for a title and body, and the title and body read back.
+    static QByteArray noteContent(const QString &title, const QString &body);
+    struct Parsed {
+        std::optional<QString> title; // absent without front matter
+        QString frontMatter;          // the front matter text as it stands, kept on update
+        QString body;
+    };
+    static Parsed parse(const QByteArray &content);
+
+private:
+    QString folder() const;
+    QString m_folder;
+};

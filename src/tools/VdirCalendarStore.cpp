@@ -1,0 +1,387 @@
+#include "tools/VdirCalendarStore.h"
+
+#include "platform/Clock.h"
+#include "platform/Files.h"
+#include "platform/UserDefaults.h"
+#include "tools/Consent.h"
+
+#include <QCoroFuture>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QUuid>
+#include <QtConcurrent/QtConcurrentRun>
+#include <libical/ical.h>
+#include <cstdlib>
+
+namespace {
+
+constexpr qint64 maximumFileBytes = 4 * 1024 * 1024; // an event file larger than this is not an event
+constexpr int maximumOccurrences = 100000;           // guards against rules that never end
+
+QString displayName(const QString &calendarFolder) {
+    QFile file(calendarFolder + QStringLiteral("/displayname"));
+    if (file.open(QIODevice::ReadOnly)) {
+        const QString name = QString::fromUtf8(file.read(4096)).section(QLatin1Char('\n'), 0, 0).trimmed();
+        if (!name.isEmpty()) return name;
+    }
+    return QFileInfo(calendarFolder).fileName();
+}
+
+QFileInfoList calendarFolders(const QString &root) {
+    return QDir(root).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+QTimeZone zoneForTzid(const char *tzid) {
+    if (!tzid || !*tzid) return {};
+    QByteArray id(tzid);
+    // Exporters prefix their own namespace ("/freeassociation.sourceforge.net/Europe/Paris").
+    while (!id.isEmpty()) {
+        if (QTimeZone::isTimeZoneIdAvailable(id)) return QTimeZone(id);
+        const qsizetype slash = id.indexOf('/');
+        if (slash < 0) break;
+        id = id.mid(slash + 1);
+    }
+    const QByteArray iana = QTimeZone::windowsIdToDefaultIanaId(QByteArray(tzid));
+    if (!iana.isEmpty()) return QTimeZone(iana);
+    return {};
+}
+
+// How one time property of an event reads: a date (all-day) or a date-time in some zone.
+struct TimeRule {
+    QTimeZone zone; // invalid: floating, read in the local zone
+    bool utc = false;
+};
+
+TimeRule timeRule(icalproperty *prop, const icaltimetype &value) {
+    TimeRule rule;
+    rule.utc = icaltime_is_utc(value);
+    if (icalparameter *tz = icalproperty_get_first_parameter(prop, ICAL_TZID_PARAMETER))
+        rule.zone = zoneForTzid(icalparameter_get_tzid(tz));
+    return rule;
+}
+
+std::optional<QDateTime> toDateTime(const icaltimetype &value, const TimeRule &rule, const QTimeZone &localZone) {
+    if (icaltime_is_null_time(value)) return std::nullopt;
+    const QDate date(value.year, value.month, value.day);
+    if (!date.isValid()) return std::nullopt;
+    if (value.is_date) return QDateTime(date, QTime(0, 0), localZone);
+    const QTime time(value.hour, value.minute, std::min(value.second, 59));
+    if (!time.isValid()) return std::nullopt;
+    if (rule.utc) return QDateTime(date, time, QTimeZone::utc());
+    return QDateTime(date, time, rule.zone.isValid() ? rule.zone : localZone);
+}
+
+bool overlaps(const QDateTime &start, const QDateTime &end, const QDateTime &rangeStart, const QDateTime &rangeEnd) {
+    if (end > start) return start < rangeEnd && end > rangeStart;
+    return start >= rangeStart && start < rangeEnd; // an instant
+}
+
+std::optional<QString> textProperty(icalcomponent *event, icalproperty_kind kind) {
+    icalproperty *prop = icalcomponent_get_first_property(event, kind);
+    if (!prop) return std::nullopt;
+    const char *text = icalproperty_get_value_as_string(prop);
+    return text ? QString::fromUtf8(text) : QString();
+}
+
+struct Expansion {
+    const QDateTime &rangeStart;
+    const QDateTime &rangeEnd;
+    const QTimeZone &localZone;
+    const QString &calendarTitle;
+    QList<CalendarEvent> &out;
+};
+
+// One VEVENT: a single event, or every occurrence of a recurring one inside the range.
+// `overridden` holds the starts of occurrences that another VEVENT of the same UID replaces.
+void expand(icalcomponent *event, const QSet<qint64> &overridden, const Expansion &x) {
+    icalproperty *startProp = icalcomponent_get_first_property(event, ICAL_DTSTART_PROPERTY);
+    if (!startProp) return;
+    const icaltimetype startValue = icalproperty_get_dtstart(startProp);
+    const TimeRule rule = timeRule(startProp, startValue);
+    const std::optional<QDateTime> start = toDateTime(startValue, rule, x.localZone);
+    if (!start) return;
+    const bool allDay = startValue.is_date;
+
+    // Length in days for all-day events (so DST never shifts them), else in seconds.
+    qint64 lengthSeconds = 0;
+    qint64 lengthDays = allDay ? 1 : 0;
+    if (icalproperty *endProp = icalcomponent_get_first_property(event, ICAL_DTEND_PROPERTY)) {
+        const icaltimetype endValue = icalproperty_get_dtend(endProp);
+        if (const auto end = toDateTime(endValue, timeRule(endProp, endValue), x.localZone)) {
+            if (allDay) lengthDays = std::max<qint64>(0, start->date().daysTo(end->date()));
+            else lengthSeconds = std::max<qint64>(0, start->secsTo(*end));
+        }
+    } else if (icalproperty *durProp = icalcomponent_get_first_property(event, ICAL_DURATION_PROPERTY)) {
+        const int seconds = icaldurationtype_as_int(icalproperty_get_duration(durProp));
+        if (allDay) lengthDays = std::max(0, seconds / 86400);
+        else lengthSeconds = std::max(0, seconds);
+    }
+
+    CalendarEvent base;
+    if (const char *summary = icalcomponent_get_summary(event)) base.title = QString::fromUtf8(summary);
+    base.calendarTitle = x.calendarTitle;
+    base.isAllDay = allDay;
+    base.location = textProperty(event, ICAL_LOCATION_PROPERTY);
+
+    QSet<qint64> excluded = overridden;
+    for (icalproperty *p = icalcomponent_get_first_property(event, ICAL_EXDATE_PROPERTY); p;
+         p = icalcomponent_get_next_property(event, ICAL_EXDATE_PROPERTY)) {
+        const icaltimetype value = icalproperty_get_exdate(p);
+        if (const auto when = toDateTime(value, timeRule(p, value), x.localZone)) excluded.insert(when->toSecsSinceEpoch());
+    }
+
+    auto add = [&](const QDateTime &occurrenceStart) {
+        if (excluded.contains(occurrenceStart.toSecsSinceEpoch())) return;
+        const QDateTime occurrenceEnd =
+            allDay ? QDateTime(occurrenceStart.date().addDays(lengthDays), QTime(0, 0), x.localZone)
+                   : occurrenceStart.addSecs(lengthSeconds);
+        if (!overlaps(occurrenceStart, occurrenceEnd, x.rangeStart, x.rangeEnd)) return;
+        CalendarEvent e = base;
+        e.start = occurrenceStart;
+        e.end = occurrenceEnd;
+        x.out.append(e);
+    };
+
+    icalproperty *rruleProp = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY);
+    const bool recurring = rruleProp || icalcomponent_get_first_property(event, ICAL_RDATE_PROPERTY);
+    if (!recurring || icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY)) {
+        add(*start);
+        return;
+    }
+    if (rruleProp) {
+        const icalrecurrencetype recurrence = icalproperty_get_rrule(rruleProp);
+        icalrecur_iterator *it = icalrecur_iterator_new(recurrence, startValue);
+        if (!it) {
+            add(*start); // a rule libical cannot follow: at least the first occurrence
+        } else {
+            int count = 0;
+            for (icaltimetype next = icalrecur_iterator_next(it); !icaltime_is_null_time(next) &&
+                                                                  count < maximumOccurrences;
+                 next = icalrecur_iterator_next(it), ++count) {
+                const auto occurrence = toDateTime(next, rule, x.localZone);
+                if (!occurrence || *occurrence >= x.rangeEnd) break;
+                add(*occurrence);
+            }
+            icalrecur_iterator_free(it);
+        }
+    } else {
+        add(*start);
+    }
+    for (icalproperty *p = icalcomponent_get_first_property(event, ICAL_RDATE_PROPERTY); p;
+         p = icalcomponent_get_next_property(event, ICAL_RDATE_PROPERTY)) {
+        const icaldatetimeperiodtype value = icalproperty_get_rdate(p);
+        if (const auto when = toDateTime(value.time, timeRule(p, value.time), x.localZone)) add(*when);
+    }
+}
+
+void readFile(const QString &path, const QString &calendarTitle, const QDateTime &rangeStart,
+              const QDateTime &rangeEnd, const QTimeZone &localZone, QList<CalendarEvent> &out) {
+    QFile file(path);
+    if (file.size() > maximumFileBytes || !file.open(QIODevice::ReadOnly)) return;
+    QByteArray data = file.readAll();
+    data.replace('\0', ""); // libical reads C strings
+    icalcomponent *root = icalparser_parse_string(data.constData());
+    if (!root) return;
+    QList<icalcomponent *> vevents;
+    if (icalcomponent_isa(root) == ICAL_VEVENT_COMPONENT) {
+        vevents.append(root);
+    } else {
+        for (icalcomponent *c = icalcomponent_get_first_component(root, ICAL_VEVENT_COMPONENT); c;
+             c = icalcomponent_get_next_component(root, ICAL_VEVENT_COMPONENT))
+            vevents.append(c);
+    }
+    // Occurrences replaced by their own VEVENT (RECURRENCE-ID) are left out of the master.
+    QSet<qint64> overridden;
+    for (icalcomponent *c : vevents) {
+        if (icalproperty *p = icalcomponent_get_first_property(c, ICAL_RECURRENCEID_PROPERTY)) {
+            const icaltimetype value = icalproperty_get_recurrenceid(p);
+            if (const auto when = toDateTime(value, timeRule(p, value), localZone))
+                overridden.insert(when->toSecsSinceEpoch());
+        }
+    }
+    const Expansion x{rangeStart, rangeEnd, localZone, calendarTitle, out};
+    for (icalcomponent *c : vevents) expand(c, overridden, x);
+    icalcomponent_free(root);
+}
+
+// iCalendar text values hold no NUL and no other control characters but tab and line feed.
+QByteArray icalText(const QString &text) {
+    QString clean;
+    clean.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 && c != QLatin1Char('\n') && c != QLatin1Char('\t')) continue;
+        if (c.unicode() == 0x7f) continue;
+        clean.append(c);
+    }
+    return clean.toUtf8();
+}
+
+icaltimetype icalUtc(const QDateTime &when) {
+    return icaltime_from_timet_with_zone(static_cast<time_t>(when.toSecsSinceEpoch()), 0,
+                                         icaltimezone_get_utc_timezone());
+}
+
+bool writableFolder(const QString &path) {
+    const QFileInfo info(path);
+    return info.isDir() && info.isWritable();
+}
+
+// The nearest existing folder of `path` is writable, so `path` can be made.
+bool creatableFolder(const QString &path) {
+    QFileInfo info(path);
+    while (!info.exists()) {
+        const QString parent = info.absolutePath();
+        if (parent == info.absoluteFilePath()) return false;
+        info = QFileInfo(parent);
+    }
+    return info.isDir() && info.isWritable();
+}
+
+} // namespace
+
+VdirCalendarStore::VdirCalendarStore(QString folder) : m_folder(std::move(folder)) {}
+
+QString VdirCalendarStore::configuredFolder() {
+    const auto configured = UserDefaults::standard().string(folderKey);
+    if (configured && !configured->trimmed().isEmpty()) return QDir::cleanPath(QDir(QDir::homePath()).absoluteFilePath(*configured));
+    return Files::applicationSupportDirectory() + QStringLiteral("/MizzPet/calendars");
+}
+
+QString VdirCalendarStore::folder() const { return m_folder.isEmpty() ? configuredFolder() : m_folder; }
+
+CalendarAuthorizationStatus VdirCalendarStore::authorizationStatus() const {
+    const auto raw = UserDefaults::standard().string(authorizationKey);
+    if (!raw) return CalendarAuthorizationStatus::notDetermined;
+    return calendarAuthorizationFromRawValue(*raw).value_or(CalendarAuthorizationStatus::notDetermined);
+}
+
+QCoro::Task<bool> VdirCalendarStore::requestFullAccess() {
+    // Like the system prompt, the question is asked once; later requests read the answer.
+    if (authorizationStatus() != CalendarAuthorizationStatus::notDetermined)
+        co_return authorizationStatus() == CalendarAuthorizationStatus::fullAccess;
+    const QString where = QDir::toNativeSeparators(folder());
+    const std::optional<bool> allowed = co_await askConsent(
+        QStringLiteral("Allow Dodav to use your calendars?"),
+        QStringLiteral("Dodav reads the events of the calendars in “") + where +
+            QStringLiteral("” when you ask about your schedule, and adds events there when you ask her to."));
+    if (!allowed) co_return false; // no answer: ask again next time
+    const auto status = *allowed ? CalendarAuthorizationStatus::fullAccess : CalendarAuthorizationStatus::denied;
+    UserDefaults::standard().setString(authorizationKey, calendarAuthorizationRawValue(status));
+    co_return *allowed;
+}
+
+QList<CalendarEvent> VdirCalendarStore::readEvents(const QString &folder, const QDateTime &start, const QDateTime &end,
+                                                   const QTimeZone &localZone) {
+    icalerror_set_errors_are_fatal(0);
+    QList<CalendarEvent> out;
+    for (const QFileInfo &calendar : calendarFolders(folder)) {
+        const QString title = displayName(calendar.absoluteFilePath());
+        const QFileInfoList files =
+            QDir(calendar.absoluteFilePath()).entryInfoList({QStringLiteral("*.ics")}, QDir::Files, QDir::Name);
+        for (const QFileInfo &file : files) readFile(file.absoluteFilePath(), title, start, end, localZone, out);
+    }
+    return out;
+}
+
+QCoro::Task<QList<CalendarEvent>> VdirCalendarStore::events(QDateTime start, QDateTime end) {
+    const QString root = folder();
+    const QTimeZone zone = Clock::system().timeZone();
+    co_return co_await QtConcurrent::run(&VdirCalendarStore::readEvents, root, start, end, zone);
+}
+
+std::optional<CalendarInfo> VdirCalendarStore::chooseDefaultCalendar(const QString &folder, const QString &preferred) {
+    const QFileInfoList calendars = calendarFolders(folder);
+    if (!preferred.isEmpty()) {
+        for (const QFileInfo &c : calendars) {
+            const QString title = displayName(c.absoluteFilePath());
+            if ((c.fileName() == preferred || title == preferred) && writableFolder(c.absoluteFilePath()))
+                return CalendarInfo{c.fileName(), title};
+        }
+    }
+    for (const QFileInfo &c : calendars)
+        if (writableFolder(c.absoluteFilePath())) return CalendarInfo{c.fileName(), displayName(c.absoluteFilePath())};
+    // No calendar yet: a new "Personal" one, made when the first event is saved.
+    QString name = QStringLiteral("personal");
+    for (int n = 2; QFileInfo::exists(folder + QLatin1Char('/') + name); ++n)
+        name = QStringLiteral("personal-%1").arg(n);
+    if (!creatableFolder(folder + QLatin1Char('/') + name)) return std::nullopt;
+    return CalendarInfo{name, QStringLiteral("Personal")};
+}
+
+QCoro::Task<std::optional<CalendarInfo>> VdirCalendarStore::defaultCalendarForNewEvents() {
+    const QString root = folder();
+    const QString preferred = UserDefaults::standard().string(defaultCalendarKey).value_or(QString());
+    co_return co_await QtConcurrent::run(&VdirCalendarStore::chooseDefaultCalendar, root, preferred);
+}
+
+std::optional<QString> VdirCalendarStore::writeEvent(const QString &folder, const NewCalendarEvent &event,
+                                                     const CalendarInfo &calendar) {
+    const QString failure = QStringLiteral("The event could not be saved in the calendar “") + calendar.title +
+                            QStringLiteral("”.");
+    // The identifier came from the store's own choice; still, it must name one folder inside.
+    if (calendar.identifier.isEmpty() || calendar.identifier.contains(QLatin1Char('/')) ||
+        calendar.identifier.startsWith(QLatin1Char('.')))
+        return failure;
+    const QString dir = folder + QLatin1Char('/') + calendar.identifier;
+    if (!QFileInfo(dir).isDir()) {
+        if (!QDir().mkpath(dir)) return failure;
+        Files::writeFileAtomically(dir + QStringLiteral("/displayname"), calendar.title.toUtf8() + '\n');
+    }
+
+    icalerror_set_errors_are_fatal(0);
+    const QString uid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    icalcomponent *vevent = icalcomponent_new_vevent();
+    icalcomponent_add_property(vevent, icalproperty_new_uid(uid.toUtf8().constData()));
+    icalcomponent_add_property(vevent, icalproperty_new_dtstamp(icalUtc(QDateTime::currentDateTimeUtc())));
+    icalcomponent_add_property(vevent, icalproperty_new_dtstart(icalUtc(event.start)));
+    icalcomponent_add_property(vevent, icalproperty_new_dtend(icalUtc(event.end)));
+    icalcomponent_add_property(vevent, icalproperty_new_summary(icalText(event.title).constData()));
+    if (event.location)
+        icalcomponent_add_property(vevent, icalproperty_new_location(icalText(*event.location).constData()));
+    if (event.notes)
+        icalcomponent_add_property(vevent, icalproperty_new_description(icalText(*event.notes).constData()));
+    icalcomponent *vcalendar = icalcomponent_new_vcalendar();
+    icalcomponent_add_property(vcalendar, icalproperty_new_version("2.0"));
+    icalcomponent_add_property(vcalendar, icalproperty_new_prodid("-//MizzPet//Dodav//EN"));
+    icalcomponent_add_component(vcalendar, vevent);
+    char *text = icalcomponent_as_ical_string_r(vcalendar);
+    const QByteArray bytes(text ? text : "");
+    std::free(text);
+    icalcomponent_free(vcalendar);
+
+    // A new file only: an event never replaces another one.
+    QFile file(dir + QLatin1Char('/') + uid + QStringLiteral(".ics"));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return failure;
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        file.close();
+        file.remove();
+        return failure;
+    }
+    return std::nullopt;
+}
+
+QCoro::Task<void> VdirCalendarStore::save(NewCalendarEvent event, CalendarInfo calendar) {
+    const QString root = folder();
+    const std::optional<QString> failure = co_await QtConcurrent::run(&VdirCalendarStore::writeEvent, root, event, calendar);
+    if (failure) throw MizzError(*failure);
+}
+
+// ---- the platform's calendar tool
+
+std::shared_ptr<CalendarTool> makePlatformCalendarTool() {
+    static std::weak_ptr<CalendarTool> shared;
+    if (auto tool = shared.lock()) return tool;
+    auto tool = std::make_shared<StoreCalendarTool>(std::make_shared<VdirCalendarStore>());
+    shared = tool;
+    return tool;
+}
+
+CalendarAuthorizationStatus platformCalendarAuthorizationStatus() { return VdirCalendarStore().authorizationStatus(); }
+
+QCoro::Task<bool> askCalendarAccessAgain() {
+    UserDefaults::standard().remove(VdirCalendarStore::authorizationKey);
+    const auto tool = makePlatformCalendarTool();
+    co_return co_await tool->requestFullAccess();
+}

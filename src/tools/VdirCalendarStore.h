@@ -1,0 +1,41 @@
+#pragma once
+
+#include "tools/CalendarStore.h"
+
+#include <QTimeZone>
+
+// Calendars as vdir folders (the layout vdirsyncer and khal use): one folder per calendar with
+// its name in a `displayname` file, one iCalendar file per event. Read and written with
+// libical on a worker thread. Access is the user's answer to an in-app prompt, kept in the
+// user default "calendarAuthorization".
+class VdirCalendarStore : public CalendarStore {
+public:
+    static inline const QString folderKey = QStringLiteral("calendarsFolder");
+    static inline const QString defaultCalendarKey = QStringLiteral("defaultCalendar");
+    static inline const QString authorizationKey = QStringLiteral("calendarAuthorization");
+
+    // An empty folder means the configured one, read again for every operation.
+    explicit VdirCalendarStore(QString folder = {});
+
+    // "calendarsFolder", else <Application Support>/MizzPet/calendars.
+    static QString configuredFolder();
+
+    CalendarAuthorizationStatus authorizationStatus() const override;
+    QCoro::Task<bool> requestFullAccess() override;
+    QCoro::Task<QList<CalendarEvent>> events(QDateTime start, QDateTime end) override;
+    QCoro::Task<std::optional<CalendarInfo>> defaultCalendarForNewEvents() override;
+    QCoro::Task<void> save(NewCalendarEvent event, CalendarInfo calendar) override;
+
+    // The blocking parts, pure functions of their arguments (run on a worker thread).
+    // Unreadable or corrupt files are skipped; recurring events are expanded into the range.
+    static QList<CalendarEvent> readEvents(const QString &folder, const QDateTime &start, const QDateTime &end,
+                                           const QTimeZone &localZone);
+    static std::optional<CalendarInfo> chooseDefaultCalendar(const QString &folder, const QString &preferred);
+    // Null on success, else the reason.
+    static std::optional<QString> writeEvent(const QString &folder, const NewCalendarEvent &event,
+                                             const CalendarInfo &calendar);
+
+private:
+    QString folder() const;
+    QString m_folder;
+};
