@@ -81,7 +81,8 @@ bool overlaps(const QDateTime &start, const QDateTime &end, const QDateTime &ran
 std::optional<QString> textProperty(icalcomponent *event, icalproperty_kind kind) {
     icalproperty *prop = icalcomponent_get_first_property(event, kind);
     if (!prop) return std::nullopt;
-    const char *text = icalproperty_get_value_as_string(prop);
+    icalvalue *value = icalproperty_get_value(prop);
+    const char *text = value ? icalvalue_get_text(value) : nullptr; // unescaped
     return text ? QString::fromUtf8(text) : QString();
 }
 

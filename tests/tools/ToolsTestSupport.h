@@ -63,3 +63,6 @@ protected:
     std::shared_ptr<QSettingsUserDefaults> defaults;
     std::shared_ptr<ScriptedAlertPresenter> alerts;
 };
+
+// Readable failures for texts.
+inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }

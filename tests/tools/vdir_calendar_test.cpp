@@ -1,0 +1,209 @@
+#include "support/Await.h"
+#include "support/Fixtures.h"
+#include "ToolsTestSupport.h"
+#include "tools/VdirCalendarStore.h"
+
+#include <gmock/gmock.h>
+#include <libical/ical.h>
+
+using ::testing::HasSubstr;
+
+namespace {
+
+class VdirCalendarTest : public ToolsTest {
+protected:
+    void SetUp() override {
+        ToolsTest::SetUp();
+        root = path(QStringLiteral("calendars"));
+        copyTree(QStringLiteral(MIZZPET_FIXTURES_DIR "/tools/calendars"), root);
+        defaults->setString(QStringLiteral("calendarsFolder"), root);
+        defaults->setString(QStringLiteral("calendarAuthorization"), QStringLiteral("fullAccess"));
+    }
+    QString line(const char *title, const char *start, const char *end, const char *rest) {
+        return QStringLiteral("- %1 | %2 [Europe/Paris local time] to %3 [Europe/Paris local time] | %4")
+            .arg(QString::fromUtf8(title), QString::fromUtf8(start), QString::fromUtf8(end), QString::fromUtf8(rest));
+    }
+    static QByteArray event(const QString &uid, const QString &start, const QString &summary) {
+        return QStringLiteral("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:%1\r\nDTSTART:%2\r\n"
+                              "DURATION:PT30M\r\nSUMMARY:%3\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n")
+            .arg(uid, start, summary)
+            .toUtf8();
+    }
+
+    QString root;
+    std::shared_ptr<CalendarTool> tool = std::make_shared<StoreCalendarTool>(std::make_shared<VdirCalendarStore>());
+};
+
+} // namespace
+
+TEST_F(VdirCalendarTest, listsRecurringAllDayAndPlainEventsAndSkipsBrokenFiles) {
+    const QString listing = await(tool->events(QStringLiteral("2025-03-01T00:00:00+01:00"),
+                                               QStringLiteral("2025-04-01T00:00:00+02:00")));
+    const QStringList expected{
+        line("Standup", "2025-03-03T09:30:00+01:00", "2025-03-03T10:00:00+01:00", "Work"),
+        line("Holiday", "2025-03-04T00:00:00+01:00", "2025-03-05T00:00:00+01:00",
+             "Home | all-day | location: Lyon, France"),
+        line("Dentist", "2025-03-06T15:00:00+01:00", "2025-03-06T16:00:00+01:00", "Home"),
+        line("Standup (moved)", "2025-03-10T11:00:00+01:00", "2025-03-10T11:30:00+01:00", "Work"),
+        // 17 March is an exception date; the last one is after the clocks went forward.
+        line("Standup", "2025-03-24T09:30:00+01:00", "2025-03-24T10:00:00+01:00", "Work"),
+        line("Standup", "2025-03-31T09:30:00+02:00", "2025-03-31T10:00:00+02:00", "Work"),
+    };
+    EXPECT_EQ(listing.split(QLatin1Char('\n')), expected);
+}
+
+TEST_F(VdirCalendarTest, rangeEdgesAndMissingFolder) {
+    // An event that ends exactly at the range start is not in it; one running into it is.
+    EXPECT_EQ(await(tool->events(QStringLiteral("2025-03-06T15:00:00Z"), QStringLiteral("2025-03-07"))),
+              QStringLiteral("No calendar events in that range."));
+    EXPECT_THAT(await(tool->events(QStringLiteral("2025-03-06T14:59:59Z"), QStringLiteral("2025-03-07")))
+                    .toStdString(),
+                HasSubstr("Dentist"));
+    defaults->setString(QStringLiteral("calendarsFolder"), path(QStringLiteral("nowhere")));
+    EXPECT_EQ(await(tool->events(QStringLiteral("2025-03-01"), QStringLiteral("2025-03-31"))),
+              QStringLiteral("No calendar events in that range."));
+}
+
+TEST_F(VdirCalendarTest, capsTheListingAtTheTwoHundredEarliest) {
+    const QString busy = root + QStringLiteral("/busy");
+    writeFile(busy + QStringLiteral("/displayname"), "Busy\n");
+    // 250 events, written in reverse order so the files' order is not the answer.
+    for (int i = 249; i >= 0; --i) {
+        const QDateTime start = QDateTime(QDate(2025, 6, 1), QTime(8, 0), QTimeZone::utc()).addSecs(i * 3600);
+        writeFile(busy + QStringLiteral("/e%1.ics").arg(i),
+                  event(QStringLiteral("e%1").arg(i), start.toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")),
+                        QStringLiteral("Slot %1").arg(i, 3, 10, QLatin1Char('0'))));
+    }
+    const QStringList lines =
+        await(tool->events(QStringLiteral("2025-06-01"), QStringLiteral("2025-06-30"))).split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 200);
+    for (int i = 0; i < 200; ++i)
+        EXPECT_TRUE(lines[i].startsWith(QStringLiteral("- Slot %1 |").arg(i, 3, 10, QLatin1Char('0'))))
+            << lines[i].toStdString();
+}
+
+TEST_F(VdirCalendarTest, createdEventIsWrittenAsICalendarAndListedBack) {
+    const QString title = QStringLiteral("Pub quiz, round 2; \"finals\"\nbring pens");
+    const QString confirmation =
+        await(tool->create(title, QStringLiteral("2025-03-12T19:00:00+01:00"), QStringLiteral("2025-03-12T21:00:00+01:00"),
+                           QStringLiteral(" The Crown "), QStringLiteral("END:VEVENT\nBEGIN:VALARM")));
+    EXPECT_EQ(confirmation, QStringLiteral("Created “") + title +
+                                QStringLiteral("” in Home for 2025-03-12T19:00:00+01:00 [Europe/Paris local time] to "
+                                               "2025-03-12T21:00:00+01:00 [Europe/Paris local time]."));
+    // "home" is the first writable calendar by folder name.
+    const QStringList files = filesUnder(root + QStringLiteral("/home"));
+    EXPECT_EQ(files.size(), 5);
+    const QString listing =
+        await(tool->events(QStringLiteral("2025-03-12"), QStringLiteral("2025-03-13")));
+    EXPECT_EQ(listing, QStringLiteral("- ") + title +
+                           QStringLiteral(" | 2025-03-12T19:00:00+01:00 [Europe/Paris local time] to "
+                                          "2025-03-12T21:00:00+01:00 [Europe/Paris local time] | Home | location: The Crown"));
+    // The notes stayed text: one event, no alarm component smuggled in.
+    for (const QString &f : files) {
+        const QByteArray data = readFile(root + QStringLiteral("/home/") + f);
+        if (!data.contains("Pub quiz")) continue;
+        icalcomponent *cal = icalparser_parse_string(data.constData());
+        ASSERT_NE(cal, nullptr);
+        EXPECT_EQ(icalcomponent_count_components(cal, ICAL_VEVENT_COMPONENT), 1);
+        icalcomponent *ev = icalcomponent_get_first_component(cal, ICAL_VEVENT_COMPONENT);
+        EXPECT_EQ(icalcomponent_count_components(ev, ICAL_VALARM_COMPONENT), 0);
+        EXPECT_STREQ(icalcomponent_get_description(ev), "END:VEVENT\nBEGIN:VALARM");
+        icalcomponent_free(cal);
+    }
+}
+
+TEST_F(VdirCalendarTest, defaultCalendarChoice) {
+    struct Row {
+        const char *preferred;
+        const char *expected;
+    };
+    const Row rows[] = {{"", "home"}, {"work", "work"}, {"Work", "work"}, {"Missing", "home"}};
+    for (const Row &row : rows) {
+        const auto chosen = VdirCalendarStore::chooseDefaultCalendar(root, QString::fromUtf8(row.preferred));
+        ASSERT_TRUE(chosen);
+        EXPECT_EQ(chosen->identifier, QString::fromUtf8(row.expected)) << row.preferred;
+    }
+    // No calendars yet: a new "Personal" one is made with the first event.
+    const QString empty = path(QStringLiteral("fresh/calendars"));
+    defaults->setString(QStringLiteral("calendarsFolder"), empty);
+    EXPECT_THAT(await(tool->create(QStringLiteral("First"), QStringLiteral("2025-03-04"), QStringLiteral("2025-03-05"),
+                                   {}, {}))
+                    .toStdString(),
+                HasSubstr("” in Personal for"));
+    EXPECT_EQ(readFile(empty + QStringLiteral("/personal/displayname")), QByteArray("Personal\n"));
+    EXPECT_THAT(await(tool->events(QStringLiteral("2025-03-04"), QStringLiteral("2025-03-05"))).toStdString(),
+                HasSubstr("| Personal"));
+    // A calendars folder that cannot exist (a file stands in its way): nowhere to write.
+    writeFile(path(QStringLiteral("blocked")), "a file");
+    defaults->setString(QStringLiteral("calendarsFolder"), path(QStringLiteral("blocked/calendars")));
+    try {
+        await(tool->create(QStringLiteral("x"), QStringLiteral("2025-03-04"), QStringLiteral("2025-03-05"), {}, {}));
+        FAIL() << "created without a calendar";
+    } catch (const CalendarTool::CalendarError &e) {
+        EXPECT_EQ(e.description(), QStringLiteral("No writable default calendar is available."));
+    }
+}
+
+TEST_F(VdirCalendarTest, readOnlyCalendarsAreNotChosen) {
+    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+    QFile::setPermissions(root + QStringLiteral("/home"), QFile::ReadOwner | QFile::ExeOwner);
+    const auto chosen = VdirCalendarStore::chooseDefaultCalendar(root, QStringLiteral("Home"));
+    QFile::setPermissions(root + QStringLiteral("/home"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->identifier, QStringLiteral("work"));
+}
+
+TEST_F(VdirCalendarTest, accessIsAskedOnceThroughTheInAppPrompt) {
+    defaults->remove(QStringLiteral("calendarAuthorization"));
+    alerts->answer(AlertPresenter::firstButton + 1); // "Don't Allow"
+    auto expectDenied = [&] {
+        try {
+            await(tool->events(QStringLiteral("2025-03-01"), QStringLiteral("2025-03-02")));
+            ADD_FAILURE() << "listed without access";
+        } catch (const CalendarTool::CalendarError &e) {
+            EXPECT_EQ(e.description(), CalendarTool::CalendarError::denied().description());
+        }
+    };
+    expectDenied();
+    ASSERT_EQ(alerts->requests().size(), 1);
+    EXPECT_EQ(alerts->requests()[0].buttons, (QStringList{QStringLiteral("Allow"), QStringLiteral("Don't Allow")}));
+    EXPECT_TRUE(alerts->requests()[0].information.contains(root));
+    EXPECT_EQ(platformCalendarAuthorizationStatus(), CalendarAuthorizationStatus::denied);
+    EXPECT_EQ(defaults->string(QStringLiteral("calendarAuthorization")), QStringLiteral("denied"));
+
+    expectDenied(); // decided: no second prompt
+    EXPECT_FALSE(await(tool->requestFullAccess()));
+    EXPECT_EQ(alerts->requests().size(), 1);
+
+    alerts = std::make_shared<ScriptedAlertPresenter>(); // asked again from the settings window: "Allow"
+    AlertPresenter::setShared(alerts);
+    EXPECT_TRUE(await(askCalendarAccessAgain()));
+    EXPECT_EQ(alerts->requests().size(), 1);
+    EXPECT_EQ(platformCalendarAuthorizationStatus(), CalendarAuthorizationStatus::fullAccess);
+
+    for (const char *raw : {"restricted", "writeOnly", "bogus"}) {
+        defaults->setString(QStringLiteral("calendarAuthorization"), QString::fromLatin1(raw));
+        EXPECT_NE(platformCalendarAuthorizationStatus(), CalendarAuthorizationStatus::fullAccess);
+    }
+}
+
+TEST_F(VdirCalendarTest, strangeRulesAndFilesNeverHang) {
+    const QString odd = root + QStringLiteral("/odd");
+    // A daily rule from 1900, a rule by the second that would never reach the range, an unknown
+    // zone (read as local time), a file too large to be an event.
+    writeFile(odd + QStringLiteral("/forever.ics"),
+              "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nUID:f\r\nDTSTART:19000101T120000Z\r\nDTEND:19000101T130000Z\r\n"
+              "RRULE:FREQ=DAILY\r\nSUMMARY:Daily\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    writeFile(odd + QStringLiteral("/seconds.ics"),
+              "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nUID:s\r\nDTSTART:20200101T000000Z\r\n"
+              "RRULE:FREQ=SECONDLY\r\nSUMMARY:Tick\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    writeFile(odd + QStringLiteral("/zone.ics"),
+              "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nUID:z\r\nDTSTART;TZID=Mars/Olympus:20250305T120000\r\n"
+              "SUMMARY:Floating\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    writeFile(odd + QStringLiteral("/huge.ics"), QByteArray(5 * 1024 * 1024, 'A'));
+    const QString listing = await(tool->events(QStringLiteral("2025-03-05"), QStringLiteral("2025-03-06")));
+    EXPECT_THAT(listing.toStdString(), HasSubstr("Floating | 2025-03-05T12:00:00+01:00"));
+    EXPECT_THAT(listing.toStdString(), HasSubstr("- Daily | 2025-03-05T13:00:00+01:00"));
+    // The rule by the second stops at the occurrence guard instead of spinning for years.
+    EXPECT_FALSE(listing.contains(QStringLiteral("Tick")));
+}
