@@ -1,0 +1,46 @@
+#include "chat/CircularSendButton.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+
+CircularSendButton::CircularSendButton(QWidget *parent) : QAbstractButton(parent) {
+    setFocusPolicy(Qt::NoFocus);
+    setCursor(Qt::PointingHandCursor);
+}
+
+QRectF CircularSendButton::circleRect(const QRectF &bounds) {
+    const double d = std::min(bounds.width(), bounds.height());
+    QRectF square(0, 0, d, d);
+    square.moveCenter(bounds.center());
+    return square.adjusted(0.5, 0.5, -0.5, -0.5);
+}
+
+double CircularSendButton::fillAlpha(bool enabled, bool pressed) {
+    if (!enabled) return 0.28;
+    return pressed ? 0.66 : 0.8;
+}
+
+void CircularSendButton::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF bounds(rect());
+    QColor blue = QColor::fromRgbF(0.0f, 0.478f, 1.0f);
+    blue.setAlphaF(float(fillAlpha(isEnabled(), isDown())));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(blue);
+    painter.drawEllipse(circleRect(bounds));
+
+    QColor white = Qt::white;
+    white.setAlphaF(isEnabled() ? 0.94f : 0.55f);
+    QPen pen(white, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    const QPointF c = bounds.center();
+    painter.drawLine(QPointF(c.x(), c.y() + 4), QPointF(c.x(), c.y() - 4));
+    QPainterPath head;
+    head.moveTo(c.x() - 3.2, c.y() - 1.2);
+    head.lineTo(c.x(), c.y() - 4.3);
+    head.lineTo(c.x() + 3.2, c.y() - 1.2);
+    painter.drawPath(head);
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QPainterPath>
+#include <QWidget>
+
+class QPainter;
+#include <functional>
+
+// The rounded speech bubble behind the chat's widgets, with a soft shadow; it tells its owner
+// when the light/dark palette changes.
+class SpeechBubbleView : public QWidget {
+    Q_OBJECT
+public:
+    explicit SpeechBubbleView(QWidget *parent = nullptr);
+
+    // The bubble: the bounds inset by 10 with corner radius 32.
+    static QPainterPath bubblePath(const QRectF &bounds);
+    static QColor fillColor(const QPalette &palette);
+    static QColor strokeColor(const QPalette &palette);
+
+    std::function<void()> onAppearanceChange;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    static void paintShadow(QPainter &painter, const QPainterPath &path);
+};

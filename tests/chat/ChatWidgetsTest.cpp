@@ -1,0 +1,172 @@
+#include "chat/CircularSendButton.h"
+#include "chat/ComposerView.h"
+#include "chat/PasteFriendlyTextField.h"
+#include "chat/SpeechBubbleView.h"
+#include "chat/SpeechPanel.h"
+#include "widgets/MessageBoxAlertPresenter.h"
+
+#include "support/Await.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+bool sendKey(QWidget *target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString &text = {}) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(target, &press);
+    return press.isAccepted();
+}
+
+} // namespace
+
+TEST(SpeechPanel, EscapeGoesToOnEscapeAndOtherKeysToTheField) {
+    SpeechPanel panel;
+    EXPECT_EQ(panel.size(), QSize(430, 420));
+    EXPECT_TRUE(panel.windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_TRUE(panel.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(panel.testAttribute(Qt::WA_TranslucentBackground));
+
+    auto *field = new PasteFriendlyTextField(&panel);
+    int escapes = 0;
+    panel.onEscape = [&] { ++escapes; };
+    sendKey(field, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    sendKey(field, Qt::Key_Escape);
+    EXPECT_EQ(escapes, 1);
+    EXPECT_EQ(field->text(), QStringLiteral("a"));
+
+    panel.onEscape = nullptr; // no handler: still swallowed, nothing happens
+    EXPECT_TRUE(sendKey(&panel, Qt::Key_Escape));
+}
+
+TEST(PasteFriendlyTextField, PasteKeyIsAlwaysHandled) {
+    QWidget window;
+    auto *field = new PasteFriendlyTextField(&window);
+    auto *clipboard = QGuiApplication::clipboard();
+
+    clipboard->clear();
+    field->setText(QStringLiteral("keep"));
+    EXPECT_TRUE(sendKey(field, Qt::Key_V, Qt::ControlModifier));
+    EXPECT_EQ(field->text(), QStringLiteral("keep")); // empty clipboard: swallowed, unchanged
+
+    clipboard->setText(QStringLiteral("hello"));
+    QKeyEvent shiftPaste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_FALSE(field->performKeyEquivalent(&shiftPaste));
+    QKeyEvent plainV(QEvent::KeyPress, Qt::Key_V, Qt::NoModifier, QStringLiteral("v"));
+    EXPECT_FALSE(field->performKeyEquivalent(&plainV));
+
+    // Not being edited: the clipboard text becomes the whole value.
+    EXPECT_NE(window.focusWidget(), field);
+    sendKey(field, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(field->text(), QStringLiteral("hello"));
+
+    // Being edited: an ordinary paste at the cursor.
+    field->setFocus();
+    ASSERT_EQ(window.focusWidget(), field);
+    field->setText(QStringLiteral("ab"));
+    field->setCursorPosition(2);
+    sendKey(field, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(field->text(), QStringLiteral("abhello"));
+}
+
+TEST(ComposerView, ClickPutsTheCursorInTheField) {
+    QWidget window;
+    auto *composer = new ComposerView(&window);
+    auto *field = new PasteFriendlyTextField(composer);
+    composer->inputField = field;
+    composer->setGeometry(0, 0, 200, 38);
+    field->setGeometry(14, 10, 150, 22);
+    window.show();
+    window.activateWindow();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(190, 5), composer->mapToGlobal(QPointF(190, 5)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(composer, &press);
+    EXPECT_EQ(window.focusWidget(), field);
+}
+
+TEST(CircularSendButton, CircleUsesTheSmallerSideCentred) {
+    struct Row {
+        QRectF bounds;
+        QRectF circle;
+    };
+    const Row rows[] = {
+        {QRectF(0, 0, 22, 22), QRectF(0.5, 0.5, 21, 21)},
+        {QRectF(0, 0, 40, 22), QRectF(9.5, 0.5, 21, 21)},
+        {QRectF(0, 0, 22, 30), QRectF(0.5, 4.5, 21, 21)},
+    };
+    for (const Row &row : rows) EXPECT_EQ(CircularSendButton::circleRect(row.bounds), row.circle);
+    EXPECT_DOUBLE_EQ(CircularSendButton::fillAlpha(false, true), 0.28);
+    EXPECT_DOUBLE_EQ(CircularSendButton::fillAlpha(true, true), 0.66);
+    EXPECT_DOUBLE_EQ(CircularSendButton::fillAlpha(true, false), 0.8);
+
+    CircularSendButton button;
+    EXPECT_EQ(button.sizeHint(), QSize(22, 22));
+    button.resize(40, 22);
+    QImage image(40, 22, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    button.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    EXPECT_EQ(qAlpha(image.pixel(2, 11)), 0);   // outside the centred circle
+    EXPECT_GT(qAlpha(image.pixel(13, 11)), 150); // inside it
+}
+
+TEST(SpeechBubbleView, DrawsTheInsetBubbleAndReportsPaletteChanges) {
+    SpeechBubbleView bubble;
+    bubble.resize(430, 420);
+    int changes = 0;
+    bubble.onAppearanceChange = [&] { ++changes; };
+    QPalette dark = bubble.palette();
+    dark.setColor(QPalette::Window, QColor(30, 30, 30));
+    dark.setColor(QPalette::WindowText, QColor(240, 240, 240));
+    bubble.setPalette(dark);
+    EXPECT_EQ(changes, 1);
+    bubble.show();
+
+    QImage image(430, 420, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        bubble.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    }
+    EXPECT_EQ(qAlpha(image.pixel(215, 1)), 0);      // beyond the bubble and its shadow
+    EXPECT_GT(qAlpha(image.pixel(215, 418)), 0);    // the shadow below the bubble
+    EXPECT_EQ(qAlpha(image.pixel(215, 210)), 246);  // 0.965 opaque inside
+    EXPECT_LT(qRed(image.pixel(215, 210)), 40);     // the dark window colour
+    EXPECT_EQ(SpeechBubbleView::bubblePath(QRectF(0, 0, 430, 420)).boundingRect(), QRectF(10, 10, 410, 400));
+}
+
+TEST(MessageBoxAlertPresenter, AnswersWithTheClickedButtonsPosition) {
+    QWidget window;
+    window.show();
+    MessageBoxAlertPresenter presenter(&window);
+    AlertRequest request{QStringLiteral("Forget every saved memory?"), QStringLiteral("This cannot be undone."),
+                         {QStringLiteral("Cancel"), QStringLiteral("Forget Everything")}, AlertRequest::Style::warning};
+    auto task = presenter.present(request);
+    QMessageBox *box = window.findChild<QMessageBox *>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(box->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(box->text(), request.title);
+    EXPECT_EQ(box->icon(), QMessageBox::Warning);
+    const auto buttons = box->buttons();
+    ASSERT_EQ(buttons.size(), 2);
+    QAbstractButton *forget = nullptr;
+    for (auto *button : buttons)
+        if (button->text() == QStringLiteral("Forget Everything")) forget = button;
+    ASSERT_NE(forget, nullptr);
+    forget->click();
+    EXPECT_EQ(await(std::move(task)), 1001);
+
+    // Escape (closing) takes the first button.
+    auto second = presenter.present(request);
+    box = nullptr;
+    for (auto *b : window.findChildren<QMessageBox *>())
+        if (b->isVisible()) box = b;
+    ASSERT_NE(box, nullptr);
+    box->reject();
+    EXPECT_EQ(await(std::move(second)), 1000);
+}
