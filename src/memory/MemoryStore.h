@@ -3,6 +3,7 @@
 #include "memory/MemoryRecord.h"
 
 #include <QCoroTask>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <memory>
@@ -12,21 +13,38 @@ class Clock;
 
 // Long-term memory in one JSON file. State lives on the main thread; the file is read and
 // written on a background worker. No operation throws: file errors are swallowed.
+//
+// The constructor starts loading and returns at once; every operation first waits for the
+// load. Each change is written whole and atomically after it is made; writes happen one at a
+// time, newest state last, and never hold up the caller (await `flush()` to know the file is
+// written, e.g. before quitting).
 class MemoryStore {
 public:
     // Empty path: <Application Support>/MizzPet/memory.json. Null clock: Clock::system().
     explicit MemoryStore(const QString &filePath = {}, Clock *clock = nullptr);
     ~MemoryStore();
+    MemoryStore(const MemoryStore &) = delete;
+    MemoryStore &operator=(const MemoryStore &) = delete;
 
     QCoro::Task<> add(MemoryRecord::Kind kind, QString text, double importance, std::optional<Embedding> embedding);
     QCoro::Task<> removeAll();
     QCoro::Task<int> count();
     QCoro::Task<QList<MemoryRecord>> retrieve(QString query, std::optional<Embedding> embedding, int limit);
+    // With the engine's limits: now, 750 episodes, 90 days, 48 summaries.
     QCoro::Task<> prune();
+    // Returns how many records were removed.
+    QCoro::Task<int> prune(QDateTime now, int maxEpisodes, double episodeMaxAgeDays, int maxSummaries);
+
+    QCoro::Task<> waitUntilLoaded();
+    // Completes once every change made before the call has been written (or its write failed).
+    QCoro::Task<> flush();
+    // A copy of the records in store order.
+    QCoro::Task<QList<MemoryRecord>> records();
 
     QString filePath() const;
 
+    struct State;
+
 private:
-    struct Impl;
-    std::unique_ptr<Impl> d;
+    std::shared_ptr<State> d;
 };

@@ -1,0 +1,388 @@
+#include "memory/MemoryStore.h"
+
+#include "memory/MemoryFile.h"
+#include "memory/MemoryRanking.h"
+#include "memory/MemoryText.h"
+#include "platform/Clock.h"
+#include "platform/Files.h"
+
+#include <QCoroFuture>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
+#include <cmath>
+#include <coroutine>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using TokenList = std::vector<quint32>;
+
+constexpr int kEngineMaxEpisodes = 750;
+constexpr double kEngineEpisodeMaxAgeDays = 90;
+constexpr int kEngineMaxSummaries = 48;
+
+struct LoadOutcome {
+    enum class Status { missing, loaded, unreadable };
+    Status status = Status::missing;
+    QList<MemoryRecord> records;
+    std::vector<TokenList> tokens;
+    TokenIndex index;
+};
+
+// Runs on the worker thread.
+std::shared_ptr<LoadOutcome> loadFile(const QString &path, const QString &directoryToCreate) {
+    if (!directoryToCreate.isEmpty()) Files::createDirectory(directoryToCreate);
+    auto out = std::make_shared<LoadOutcome>();
+    if (!QFileInfo::exists(path)) return out;
+    const std::optional<QByteArray> bytes = Files::readFile(path);
+    std::optional<QList<MemoryRecord>> records;
+    if (bytes) records = MemoryFile::decode(*bytes);
+    if (!records) {
+        out->status = LoadOutcome::Status::unreadable;
+        return out;
+    }
+    out->status = LoadOutcome::Status::loaded;
+    out->records = std::move(*records);
+    for (MemoryRecord &r : out->records) {
+        r.createdAt = r.createdAt.toUTC();
+        r.lastAccessedAt = r.lastAccessedAt.toUTC();
+    }
+    out->tokens.reserve(static_cast<size_t>(out->records.size()));
+    for (const MemoryRecord &r : std::as_const(out->records)) out->tokens.push_back(out->index.intern(r.text));
+    return out;
+}
+
+struct WriteOutcome {
+    bool movedAside = false;
+    bool written = false;
+};
+
+QString freeName(const QString &wanted) {
+    QString name = wanted;
+    for (int n = 2; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++n)
+        name = wanted + QLatin1Char('-') + QString::number(n);
+    return name;
+}
+
+// QSaveFile, unbuffered so that a short write (disk full, file size limit) is seen here: with
+// its buffer, Qt 6.4 commits the truncated temporary file because the failed flush inside
+// commit() goes unnoticed.
+bool writeWhole(const QString &path, const QByteArray &bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
+    if (file.write(bytes) != bytes.size() || file.error() != QFileDevice::NoError) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+// Runs on the worker thread. A file the load could not read is kept under another name
+// before anything replaces it; if it cannot be moved, nothing is written this time.
+WriteOutcome writeFile(const QString &path, const QString &moveAsideTo, const QList<MemoryRecord> &records) {
+    WriteOutcome out;
+    if (!moveAsideTo.isEmpty()) {
+        if (QFileInfo::exists(path) && !QFile::rename(path, freeName(moveAsideTo))) return out;
+        out.movedAside = true;
+    }
+    out.written = writeWhole(path, MemoryFile::encode(records));
+    return out;
+}
+
+double repairedImportance(double importance) {
+    if (std::isnan(importance)) return 0;
+    if (std::isinf(importance)) return importance > 0 ? 1 : 0;
+    return importance;
+}
+
+bool allFinite(const Embedding &v) {
+    return std::all_of(v.cbegin(), v.cend(), [](float f) { return std::isfinite(f); });
+}
+
+size_t sharedTokens(const TokenList &record, const TokenList &query) {
+    size_t found = 0;
+    for (quint32 id : query) found += std::binary_search(record.begin(), record.end(), id);
+    return found;
+}
+
+} // namespace
+
+struct MemoryStore::State {
+    QString path;
+    Clock *clock = nullptr;
+    // One thread: the load and every write run one after another, in order.
+    QThreadPool worker;
+
+    bool loaded = false;
+    std::vector<std::coroutine_handle<>> loadWaiters;
+
+    QList<MemoryRecord> records;
+    std::vector<TokenList> tokens; // parallel to `records`
+    TokenIndex index;
+
+    QString moveAsideTo; // where an unreadable file goes before the first write
+    bool writing = false;
+    quint64 changes = 0;
+    quint64 written = 0;
+    std::vector<std::pair<quint64, std::coroutine_handle<>>> flushWaiters;
+
+    State() { worker.setMaxThreadCount(1); }
+    Clock &now() const { return clock ? *clock : Clock::system(); }
+};
+
+namespace {
+
+using State = MemoryStore::State;
+
+struct LoadGate {
+    State *s;
+    bool await_ready() const noexcept { return s->loaded; }
+    void await_suspend(std::coroutine_handle<> h) { s->loadWaiters.push_back(h); }
+    void await_resume() const noexcept {}
+};
+
+struct FlushGate {
+    State *s;
+    quint64 target;
+    bool await_ready() const noexcept { return s->written >= target; }
+    void await_suspend(std::coroutine_handle<> h) { s->flushWaiters.emplace_back(target, h); }
+    void await_resume() const noexcept {}
+};
+
+QString moveAsideName(const QString &path, const QDateTime &now) {
+    QByteArray stamp = MemoryFile::formatDate(now);
+    stamp.replace('-', "").replace(':', "");
+    return path + QStringLiteral(".unreadable-") + QString::fromLatin1(stamp);
+}
+
+QCoro::Task<> applyLoad(std::shared_ptr<State> s, QFuture<std::shared_ptr<LoadOutcome>> future) {
+    const std::shared_ptr<LoadOutcome> outcome = co_await future;
+    if (outcome->status == LoadOutcome::Status::unreadable)
+        s->moveAsideTo = moveAsideName(s->path, s->now().now());
+    s->records = std::move(outcome->records);
+    s->tokens = std::move(outcome->tokens);
+    s->index = std::move(outcome->index);
+    s->loaded = true;
+    // Operations that arrived during the load run now, in the order they were called.
+    for (std::coroutine_handle<> h : std::exchange(s->loadWaiters, {})) h.resume();
+}
+
+QCoro::Task<> runWriter(std::shared_ptr<State> s) {
+    s->writing = true;
+    while (s->written < s->changes) {
+        const quint64 upTo = s->changes;
+        // The snapshot is the newest state; edits made meanwhile copy on write.
+        const WriteOutcome outcome = co_await QtConcurrent::run(&s->worker, writeFile, s->path, s->moveAsideTo, s->records);
+        if (outcome.movedAside) s->moveAsideTo.clear();
+        s->written = upTo;
+        std::vector<std::coroutine_handle<>> ready;
+        std::erase_if(s->flushWaiters, [&](const auto &waiter) {
+            if (waiter.first > upTo) return false;
+            ready.push_back(waiter.second);
+            return true;
+        });
+        for (std::coroutine_handle<> h : ready) h.resume();
+    }
+    s->writing = false;
+}
+
+void save(const std::shared_ptr<State> &s) {
+    ++s->changes;
+    if (!s->writing) runWriter(s);
+}
+
+} // namespace
+
+MemoryStore::MemoryStore(const QString &filePath, Clock *clock) : d(std::make_shared<State>()) {
+    d->clock = clock;
+    QString directory;
+    if (filePath.isEmpty()) {
+        directory = Files::applicationSupportDirectory() + QStringLiteral("/MizzPet");
+        d->path = directory + QStringLiteral("/memory.json");
+    } else {
+        d->path = filePath;
+    }
+    applyLoad(d, QtConcurrent::run(&d->worker, loadFile, d->path, directory));
+}
+
+// Pending operations and writes keep the state alive until they finish.
+MemoryStore::~MemoryStore() = default;
+
+QString MemoryStore::filePath() const { return d->path; }
+
+QCoro::Task<> MemoryStore::waitUntilLoaded() {
+    const auto s = d;
+    co_await LoadGate{s.get()};
+}
+
+QCoro::Task<> MemoryStore::flush() {
+    const auto s = d;
+    co_await LoadGate{s.get()};
+    co_await FlushGate{s.get(), s->changes};
+}
+
+QCoro::Task<QList<MemoryRecord>> MemoryStore::records() {
+    const auto s = d;
+    co_await LoadGate{s.get()};
+    // A copy: QCoro 0.8 moves from a non-const lvalue handed to co_return.
+    co_return QList<MemoryRecord>(s->records);
+}
+
+QCoro::Task<int> MemoryStore::count() {
+    const auto s = d;
+    co_await LoadGate{s.get()};
+    co_return static_cast<int>(s->records.size());
+}
+
+QCoro::Task<> MemoryStore::add(MemoryRecord::Kind kind, QString text, double importance,
+                               std::optional<Embedding> embedding) {
+    const auto s = d;
+    co_await LoadGate{s.get()};
+    const QString trimmed = text.trimmed();
+    if (!MemoryText::hasAtLeastCharacters(trimmed, 3)) co_return;
+    // JSON cannot hold NaN or infinity: such an importance is pinned to the nearest bound and
+    // such an embedding is dropped, so the file always loads again in full.
+    importance = repairedImportance(importance);
+    if (embedding && !allFinite(*embedding)) embedding.reset();
+    const QDateTime now = s->now().now().toUTC();
+
+    const QList<MemoryRecord> &records = s->records;
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        if (records[i].kind != kind || records[i].text.compare(trimmed, Qt::CaseInsensitive) != 0) continue;
+        MemoryRecord &found = s->records[i];
+        found.lastAccessedAt = now;
+        found.importance = std::max(found.importance, importance);
+        save(s);
+        co_return;
+    }
+
+    MemoryRecord record;
+    record.id = QUuid::createUuid();
+    record.kind = kind;
+    record.text = trimmed;
+    record.createdAt = now;
+    record.lastAccessedAt = now;
+    record.importance = std::clamp(importance, 0.0, 1.0);
+    record.embedding = std::move(embedding);
+    s->tokens.push_back(s->index.intern(record.text));
+    s->records.append(std::move(record));
+    save(s);
+}
+
+QCoro::Task<> MemoryStore::removeAll() {
+    const auto s = d;
+    co_await LoadGate{s.get()};
+    s->records.clear();
+    s->tokens.clear();
+    s->index.clear();
+    save(s);
+}
+
+QCoro::Task<QList<MemoryRecord>> MemoryStore::retrieve(QString query, std::optional<Embedding> embedding, int limit) {
+    const auto s = d;
+    co_await LoadGate{s.get()};
+    const QList<MemoryRecord> &records = s->records;
+    const qsizetype take = std::min<qsizetype>(std::max(limit, 0), records.size());
+    if (take == 0) co_return {};
+
+    int distinct = 0;
+    const TokenList queryTokens = s->index.lookup(query, distinct);
+    if (embedding && (embedding->isEmpty() || !allFinite(*embedding))) embedding.reset();
+    const QDateTime now = s->now().now().toUTC();
+    const qint64 nowMs = now.toMSecsSinceEpoch();
+
+    std::vector<std::pair<double, qsizetype>> scored;
+    scored.reserve(static_cast<size_t>(records.size()));
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const MemoryRecord &r = records[i];
+        const double share =
+            distinct == 0 ? 0.0 : double(sharedTokens(s->tokens[size_t(i)], queryTokens)) / double(distinct);
+        double similarity = 0;
+        if (embedding && r.embedding && r.embedding->size() == embedding->size())
+            similarity = MemoryRanking::cosine(embedding->constData(), r.embedding->constData(), embedding->size());
+        const double ageDays =
+            double(nowMs - r.createdAt.toMSecsSinceEpoch()) / 1000.0 / MemoryRanking::secondsPerDay;
+        scored.emplace_back(MemoryRanking::score(share, similarity, r.importance, ageDays), i);
+    }
+    // Highest score first, equal scores in store order: the same order as a stable sort.
+    std::partial_sort(scored.begin(), scored.begin() + take, scored.end(), [](const auto &a, const auto &b) {
+        return a.first > b.first || (a.first == b.first && a.second < b.second);
+    });
+
+    QList<MemoryRecord> result;
+    std::vector<QUuid> ids;
+    for (qsizetype k = 0; k < take && scored[size_t(k)].first > MemoryRanking::scoreFloor; ++k) {
+        result.append(records[scored[size_t(k)].second]);
+        ids.push_back(result.last().id);
+    }
+    if (result.isEmpty()) co_return result;
+
+    std::sort(ids.begin(), ids.end());
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        if (std::binary_search(ids.begin(), ids.end(), records[i].id)) s->records[i].lastAccessedAt = now;
+    }
+    save(s);
+    co_return result;
+}
+
+QCoro::Task<> MemoryStore::prune() {
+    // The inner task holds the state, so nothing here touches `this` after a suspension.
+    co_await prune(d->now().now(), kEngineMaxEpisodes, kEngineEpisodeMaxAgeDays, kEngineMaxSummaries);
+}
+
+QCoro::Task<int> MemoryStore::prune(QDateTime now, int maxEpisodes, double episodeMaxAgeDays, int maxSummaries) {
+    const auto s = d;
+    co_await LoadGate{s.get()};
+    const QList<MemoryRecord> &records = s->records;
+    const qsizetype before = records.size();
+    const double cutoffMs = double(now.toMSecsSinceEpoch()) - episodeMaxAgeDays * MemoryRanking::secondsPerDay * 1000.0;
+
+    std::vector<qsizetype> durable, episodes, summaries;
+    for (qsizetype i = 0; i < before; ++i) {
+        switch (records[i].kind) {
+        case MemoryRecord::Kind::semantic:
+        case MemoryRecord::Kind::procedural:
+            durable.push_back(i);
+            break;
+        case MemoryRecord::Kind::episodic:
+            if (double(records[i].createdAt.toMSecsSinceEpoch()) >= cutoffMs) episodes.push_back(i);
+            break;
+        case MemoryRecord::Kind::summary:
+            summaries.push_back(i);
+            break;
+        }
+    }
+    std::stable_sort(episodes.begin(), episodes.end(), [&](qsizetype a, qsizetype b) {
+        if (records[a].importance != records[b].importance) return records[a].importance > records[b].importance;
+        return records[a].lastAccessedAt > records[b].lastAccessedAt;
+    });
+    episodes.resize(std::min(episodes.size(), size_t(std::max(maxEpisodes, 0))));
+    std::stable_sort(summaries.begin(), summaries.end(),
+                     [&](qsizetype a, qsizetype b) { return records[a].createdAt > records[b].createdAt; });
+    summaries.resize(std::min(summaries.size(), size_t(std::max(maxSummaries, 0))));
+
+    std::vector<qsizetype> kept = std::move(durable);
+    kept.insert(kept.end(), episodes.begin(), episodes.end());
+    kept.insert(kept.end(), summaries.begin(), summaries.end());
+    std::stable_sort(kept.begin(), kept.end(),
+                     [&](qsizetype a, qsizetype b) { return records[a].createdAt < records[b].createdAt; });
+
+    QList<MemoryRecord> nextRecords;
+    std::vector<TokenList> nextTokens;
+    nextRecords.reserve(qsizetype(kept.size()));
+    nextTokens.reserve(kept.size());
+    for (qsizetype i : kept) {
+        nextRecords.append(records[i]);
+        nextTokens.push_back(std::move(s->tokens[size_t(i)]));
+    }
+    s->records = std::move(nextRecords);
+    s->tokens = std::move(nextTokens);
+    const int removed = int(before - s->records.size());
+    if (removed != 0) save(s);
+    co_return removed;
+}
