@@ -57,7 +57,8 @@ QString decodeText(const QByteArray &bytes) {
 std::optional<QUrl> entryUrl(const QString &entry, const QDir &base) {
     const QString trimmed = entry.trimmed();
     if (trimmed.isEmpty()) return std::nullopt;
-    if (trimmed.contains(QLatin1String("://"))) {
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:"));
+    if (scheme.match(trimmed).hasMatch()) {
         const QUrl url(trimmed, QUrl::StrictMode);
         if (!url.isValid()) return std::nullopt;
         const QString scheme = url.scheme().toLower();
