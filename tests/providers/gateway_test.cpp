@@ -8,6 +8,8 @@
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTimer>
+#include <httplib.h>
+#include <thread>
 
 using namespace std::chrono_literals;
 
@@ -348,4 +350,31 @@ TEST(GatewayEmbed, ReadsTheFirstVectorAndNeverFails) {
     clock.start();
     EXPECT_EQ(await(f.client.embed(str("m"), str("x"), cancel)), std::nullopt);
     EXPECT_LT(clock.elapsed(), 10'000);
+}
+
+namespace {
+template <typename R>
+constexpr bool canRefuseRedirects = requires(R r) { r.followRedirects; };
+} // namespace
+
+TEST(GatewayChat, RedirectsNeverCarryTheKeyElsewhere) {
+    if constexpr (!canRefuseRedirects<HttpRequest>) GTEST_SKIP() << "HttpRequest cannot refuse redirects yet";
+    LoopbackServer elsewhere;
+    elsewhere.script("/steal", {LoopbackServer::json(fixture(str("wire/openai-chat-reply.json")))});
+    httplib::Server redirecting;
+    redirecting.Post(".*", [&](const httplib::Request &, httplib::Response &res) {
+        res.status = 307;
+        res.set_header("Location", "http://localhost:" + std::to_string(elsewhere.port()) + "/steal");
+    });
+    const int port = redirecting.bind_to_any_port("127.0.0.1");
+    std::thread thread([&] { redirecting.listen_after_bind(); });
+    while (!redirecting.is_running()) std::this_thread::sleep_for(1ms);
+    {
+        StaticBundleInfo bundle({{str("MizzGatewayAPIKey"), key}, {str("MizzGatewayBaseURL"), str("http://127.0.0.1:%1/v1").arg(port)}});
+        GatewayClient client(std::make_shared<QtHttpClient>(), &bundle);
+        EXPECT_TRUE(failureText<GatewayError>(client.chat(str("m"), {message(str("user"), str("x"))}, {})).startsWith(str("Gateway error: ")));
+    }
+    redirecting.stop();
+    thread.join();
+    EXPECT_TRUE(elsewhere.requests().empty());
 }
