@@ -1,15 +1,28 @@
 #include "app/AppDelegate.h"
 
+#include "app/PetPanel.h"
+#include "pet/PetView.h"
 #include "platform/BundleInfo.h"
+#include "updates/UpdateChecker.h"
+#include "widgets/FloatingWindow.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
+#include <QTimer>
+#include <QCoroTask>
 
 struct AppDelegate::Impl {
     std::unique_ptr<QMenuBar> menuBar;
+    QAction *quit = nullptr;
+    std::unique_ptr<PetPanel> panel;
+    QPointer<PetView> petView;
+    std::unique_ptr<UpdateChecker> updateChecker = std::make_unique<UpdateChecker>();
+    Hooks hooks;
 };
 
 AppDelegate::AppDelegate() : d(std::make_unique<Impl>()) {}
@@ -27,22 +40,136 @@ void AppDelegate::applicationDidFinishLaunching() {
     QApplication::setOrganizationName(QStringLiteral("MizzPet"));
     QApplication::setApplicationName(QStringLiteral("MizzPet"));
     QApplication::setApplicationDisplayName(QStringLiteral("Deziv era Vad"));
+    QApplication::setDesktopFileName(QStringLiteral("mizzpet"));
     QApplication::setApplicationVersion(BundleInfo::main().value(QStringLiteral("CFBundleShortVersionString")).value_or(QString()));
-    // Closing windows never ends the app; only Quit does.
-    QApplication::setQuitOnLastWindowClosed(false);
+    // 1. Nothing ends the app but Quit: closing windows never does.
+    QApplication::setQuitOnLastWindowClosed(applicationShouldTerminateAfterLastWindowClosed());
+    UpdateChecker::setDefaultURLOpener([](const QUrl &url) { return QDesktopServices::openUrl(url); });
+
+    // 2. Main menu.
     installMainMenu();
+
+    // 3–5. Wiring point: create the AssistantEngine, the ChatPanelController and the
+    // SettingsWindowController here, give them the engine, and call setHooks() with their
+    // toggle/hide/show operations; connect chat.onMoodChange to setPetMood(),
+    // settings.onSettingsSaved to the chat's status line ("Connected · " + text),
+    // chat.onSettingsRequested to the settings' show() and engine.onAppearanceChange to
+    // setPetAppearance(), each capturing its target weakly.
+
+    // 6. The panel at the bottom-right corner of the main screen's available area.
+    d->panel = std::make_unique<PetPanel>();
+    d->panel->placeOn(QGuiApplication::primaryScreen());
+    d->panel->followScreenChanges();
+
+    // 7. The pet view, in its stored look.
+    auto *view = new PetView(d->panel.get());
+    view->setGeometry(0, 0, PetPanel::side, PetPanel::side);
+    view->setPetAppearance(PetAppearance::load());
+
+    // 8. Callbacks, each doing nothing once its target is gone.
+    QPointer<AppDelegate> self(this);
+    view->onClick = [self] {
+        if (self && self->d->panel && self->d->hooks.toggleChat) self->d->hooks.toggleChat(self->d->panel->frameGeometry());
+    };
+    view->onSettings = [self] {
+        if (self && self->d->hooks.showSettings) self->d->hooks.showSettings();
+    };
+    view->onCheckUpdates = [self] {
+        if (self) self->checkForUpdatesFromMenu();
+    };
+    view->onDragStarted = [self] {
+        if (self && self->d->hooks.hideChat) self->d->hooks.hideChat();
+    };
+
+    // 9. Shown without taking focus from whatever the user is doing.
+    installShortcuts(d->panel.get());
+    d->panel->show();
+    d->panel->raise();
+
+    // 10.
+    d->petView = view;
+
+    // 11. The chat opens by itself right after launch.
+    QTimer::singleShot(chatDelayMs, this, [self] {
+        if (self && self->d->panel && self->d->hooks.toggleChat) self->d->hooks.toggleChat(self->d->panel->frameGeometry());
+    });
+    // 12. The automatic update check decides by itself whether one is due.
+    QTimer::singleShot(updateCheckDelayMs, this, [self] {
+        if (self) self->d->updateChecker->checkAutomaticallyIfNeeded();
+    });
 }
 
+void AppDelegate::setHooks(Hooks hooks) { d->hooks = std::move(hooks); }
+
+void AppDelegate::setPetMood(PetMood mood) {
+    if (d->petView) d->petView->setMood(mood);
+}
+
+void AppDelegate::setPetAppearance(const PetAppearance &appearance) {
+    if (d->petView) d->petView->setPetAppearance(appearance);
+}
+
+void AppDelegate::checkForUpdatesFromMenu() { d->updateChecker->checkManually(); }
+
 QMenuBar *AppDelegate::mainMenu() const { return d->menuBar.get(); }
+PetPanel *AppDelegate::panel() const { return d->panel.get(); }
+PetView *AppDelegate::petView() const { return d->petView; }
+UpdateChecker &AppDelegate::updateChecker() const { return *d->updateChecker; }
+QAction *AppDelegate::quitAction() const { return d->quit; }
+
+void AppDelegate::installShortcuts(QWidget *window) const {
+    if (!d->menuBar) return;
+    QList<QAction *> actions;
+    for (QAction *top : d->menuBar->actions())
+        if (QMenu *menu = top->menu())
+            for (QAction *action : menu->actions())
+                if (!action->isSeparator() && action->shortcutContext() == Qt::ApplicationShortcut) actions << action;
+    FloatingWindow::addApplicationShortcuts(window, actions);
+}
 
 void AppDelegate::installMainMenu() {
-    // A parentless menu bar is the native global menu on macOS; elsewhere its actions are
-    // added to the application's windows so their shortcuts work from every window.
+    // A parentless menu bar is the native global menu on macOS; elsewhere its application-wide
+    // actions are added to the app's windows (installShortcuts) so Ctrl+Q works from each.
     d->menuBar = std::make_unique<QMenuBar>(nullptr);
     QMenu *appMenu = d->menuBar->addMenu(QStringLiteral("Deziv era Vad"));
+    QAction *updates = appMenu->addAction(QStringLiteral("Check for Updates…"));
+    updates->setMenuRole(QAction::ApplicationSpecificRole);
+    connect(updates, &QAction::triggered, this, &AppDelegate::checkForUpdatesFromMenu);
+    appMenu->addSeparator();
     QAction *quit = appMenu->addAction(QStringLiteral("Quit Deziv era Vad"));
-    quit->setShortcut(QKeySequence::Quit);
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     quit->setShortcutContext(Qt::ApplicationShortcut);
     quit->setMenuRole(QAction::QuitRole);
-    connect(quit, &QAction::triggered, qApp, &QCoreApplication::quit);
+    connect(quit, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    d->quit = quit;
+
+    // Edit items act on the focused widget of the active window (the chat's input field);
+    // their shortcuts are the widgets' own, so they stay window-local.
+    QMenu *edit = d->menuBar->addMenu(QStringLiteral("Edit"));
+    struct EditItem {
+        const char *title;
+        QKeySequence key;
+        const char *slot;
+    };
+    const EditItem items[] = {{"Undo", QKeySequence(Qt::CTRL | Qt::Key_Z), "undo"},
+                              {nullptr, {}, nullptr},
+                              {"Cut", QKeySequence(Qt::CTRL | Qt::Key_X), "cut"},
+                              {"Copy", QKeySequence(Qt::CTRL | Qt::Key_C), "copy"},
+                              {"Paste", QKeySequence(Qt::CTRL | Qt::Key_V), "paste"},
+                              {"Select All", QKeySequence(Qt::CTRL | Qt::Key_A), "selectAll"}};
+    for (const EditItem &item : items) {
+        if (!item.title) {
+            edit->addSeparator();
+            continue;
+        }
+        QAction *action = edit->addAction(QString::fromLatin1(item.title));
+        action->setShortcut(item.key);
+        action->setShortcutContext(Qt::WidgetShortcut); // shown in the menu; the widgets handle the keys
+        const QByteArray slot = item.slot;
+        connect(action, &QAction::triggered, this, [slot] {
+            QWidget *focus = QApplication::focusWidget();
+            if (focus && focus->metaObject()->indexOfMethod(slot + "()") >= 0)
+                QMetaObject::invokeMethod(focus, slot.constData());
+        });
+    }
 }

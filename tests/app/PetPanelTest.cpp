@@ -1,0 +1,115 @@
+#include "app/AppDelegate.h"
+#include "app/PetPanel.h"
+#include "pet/PetView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <gtest/gtest.h>
+
+namespace {
+
+void runEventsFor(int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+TEST(PetPanel, SizeAndFlags) {
+    PetPanel panel;
+    EXPECT_EQ(panel.size(), QSize(124, 124));
+    EXPECT_EQ(panel.minimumSize(), panel.maximumSize());
+    const Qt::WindowFlags flags = panel.windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(flags.testFlag(Qt::FramelessWindowHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowDoesNotAcceptFocus));
+    EXPECT_TRUE(panel.testAttribute(Qt::WA_ShowWithoutActivating));
+    EXPECT_TRUE(panel.testAttribute(Qt::WA_TranslucentBackground));
+}
+
+TEST(PetPanel, PlacementTable) {
+    struct Row {
+        QRect available;
+        QPoint origin;
+    };
+    for (const Row &row : {Row{{0, 0, 1200, 800}, {1048, 644}}, Row{{0, 0, 1920, 1050}, {1768, 894}},
+                           Row{{1920, 30, 1280, 994}, {3048, 868}}}) {
+        EXPECT_EQ(PetPanel::originFor(row.available), row.origin);
+        // Bottom-left coordinates of the same corner: (right − 152, bottom + 32).
+        EXPECT_EQ(row.available.y() + row.available.height() - (row.origin.y() + 124), 32);
+        EXPECT_EQ(row.available.x() + row.available.width() - row.origin.x(), 152);
+    }
+}
+
+TEST(PetPanel, PlacedOnThePrimaryScreen) {
+    PetPanel panel;
+    panel.placeOn(nullptr);
+    EXPECT_EQ(panel.pos(), PetPanel::originFor(QGuiApplication::primaryScreen()->availableGeometry()));
+}
+
+TEST(AppDelegate, LaunchShowsThePetAndWiresHooks) {
+    AppDelegate delegate;
+    delegate.applicationDidFinishLaunching();
+    EXPECT_FALSE(QApplication::quitOnLastWindowClosed());
+
+    PetPanel *panel = delegate.panel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->pos(), PetPanel::originFor(QGuiApplication::primaryScreen()->availableGeometry()));
+    PetView *view = delegate.petView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->parentWidget(), panel);
+    EXPECT_EQ(view->geometry(), QRect(0, 0, 124, 124));
+
+    // Hooks set after launch are still the ones called (the chat opens 0.2 s after launch).
+    QList<QRect> toggles;
+    int hides = 0, settings = 0;
+    delegate.setHooks({[&](QRect frame) { toggles << frame; }, [&] { ++hides; }, [&] { ++settings; }});
+    runEventsFor(AppDelegate::chatDelayMs + 150);
+    ASSERT_EQ(toggles.size(), 1);
+    EXPECT_EQ(toggles[0], panel->frameGeometry());
+
+    view->onClick();
+    view->onDragStarted();
+    view->onSettings();
+    EXPECT_EQ(toggles.size(), 2);
+    EXPECT_EQ(hides, 1);
+    EXPECT_EQ(settings, 1);
+
+    delegate.setPetMood(PetMood::thinking);
+    EXPECT_EQ(view->mood(), PetMood::thinking);
+    const PetAppearance pixel(PetAppearance::Color::mint, {PetAppearance::Accessory::star}, PetAppearance::Style::tamagotchi);
+    delegate.setPetAppearance(pixel);
+    EXPECT_EQ(view->petAppearance(), pixel);
+}
+
+TEST(AppDelegate, MainMenuItemsAndQuitShortcutOnTheirWindows) {
+    AppDelegate delegate;
+    delegate.applicationDidFinishLaunching();
+    QMenuBar *bar = delegate.mainMenu();
+    ASSERT_NE(bar, nullptr);
+    const QList<QAction *> menus = bar->actions();
+    ASSERT_EQ(menus.size(), 2);
+    EXPECT_EQ(menus[0]->text(), QStringLiteral("Deziv era Vad"));
+    EXPECT_EQ(menus[1]->text(), QStringLiteral("Edit"));
+    QStringList app, edit;
+    for (QAction *a : menus[0]->menu()->actions()) app << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    for (QAction *a : menus[1]->menu()->actions()) edit << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    EXPECT_EQ(app, (QStringList{QStringLiteral("Check for Updates…"), QStringLiteral("-"), QStringLiteral("Quit Deziv era Vad")}));
+    EXPECT_EQ(edit, (QStringList{QStringLiteral("Undo"), QStringLiteral("-"), QStringLiteral("Cut"), QStringLiteral("Copy"),
+                                 QStringLiteral("Paste"), QStringLiteral("Select All")}));
+
+    QAction *quit = delegate.quitAction();
+    EXPECT_EQ(quit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    EXPECT_EQ(quit->shortcutContext(), Qt::ApplicationShortcut);
+    EXPECT_TRUE(delegate.panel()->actions().contains(quit));
+    QWidget chatLikeWindow;
+    delegate.installShortcuts(&chatLikeWindow);
+    EXPECT_TRUE(chatLikeWindow.actions().contains(quit));
+}
+
+} // namespace

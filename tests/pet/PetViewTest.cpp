@@ -1,0 +1,127 @@
+#include "pet/PetView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <gtest/gtest.h>
+
+namespace {
+
+void sendMouse(QWidget *w, QEvent::Type type, QPointF global, Qt::MouseButton button, Qt::MouseButtons buttons) {
+    QMouseEvent event(type, w->mapFromGlobal(global), global, button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(w, &event);
+}
+
+struct ViewFixture : ::testing::Test {
+    ManualPetScheduler clock;
+    PetView view{nullptr, &clock};
+    void SetUp() override {
+        view.setAnimating(false);
+        view.move(300, 200);
+        view.show();
+    }
+};
+
+TEST_F(ViewFixture, StartsAsleepAt124Points) {
+    EXPECT_EQ(view.mood(), PetMood::sleeping);
+    EXPECT_EQ(view.size(), QSize(124, 124));
+    EXPECT_EQ(view.phase(), 0.0);
+}
+
+TEST_F(ViewFixture, PixelSpriteIsRenderedOnlyWhenTheFrameChanges) {
+    view.setPetAppearance(PetAppearance(PetAppearance::Color::sky, {}, PetAppearance::Style::tamagotchi));
+    view.grab();
+    const int before = view.spriteRenders();
+    for (int i = 0; i < 30; ++i) {
+        view.behavior().advanceAnimation();
+        view.grab(); // a paint on every tick still reuses the cached sprite
+    }
+    EXPECT_EQ(view.spriteRenders() - before, 6);
+    EXPECT_EQ(view.cachedSprite().size(), QSize(124, 124) * view.devicePixelRatioF());
+    view.setMood(PetMood::furious);
+    view.grab();
+    EXPECT_EQ(view.spriteRenders() - before, 7);
+}
+
+TEST_F(ViewFixture, RenderedFrameIsTransparentAroundTheCat) {
+    const QImage frame = view.renderFrame(2.0);
+    EXPECT_EQ(frame.size(), QSize(248, 248));
+    EXPECT_EQ(qAlpha(frame.pixel(0, 0)), 0);
+    EXPECT_EQ(qAlpha(frame.pixel(120, 130)), 255); // the body's centre
+}
+
+TEST_F(ViewFixture, DragMovesTheWindowWithTheMouseAndEndsInTheOldMood) {
+    int dragStarts = 0, clicks = 0;
+    view.onDragStarted = [&] { ++dragStarts; };
+    view.onClick = [&] { ++clicks; };
+    view.setMood(PetMood::happy);
+    const QPoint start = view.pos();
+    sendMouse(&view, QEvent::MouseButtonPress, QPointF(350, 250), Qt::LeftButton, Qt::LeftButton);
+    sendMouse(&view, QEvent::MouseMove, QPointF(390, 270), Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(view.pos(), start + QPoint(40, 20));
+    EXPECT_EQ(view.mood(), PetMood::scared);
+    EXPECT_EQ(dragStarts, 1);
+    clock.advance(3);
+    EXPECT_EQ(view.mood(), PetMood::furious);
+    sendMouse(&view, QEvent::MouseButtonRelease, QPointF(390, 270), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(view.mood(), PetMood::happy);
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(ViewFixture, ClickAndHoverThroughRealEvents) {
+    int clicks = 0;
+    view.onClick = [&] { ++clicks; };
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(310, 210));
+    QApplication::sendEvent(&view, &enter);
+    EXPECT_EQ(view.mood(), PetMood::purring);
+    sendMouse(&view, QEvent::MouseButtonPress, QPointF(320, 220), Qt::LeftButton, Qt::LeftButton);
+    sendMouse(&view, QEvent::MouseButtonRelease, QPointF(320, 220), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(clicks, 1);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&view, &leave);
+    EXPECT_EQ(view.mood(), PetMood::sleeping);
+    // A right button press is not a click.
+    sendMouse(&view, QEvent::MouseButtonPress, QPointF(320, 220), Qt::RightButton, Qt::RightButton);
+    sendMouse(&view, QEvent::MouseButtonRelease, QPointF(320, 220), Qt::RightButton, Qt::NoButton);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(ViewFixture, ContextMenuItemsKeysAndActions) {
+    int clicks = 0, settings = 0, updates = 0;
+    view.onClick = [&] { ++clicks; };
+    view.onSettings = [&] { ++settings; };
+    view.onCheckUpdates = [&] { ++updates; };
+    QMenu *menu = view.buildContextMenu();
+    const QList<QAction *> actions = menu->actions();
+    ASSERT_EQ(actions.size(), 5);
+    EXPECT_EQ(actions[0]->text(), QStringLiteral("Chat with Dodav"));
+    EXPECT_TRUE(actions[0]->shortcut().isEmpty());
+    EXPECT_EQ(actions[1]->text(), QStringLiteral("Settings…"));
+    EXPECT_EQ(actions[1]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    EXPECT_EQ(actions[2]->text(), QStringLiteral("Check for Updates…"));
+    EXPECT_TRUE(actions[3]->isSeparator());
+    EXPECT_EQ(actions[4]->text(), QStringLiteral("Quit Deziv era Vad"));
+    EXPECT_EQ(actions[4]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    actions[0]->trigger();
+    actions[1]->trigger();
+    actions[2]->trigger();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(settings, 1);
+    EXPECT_EQ(updates, 1);
+    delete menu;
+}
+
+TEST_F(ViewFixture, RightClickPopsUpTheMenuAndChangesNothing) {
+    view.setMood(PetMood::happy);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(50, 50), QPoint(350, 250));
+    QApplication::sendEvent(&view, &event);
+    EXPECT_EQ(view.mood(), PetMood::happy);
+    EXPECT_FALSE(view.behavior().pressInProgress());
+    QWidget *popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr);
+    popup->close();
+}
+
+} // namespace

@@ -1,0 +1,79 @@
+#include "widgets/FloatingWindow.h"
+
+#include <QAction>
+#include <QImage>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(FloatingWindow, CornerOriginTable) {
+    struct Row {
+        QRect available;
+        QPoint origin;
+    };
+    // Panel 124, 28 from the right edge, 32 above the bottom edge.
+    for (const Row &row : {
+             Row{FloatingWindow::fallbackAvailableGeometry(), {1048, 644}},
+             Row{{0, 0, 1280, 800}, {1128, 644}},
+             Row{{0, 27, 1366, 741}, {1214, 612}},          // top panel takes 27 rows
+             Row{{1920, 0, 2560, 1400}, {4328, 1244}},      // second monitor to the right
+             Row{{-1280, -200, 1280, 1024}, {-152, 668}},   // monitor left of and above the primary
+             Row{{0, 0, 1707, 1067}, {1555, 911}},          // 1.5× scaled 2560 × 1600, in logical pixels
+         }) {
+        EXPECT_EQ(FloatingWindow::cornerOrigin(row.available, 124, 28, 32), row.origin)
+            << row.available.x() << "," << row.available.y() << " " << row.available.width() << "×" << row.available.height();
+    }
+}
+
+TEST(FloatingWindow, FallbackIs1200By800AtOrigin) {
+    EXPECT_EQ(FloatingWindow::fallbackAvailableGeometry(), QRect(0, 0, 1200, 800));
+    EXPECT_EQ(FloatingWindow::availableGeometry(nullptr), QRect(0, 0, 1200, 800));
+}
+
+TEST(FloatingWindow, PanelFlagsFloatWithoutFocusOrTaskbarEntry) {
+    QWidget window;
+    FloatingWindow::makeFloatingPanel(&window);
+    const Qt::WindowFlags flags = window.windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(flags.testFlag(Qt::FramelessWindowHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowDoesNotAcceptFocus));
+    EXPECT_EQ(window.windowType(), Qt::Tool); // no taskbar entry
+    EXPECT_TRUE(window.testAttribute(Qt::WA_TranslucentBackground));
+    EXPECT_TRUE(window.testAttribute(Qt::WA_ShowWithoutActivating));
+    EXPECT_EQ(window.focusPolicy(), Qt::NoFocus);
+}
+
+TEST(FloatingWindow, OpaqueRegionKeepsOnlyPixelsAboveTheThreshold) {
+    QImage image(20, 10, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    for (int y = 2; y < 5; ++y)
+        for (int x = 3; x < 9; ++x) image.setPixelColor(x, y, QColor(10, 20, 30));
+    image.setPixelColor(15, 7, QColor(0, 0, 0, 30)); // a faint shadow pixel stays out
+    image.setPixelColor(12, 7, QColor(0, 0, 0, 200));
+    const QRegion region = FloatingWindow::opaqueRegion(image);
+    EXPECT_EQ(region, QRegion(3, 2, 6, 3) + QRegion(12, 7, 1, 1));
+
+    image.setDevicePixelRatio(2); // logical coordinates for a HiDPI frame
+    EXPECT_EQ(FloatingWindow::opaqueRegion(image, 128).boundingRect(), QRect(1, 1, 6, 3));
+    EXPECT_TRUE(FloatingWindow::opaqueRegion(QImage()).isEmpty());
+}
+
+TEST(FloatingWindow, ApplicationShortcutsAreAddedOnce) {
+    QWidget first, second;
+    QAction quit(QStringLiteral("Quit")), silent(QStringLiteral("No key"));
+    quit.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    FloatingWindow::addApplicationShortcuts(&first, {&quit, &silent});
+    FloatingWindow::addApplicationShortcuts(&first, {&quit});
+    FloatingWindow::addApplicationShortcuts(&second, {&quit});
+    EXPECT_EQ(first.actions(), QList<QAction *>{&quit});
+    EXPECT_EQ(second.actions(), QList<QAction *>{&quit});
+    EXPECT_EQ(quit.shortcutContext(), Qt::ApplicationShortcut);
+}
+
+TEST(FloatingWindow, CompositingIsAssumedOffX11) {
+    // Tests run on the offscreen platform, which shows alpha as it is.
+    EXPECT_TRUE(FloatingWindow::compositingActive());
+}
+
+} // namespace
