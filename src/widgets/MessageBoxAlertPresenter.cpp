@@ -35,7 +35,8 @@ QCoro::Task<int> MessageBoxAlertPresenter::present(AlertRequest request) {
     box->setDefaultButton(qobject_cast<QPushButton *>(buttons.first()));
     box->setEscapeButton(buttons.first());
 
-    const int index = co_await CallbackAwaitable<int>([box, buttons](std::function<void(int)> resume) {
+    // A named awaitable: GCC 12 destroys lambda captures of a temporary in co_await twice.
+    CallbackAwaitable<int> answered([box, buttons](std::function<void(int)> resume) {
         QObject::connect(box, &QMessageBox::buttonClicked, box,
                          [resume, buttons](QAbstractButton *button) { resume(int(buttons.indexOf(button))); });
         QObject::connect(box, &QDialog::finished, box,
@@ -49,5 +50,6 @@ QCoro::Task<int> MessageBoxAlertPresenter::present(AlertRequest request) {
             box->show();
         }
     });
+    const int index = co_await answered;
     co_return AlertPresenter::firstButton + std::max(index, 0);
 }
