@@ -10,6 +10,7 @@
 
 #include <QTemporaryDir>
 #include <QTimer>
+#include <limits>
 
 using namespace std::chrono_literals;
 
@@ -151,4 +152,14 @@ TEST_F(ModelServiceTest, CancelledEmbeddingIsAbsent) {
     CancellationToken already;
     already.cancel();
     EXPECT_EQ(await(service.embed(str("x"), already)), std::nullopt);
+}
+
+TEST_F(ModelServiceTest, UnwritableBodyFailsBeforeSending) {
+    const JSONValue::Object tool{{str("name"), str("t")}, {str("weight"), std::numeric_limits<double>::quiet_NaN()}};
+    useOllama();
+    EXPECT_FALSE(failureText<JSONError>(service.chat({userMessage(str("hi"))}, {tool})).isEmpty());
+    EXPECT_TRUE(server.requests("/api/chat").empty());
+    useGateway();
+    EXPECT_FALSE(failureText<JSONError>(service.chat({userMessage(str("hi"))}, {tool})).isEmpty());
+    EXPECT_TRUE(server.requests("/v1/chat/completions").empty());
 }
