@@ -35,12 +35,7 @@ namespace {
 
 const QString placeholderText = QStringLiteral("Ask Dodav anything…");
 
-QFont systemFont(double points, QFont::Weight weight = QFont::Normal) {
-    QFont font = QApplication::font();
-    font.setPointSizeF(points);
-    font.setWeight(weight);
-    return font;
-}
+QFont systemFont(double size, QFont::Weight weight = QFont::Normal) { return ChatPresentation::systemFont(size, weight); }
 
 QString cssColor(const QColor &color) {
     return QStringLiteral("rgba(%1, %2, %3, %4)").arg(color.red()).arg(color.green()).arg(color.blue()).arg(color.alpha());
@@ -69,8 +64,8 @@ ChatPanelController::ChatPanelController(AssistantEngine &engine, Clock *clock, 
     m_engine.onToolActivity = [self = QPointer<ChatPanelController>(this)](const QString &text) {
         if (self) self->showToolActivity(text);
     };
-    layoutWindow();
     refreshAppearance();
+    layoutWindow(); // after the styles, which change the buttons' natural sizes
     connectToModel();
 }
 
@@ -189,7 +184,7 @@ void ChatPanelController::layoutWindow() {
     const int statusTop = height - 25 - 15;
     const int statusCentre = statusTop + 15 / 2;
     m_settingsButton->setGeometry(width - 28 - 22, statusCentre - 11, 22, 22);
-    const int memoryWidth = m_memoryButton->sizeHint().width() + 8;
+    const int memoryWidth = m_memoryButton->sizeHint().width();
     const int memoryRight = m_settingsButton->x() - 6;
     m_memoryButton->setGeometry(memoryRight - memoryWidth, statusCentre - 11, memoryWidth, 22);
     m_status->setGeometry(28, statusTop, std::max(0, m_memoryButton->x() - 8 - 28), 15);
@@ -217,8 +212,14 @@ void ChatPanelController::refreshAppearance() {
     const QColor separator = palette.color(QPalette::Mid);
 
     m_titleLabel->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(primary)));
+    // A thin scroller that stays out of the text's way, as an overlay scroller would.
     m_transcript->setStyleSheet(
-        QStringLiteral("QTextBrowser { background: transparent; color: %1; }").arg(cssColor(primary)));
+        QStringLiteral("QTextBrowser { background: transparent; color: %1; }"
+                       "QScrollBar:vertical { background: transparent; width: 6px; margin: 0; }"
+                       "QScrollBar::handle:vertical { background: %2; border-radius: 3px; min-height: 24px; }"
+                       "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+                       "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }")
+            .arg(cssColor(primary), cssColor(withAlpha(secondary, 0.5))));
     m_presentation->recolor();
 
     QPalette inputPalette = m_input->palette();

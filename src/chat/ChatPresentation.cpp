@@ -6,7 +6,9 @@
 #include <QDesktopServices>
 #include <QFontDatabase>
 #include <QPalette>
+#include <QGuiApplication>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTextBrowser>
 #include <QTextCursor>
@@ -187,11 +189,22 @@ bool ChatPresentation::openLink(const QUrl &url) {
     return QDesktopServices::openUrl(url);
 }
 
-QFont ChatPresentation::font(ChatStyledText::Font kind) {
+double ChatPresentation::fontPoints(double designSize) {
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const double dpi = screen && screen->logicalDotsPerInchY() > 0 ? screen->logicalDotsPerInchY() : 72.0;
+    return designSize * 72.0 / dpi;
+}
+
+QFont ChatPresentation::systemFont(double designSize, QFont::Weight weight) {
     QFont f = QApplication::font();
-    f.setPointSizeF(14);
-    f.setWeight(QFont::Normal);
+    f.setPointSizeF(fontPoints(designSize));
+    f.setWeight(weight);
     f.setItalic(false);
+    return f;
+}
+
+QFont ChatPresentation::font(ChatStyledText::Font kind) {
+    QFont f = systemFont(14);
     switch (kind) {
     case ChatStyledText::Font::base:
     case ChatStyledText::Font::link:
@@ -201,7 +214,7 @@ QFont ChatPresentation::font(ChatStyledText::Font kind) {
         break;
     case ChatStyledText::Font::code:
         f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        f.setPointSizeF(13);
+        f.setPointSizeF(fontPoints(13));
         break;
     case ChatStyledText::Font::italic:
         f.setItalic(true);

@@ -69,6 +69,10 @@ public:
 
     // Base 14, bold 14 semibold, code monospaced 13, italic 14, link 14 (points).
     static QFont font(ChatStyledText::Font font);
+    // The window's sizes are in device-independent pixels (a macOS point); Qt's points follow
+    // the screen's logical DPI, so a design size is converted before it becomes a font size.
+    static double fontPoints(double designSize);
+    static QFont systemFont(double designSize, QFont::Weight weight = QFont::Normal);
     static QFont thinkingFont();
 
     // True when the visible part reaches the end of the text (2 pt slack when it all fits,
