@@ -2,6 +2,7 @@
 //   --floor                  a bare 124 × 124 window repainting one filled shape 30 times a second
 //   --set-style <style>      store the pet's drawing style (smooth or tamagotchi) in the settings
 //   --sheet <file.png>       every mood in both styles on one picture, for looking at
+//   --icon <file.png> <px>   the app icon: the smooth cat, happy, at phase 0
 #include "model/PetAppearance.h"
 #include "pet/PetPainter.h"
 #include "widgets/FloatingWindow.h"
@@ -136,6 +137,16 @@ int sheet(const QString &file) {
     return image.save(file) ? 0 : 1;
 }
 
+int icon(const QString &file, int side) {
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.scale(side / 124.0, side / 124.0);
+    PetPainter::drawPet(painter, 0, PetMood::happy, PetAppearance());
+    painter.end();
+    return image.save(file) ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -150,6 +161,8 @@ int main(int argc, char **argv) {
         return app.exec();
     }
     if (const qsizetype i = args.indexOf(QStringLiteral("--sheet")); i >= 0 && i + 1 < args.size()) return sheet(args.at(i + 1));
+    if (const qsizetype i = args.indexOf(QStringLiteral("--icon")); i >= 0 && i + 2 < args.size())
+        return icon(args.at(i + 1), args.at(i + 2).toInt());
     if (const qsizetype i = args.indexOf(QStringLiteral("--set-style")); i >= 0 && i + 1 < args.size()) {
         const auto style = PetAppearance::styleFromRaw(args.at(i + 1));
         if (!style) return 2;

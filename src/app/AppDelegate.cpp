@@ -83,8 +83,11 @@ void AppDelegate::applicationDidFinishLaunching() {
 
     // 9. Shown without taking focus from whatever the user is doing.
     installShortcuts(d->panel.get());
+    d->panel->winId(); // the native window exists before it is mapped, so the workspace hint applies at once
+    FloatingWindow::joinAllWorkspaces(d->panel.get());
     d->panel->show();
     d->panel->raise();
+    FloatingWindow::joinAllWorkspaces(d->panel.get());
 
     // 10.
     d->petView = view;

@@ -10,6 +10,7 @@
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
 #include <cstdlib>
+#include <cstring>
 #endif
 
 namespace FloatingWindow {
@@ -21,6 +22,45 @@ void makeFloatingPanel(QWidget *window) {
     window->setAttribute(Qt::WA_ShowWithoutActivating);
     window->setAttribute(Qt::WA_X11NetWmWindowTypeUtility);
     window->setFocusPolicy(Qt::NoFocus);
+}
+
+#ifdef MIZZPET_HAVE_XCB
+static xcb_atom_t internAtom(xcb_connection_t *c, const char *name) {
+    xcb_intern_atom_reply_t *reply =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
+}
+#endif
+
+void joinAllWorkspaces(QWidget *window) {
+#ifdef MIZZPET_HAVE_XCB
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection() || !window->windowHandle()) return;
+    xcb_connection_t *c = x11->connection();
+    const xcb_atom_t desktop = internAtom(c, "_NET_WM_DESKTOP");
+    if (desktop == XCB_ATOM_NONE) return;
+    const auto id = xcb_window_t(window->winId());
+    const uint32_t all = 0xFFFFFFFF;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, desktop, XCB_ATOM_CARDINAL, 32, 1, &all);
+    if (window->isVisible()) {
+        // A mapped window changes desktop through a message to the root window.
+        const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = id;
+        event.type = desktop;
+        event.data.data32[0] = all;
+        event.data.data32[1] = 2; // from a pager-like source: always honoured
+        xcb_send_event(c, 0, screen->root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char *>(&event));
+    }
+    xcb_flush(c);
+#else
+    Q_UNUSED(window);
+#endif
 }
 
 QRect fallbackAvailableGeometry() { return QRect(0, 0, 1200, 800); }
@@ -72,24 +112,38 @@ bool compositingActive() {
 
 QRegion opaqueRegion(const QImage &image, int minAlpha) {
     if (image.isNull()) return QRegion();
-    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
-    QRegion region;
+    QImage owned;
+    const QImage *argb = &image;
+    // Alpha sits in the same place in premultiplied and straight ARGB32.
+    if (image.format() != QImage::Format_ARGB32 && image.format() != QImage::Format_ARGB32_Premultiplied) {
+        owned = image.convertToFormat(QImage::Format_ARGB32);
+        argb = &owned;
+    }
     const double ratio = image.devicePixelRatio() > 0 ? image.devicePixelRatio() : 1.0;
-    // Runs of opaque pixels per row; rows are merged by QRegion.
-    for (int y = 0; y < argb.height(); ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
+    QList<QRect> rects;
+    // Runs of opaque pixels per row, in the y-then-x order setRects() expects.
+    const int width = argb->width(), height = argb->height();
+    for (int y = 0; y < height; ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(argb->constScanLine(y));
         int start = -1;
-        for (int x = 0; x <= argb.width(); ++x) {
-            const bool opaque = x < argb.width() && qAlpha(line[x]) >= minAlpha;
+        for (int x = 0; x <= width; ++x) {
+            const bool opaque = x < width && qAlpha(line[x]) >= minAlpha;
             if (opaque && start < 0) start = x;
             if (!opaque && start >= 0) {
                 const int left = int(start / ratio), right = int((x + ratio - 1) / ratio);
-                const int top = int(y / ratio), bottom = int((y + 1 + ratio - 1) / ratio);
-                region += QRect(left, top, right - left, bottom - top);
+                const int top = int(y / ratio), bottom = int((y + ratio) / ratio);
+                rects.append(QRect(left, top, right - left, bottom - top));
                 start = -1;
             }
         }
     }
+    if (ratio == 1.0) {
+        QRegion region;
+        region.setRects(rects.constData(), int(rects.size()));
+        return region;
+    }
+    QRegion region; // scaled rows may overlap: let QRegion merge them
+    for (const QRect &r : rects) region += r;
     return region;
 }
 

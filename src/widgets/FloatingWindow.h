@@ -17,6 +17,10 @@ namespace FloatingWindow {
 // shown without activating, transparent outside what is painted.
 void makeFloatingPanel(QWidget *window);
 
+// Asks the window manager to show the window on every workspace (EWMH _NET_WM_DESKTOP
+// 0xFFFFFFFF): set on the native window, and requested again once it is mapped. Only X11 has it.
+void joinAllWorkspaces(QWidget *window);
+
 // The available area used when no screen is known (a 1200 × 800 desktop).
 QRect fallbackAvailableGeometry();
 

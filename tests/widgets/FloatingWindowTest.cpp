@@ -52,7 +52,7 @@ TEST(FloatingWindow, OpaqueRegionKeepsOnlyPixelsAboveTheThreshold) {
     image.setPixelColor(15, 7, QColor(0, 0, 0, 30)); // a faint shadow pixel stays out
     image.setPixelColor(12, 7, QColor(0, 0, 0, 200));
     const QRegion region = FloatingWindow::opaqueRegion(image);
-    EXPECT_EQ(region, QRegion(3, 2, 6, 3) + QRegion(12, 7, 1, 1));
+    EXPECT_TRUE((region ^ (QRegion(3, 2, 6, 3) + QRegion(12, 7, 1, 1))).isEmpty());
 
     image.setDevicePixelRatio(2); // logical coordinates for a HiDPI frame
     EXPECT_EQ(FloatingWindow::opaqueRegion(image, 128).boundingRect(), QRect(1, 1, 6, 3));
