@@ -61,21 +61,41 @@ QString markdownLine(const QString &line) {
     return line;
 }
 
+// One left-to-right sweep with the result of "take the first delimiter, pair it with the
+// next one, delete both, start again": removing a pair never forms a new delimiter across
+// the cut (the text before an opening delimiter and between a pair holds none), so the
+// next search may continue after the closing one. Keeps long replies linear.
 void delimiterPass(ChatStyledText &styled, const QString &delimiter, ChatStyledText::Font font) {
-    const int k = int(delimiter.size());
-    while (true) {
-        const int open = int(styled.text.indexOf(delimiter));
-        if (open < 0) return;
-        const int close = int(styled.text.indexOf(delimiter, open + k));
-        if (close < 0) {
-            styled.remove(open, k);
-            return;
+    const qsizetype k = delimiter.size();
+    const QString &text = styled.text;
+    ChatStyledText out;
+    out.text.reserve(text.size());
+    out.attributes.reserve(text.size());
+    const auto copy = [&](qsizetype from, qsizetype to, std::optional<ChatStyledText::Font> as) {
+        out.text.append(QStringView(text).mid(from, to - from));
+        for (qsizetype i = from; i < to; ++i) {
+            ChatStyledText::Attributes attributes = styled.attributes[i];
+            if (as) attributes.font = *as;
+            out.attributes.append(attributes);
         }
-        styled.remove(close, k);
-        styled.remove(open, k);
-        const int length = close - open - k;
-        if (length > 0) styled.setFont(open, length, font);
+    };
+    qsizetype position = 0;
+    while (true) {
+        const qsizetype open = text.indexOf(delimiter, position);
+        if (open < 0) {
+            copy(position, text.size(), std::nullopt);
+            break;
+        }
+        const qsizetype close = text.indexOf(delimiter, open + k);
+        copy(position, open, std::nullopt);
+        if (close < 0) { // unpaired: only the delimiter goes
+            copy(open + k, text.size(), std::nullopt);
+            break;
+        }
+        copy(open + k, close, font);
+        position = close + k;
     }
+    styled = std::move(out);
 }
 
 } // namespace
