@@ -33,6 +33,12 @@ void BM_RenderDelimiterHeavyReply(benchmark::State &state) {
     state.SetBytesProcessed(state.iterations() * reply.size() * 2);
 }
 
+void BM_RenderLinkHeavyReply(benchmark::State &state) {
+    const QString reply = QStringLiteral("see [this page](https://example.org/a/b) and ").repeated(1500); // 64 KB
+    for (auto _ : state) benchmark::DoNotOptimize(ChatPresentation::renderedMarkdown(reply));
+    state.SetBytesProcessed(state.iterations() * reply.size() * 2);
+}
+
 void BM_GraphemeChunks(benchmark::State &state) {
     const QString reply = ordinaryReply() + QStringLiteral("👨‍👩‍👧 e\u0301 🇫🇷").repeated(100);
     for (auto _ : state) benchmark::DoNotOptimize(ChatPanelLogic::graphemeChunks(reply));
@@ -42,6 +48,7 @@ void BM_GraphemeChunks(benchmark::State &state) {
 
 BENCHMARK(BM_RenderOrdinaryReply);
 BENCHMARK(BM_RenderDelimiterHeavyReply)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderLinkHeavyReply)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GraphemeChunks);
 
 int main(int argc, char **argv) {

@@ -14,6 +14,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
+
 namespace {
 
 bool isNewline(QChar c) {
@@ -185,15 +187,21 @@ ChatStyledText ChatPresentation::renderedMarkdown(const QString &body) {
 void ChatPresentation::applyMarkdownLinks(ChatStyledText &text) {
     static const QRegularExpression link(QStringLiteral(R"(\[([^\]]+)\]\(([^)]+)\))"));
     if (!link.isValid()) return;
+    // A replacement cannot create a match that starts earlier than it (that match would have
+    // been found first), so each search goes on from the last replacement.
+    qsizetype from = 0;
     while (true) {
-        const QRegularExpressionMatch match = link.match(text.text);
+        const QRegularExpressionMatch match = link.match(text.text, from);
         if (!match.hasMatch()) return;
         const QString label = match.captured(1);
         const QString target = match.captured(2);
         const int start = int(match.capturedStart(0));
         text.text.replace(start, match.capturedLength(0), label);
-        text.attributes.remove(start, match.capturedLength(0));
-        text.attributes.insert(start, label.size(), ChatStyledText::Attributes{ChatStyledText::Font::link, target});
+        // The label is shorter than the match: drop the difference, restyle the rest in place.
+        text.attributes.remove(start + label.size(), match.capturedLength(0) - label.size());
+        const ChatStyledText::Attributes linkAttributes{ChatStyledText::Font::link, target};
+        std::fill(text.attributes.begin() + start, text.attributes.begin() + start + label.size(), linkAttributes);
+        from = start;
     }
 }
 
