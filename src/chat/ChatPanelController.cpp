@@ -13,6 +13,7 @@
 #include "platform/Clock.h"
 #include "platform/MizzError.h"
 #include "providers/ModelService.h"
+#include "widgets/FloatingWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -271,6 +272,7 @@ void ChatPanelController::toggle(const QRect &petFrame) {
         if (screen != primary) screens.append({screen->geometry(), screen->availableGeometry()});
     m_window->move(ChatPanelLogic::placement(petFrame, m_window->size(), screens));
     m_window->show();
+    FloatingWindow::joinAllWorkspaces(m_window.get());
     m_window->raise();
     m_window->activateWindow();
     m_input->setFocus(Qt::ActiveWindowFocusReason);
