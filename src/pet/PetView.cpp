@@ -10,6 +10,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QThreadPool>
 #include <cmath>
 
 PetView::PetView(QWidget *parent, PetScheduler *scheduler) : QWidget(parent) {
@@ -20,7 +22,7 @@ PetView::PetView(QWidget *parent, PetScheduler *scheduler) : QWidget(parent) {
     }
     m_behavior = std::make_unique<PetBehavior>(*scheduler);
     m_behavior->petAppearance = PetAppearance::load();
-    m_behavior->requestRedraw = [this] { update(); };
+    m_behavior->requestRedraw = [this] { redraw(); };
     m_behavior->moveWindow = [this](QPointF origin) { window()->move(origin.toPoint()); };
     m_behavior->onClick = [this] {
         if (onClick) onClick();
@@ -52,10 +54,10 @@ PetView::PetView(QWidget *parent, PetScheduler *scheduler) : QWidget(parent) {
             const bool composited = FloatingWindow::compositingActive();
             if (composited != m_composited) {
                 m_composited = composited;
-                if (composited) {
-                    m_mask = QRegion();
-                    window()->clearMask();
-                }
+                m_mask = QRegion();
+                if (composited) window()->clearMask();
+                m_smoothFrame = QImage(); // painted afresh, with its mask when one is needed
+                m_spriteKey = SpriteKey();
                 update();
             }
         }
@@ -70,7 +72,52 @@ void PetView::setMood(PetMood mood) { m_behavior->setMood(mood); }
 
 void PetView::setPetAppearance(const PetAppearance &appearance) {
     m_behavior->petAppearance = appearance;
+    redraw();
+}
+
+void PetView::redraw() {
+    ++m_stateSerial;
+    if (m_behavior->petAppearance.style == PetAppearance::Style::smooth && isVisible())
+        startSmoothFrame();
+    else
+        update();
+}
+
+void PetView::startSmoothFrame() {
+    if (m_smoothFrameInFlight) return; // picked up when the running one arrives
+    m_smoothFrameInFlight = true;
+    const double phase = m_behavior->phase;
+    const PetMood mood = m_behavior->mood();
+    const PetAppearance look = m_behavior->petAppearance;
+    const qreal ratio = devicePixelRatioF();
+    const bool needMask = !m_composited;
+    const quint64 serial = m_stateSerial;
+    QPointer<PetView> self(this);
+    QThreadPool::globalInstance()->start([=] {
+        const int side = int(std::lround(PetPainter::viewSize * ratio));
+        QImage frame(side, side, QImage::Format_ARGB32_Premultiplied);
+        frame.setDevicePixelRatio(ratio);
+        frame.fill(Qt::transparent);
+        QPainter painter(&frame);
+        PetPainter::drawPet(painter, phase, mood, look);
+        painter.end();
+        const QRegion mask = needMask ? FloatingWindow::opaqueRegion(frame) : QRegion();
+        QMetaObject::invokeMethod(
+            qApp, [self, frame, mask, serial] {
+                if (self) self->smoothFrameReady(frame, mask, serial);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void PetView::smoothFrameReady(const QImage &frame, const QRegion &mask, quint64 serial) {
+    m_smoothFrameInFlight = false;
+    if (m_behavior->petAppearance.style != PetAppearance::Style::smooth) return;
+    m_smoothFrame = frame;
+    m_smoothFrameSerial = serial;
+    if (!m_composited && !mask.isNull()) applyShapeMask(mask);
     update();
+    if (serial != m_stateSerial) startSmoothFrame(); // the state moved on meanwhile
 }
 
 void PetView::setAnimating(bool on) {
@@ -87,6 +134,7 @@ const QImage &PetView::pixelFrame(qreal ratio) {
         const QImage sprite = PetPainter::renderPixelSprite(key.phase, key.mood, key.appearance);
         m_scaledSprite = PetPainter::scaleSprite(sprite, int(std::lround(PetPainter::viewSize * ratio)));
         m_scaledSprite.setDevicePixelRatio(ratio);
+        m_spriteMask = m_composited ? QRegion() : FloatingWindow::opaqueRegion(m_scaledSprite);
         m_spriteKey = key;
         ++m_spriteRenders;
     }
@@ -115,8 +163,7 @@ QImage PetView::renderFrame(qreal ratio) {
     return image;
 }
 
-void PetView::updateShapeMask(const QImage &frame) {
-    QRegion region = FloatingWindow::opaqueRegion(frame);
+void PetView::applyShapeMask(QRegion region) {
     if (region.isEmpty()) region = QRegion(0, 0, 1, 1); // an empty mask would show the whole window
     if (region == m_mask) return;
     m_mask = region;
@@ -124,16 +171,24 @@ void PetView::updateShapeMask(const QImage &frame) {
 }
 
 void PetView::paintEvent(QPaintEvent *) {
-    // The translucent window's backing store is cleared by Qt before each paint.
+    // The translucent window's backing store is cleared by Qt before each paint. Without a
+    // compositor transparent pixels would show black, so the window is also cut to the cat.
     QPainter painter(this);
-    if (m_composited) {
-        paintPet(painter, devicePixelRatioF());
+    const QRectF bounds(0, 0, PetPainter::viewSize, PetPainter::viewSize);
+    if (m_behavior->petAppearance.style == PetAppearance::Style::tamagotchi) {
+        const QImage &frame = pixelFrame(devicePixelRatioF());
+        if (frame.isNull()) return;
+        if (!m_composited) applyShapeMask(m_spriteMask);
+        painter.drawImage(bounds, frame);
         return;
     }
-    // No compositor: transparent pixels would show black, so cut the window to the cat.
-    const QImage frame = renderFrame(devicePixelRatioF());
-    updateShapeMask(frame);
-    painter.drawImage(QRectF(0, 0, PetPainter::viewSize, PetPainter::viewSize), frame);
+    if (m_smoothFrame.isNull() || m_smoothFrame.devicePixelRatio() != devicePixelRatioF()) {
+        // First paint, or a new screen scale: paint this frame here and now.
+        m_smoothFrame = renderFrame(devicePixelRatioF());
+        m_smoothFrameSerial = m_stateSerial;
+        if (!m_composited) applyShapeMask(FloatingWindow::opaqueRegion(m_smoothFrame));
+    }
+    painter.drawImage(bounds, m_smoothFrame);
 }
 
 void PetView::enterEvent(QEnterEvent *) { m_behavior->mouseEntered(); }

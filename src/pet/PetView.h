@@ -58,7 +58,10 @@ protected:
 private:
     void paintPet(QPainter &painter, qreal devicePixelRatio);
     const QImage &pixelFrame(qreal devicePixelRatio);
-    void updateShapeMask(const QImage &frame);
+    void applyShapeMask(QRegion region);
+    void redraw();
+    void startSmoothFrame();
+    void smoothFrameReady(const QImage &frame, const QRegion &mask, quint64 serial);
 
     std::unique_ptr<PetScheduler> m_ownScheduler;
     std::unique_ptr<PetBehavior> m_behavior;
@@ -72,7 +75,16 @@ private:
         bool operator==(const SpriteKey &) const = default;
     } m_spriteKey;
     QImage m_scaledSprite;
+    QRegion m_spriteMask;
     int m_spriteRenders = 0;
+
+    // Smooth frames are painted on a pool thread from a snapshot of the state, then shown here:
+    // Qt splits larger fills across pool threads unless the painting thread is one of them,
+    // and those hand-offs cost more than the small picture itself.
+    QImage m_smoothFrame;
+    quint64 m_stateSerial = 0;      // bumped by every redraw request
+    quint64 m_smoothFrameSerial = 0; // the state the shown frame was painted from
+    bool m_smoothFrameInFlight = false;
 
     // Without a compositor the window is cut to the cat's shape instead.
     bool m_composited = true;
