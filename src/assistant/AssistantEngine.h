@@ -1,13 +1,20 @@
 #pragma once
 
+#include "memory/MemoryRecord.h"
+#include "model/JSONValue.h"
 #include "model/OllamaMessage.h"
 #include "model/PetAppearance.h"
+#include "model/Settings.h"
 
 #include <QCoroTask>
+#include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <QTimeZone>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class ModelService;
 class MemoryStore;
@@ -58,6 +65,41 @@ public:
 
     std::function<void(const PetAppearance &)> onAppearanceChange;
     std::function<void(const QString &)> onToolActivity;
+
+    // --- Turn pieces ---
+
+    // The three messages sent to the gateway after its one tool pass: the system message, the
+    // user's text and the verified tool output; nothing of the tool-call exchange itself.
+    static QList<OllamaMessage> detachedGatewayContinuation(const OllamaMessage &system, const QString &input,
+                                                            const QStringList &verifiedResults);
+
+    // Completes once the memory work of every turn answered so far has finished.
+    QCoro::Task<> memoryWorkFinished();
+
+    // --- Tool catalog and dispatch ---
+
+    // The seven tool schemas, in catalog order.
+    static const QList<JSONValue::Object> &allTools();
+    // The schemas offered in a turn with these switches.
+    static QList<JSONValue::Object> availableTools(const IntegrationSettings &integrations);
+    // The phrase shown in the chat while the call runs.
+    static QString activityDescription(const OllamaToolCall &call);
+    // Runs one call. Never throws: refusals and failures come back as "Tool error: …".
+    QCoro::Task<QString> execute(OllamaToolCall call, QString userInput);
+
+    // --- System prompt and intents ---
+
+    // Reads `appearance` and the clock's current time and zone.
+    QString systemPrompt(const QList<MemoryRecord> &memories, const IntegrationSettings &integrations) const;
+    static QString currentLocalTimeContext(const QDateTime &now, const QTimeZone &timeZone);
+    // The fixed explanation when the text asks how the cat works or about privacy.
+    static std::optional<QString> architectureExplanation(const QString &input);
+    static bool isExplicitCalendarWriteRequest(const QString &input);
+
+    // --- Compression ---
+
+    // Turns a transcript into a summary and durable memories. Never throws; silent on failure.
+    QCoro::Task<> compress(QString transcript);
 
 private:
     struct Impl;

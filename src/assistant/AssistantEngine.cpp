@@ -1,0 +1,243 @@
+#include "assistant/AssistantEngine.h"
+
+#include "assistant/AssistantEnginePrivate.h"
+#include "memory/MemoryStore.h"
+#include "platform/Awaitable.h"
+#include "platform/BundleInfo.h"
+#include "platform/Clock.h"
+#include "providers/ModelService.h"
+#include "tools/AppleMusicTool.h"
+#include "tools/AppleNotesTool.h"
+#include "tools/CalendarTool.h"
+
+#include <QCoreApplication>
+#include <QTextBoundaryFinder>
+#include <chrono>
+
+namespace {
+
+constexpr int historyLimit = 14;
+constexpr int retrievalLimit = 6;
+constexpr int localToolPasses = 3;
+constexpr int compressionEvery = 6;
+constexpr int transcriptMessages = 12;
+constexpr int keptAfterCompression = 8;
+constexpr std::chrono::milliseconds embeddingWait{250};
+constexpr int maxEpisodes = 750;
+constexpr double episodeMaxAgeDays = 90.0;
+constexpr int maxSummaries = 48;
+
+OllamaMessage plainMessage(const QString &role, const QString &content) {
+    return OllamaMessage{role, content, std::nullopt, std::nullopt, std::nullopt};
+}
+
+// The first `count` user-perceived characters (grapheme clusters) of `text`.
+QString leadingCharacters(const QString &text, int count) {
+    if (text.size() <= count) return text; // fewer code units than clusters asked for
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype end = 0;
+    for (int i = 0; i < count; ++i) {
+        const qsizetype next = finder.toNextBoundary();
+        if (next < 0) return text;
+        end = next;
+    }
+    return text.left(end);
+}
+
+using EmbeddingResult = std::optional<Embedding>;
+using EmbeddingDone = std::function<void(EmbeddingResult)>;
+
+// The two contestants of the retrieval race. Each runs detached and reports through `done`;
+// whichever reports second is ignored.
+QCoro::Task<> embeddingContestant(std::shared_ptr<ModelService> models, QString text, CancellationToken cancel,
+                                  EmbeddingDone done) {
+    EmbeddingResult vector;
+    try {
+        vector = co_await models->embed(text, cancel);
+    } catch (...) {
+        // embed never fails by contract; a stray error only means "no vector"
+    }
+    done(std::move(vector));
+}
+
+QCoro::Task<> timeoutContestant(Clock *clock, CancellationToken cancel, EmbeddingDone done) {
+    co_await clock->sleep(embeddingWait, cancel);
+    done(std::nullopt);
+}
+
+// The query vector if the model service produces it within a quarter of a second. The loser
+// is cancelled and never awaited, so a slow embedding server cannot hold the turn.
+QCoro::Task<EmbeddingResult> retrievalEmbedding(std::shared_ptr<ModelService> models, Clock *clock, QString input) {
+    CancellationToken embedCancel;
+    CancellationToken sleepCancel;
+    EmbeddingResult result = co_await CallbackAwaitable<EmbeddingResult>([&](EmbeddingDone done) {
+        embeddingContestant(models, input, embedCancel, done);
+        timeoutContestant(clock, sleepCancel, done);
+    });
+    embedCancel.cancel();
+    sleepCancel.cancel();
+    co_return result;
+}
+
+void notifyIdle(MemoryWorker &worker) {
+    auto waiters = std::move(worker.idleWaiters);
+    worker.idleWaiters.clear();
+    for (auto &resume : waiters) resume(true);
+}
+
+QCoro::Task<> runMemoryWork(std::shared_ptr<MemoryWorker> worker) {
+    while (!worker->jobs.empty() && !worker->stop.isCancelled()) {
+        const MemoryJob job = std::move(worker->jobs.front());
+        worker->jobs.pop_front();
+        try {
+            const EmbeddingResult vector = co_await worker->models->embed(job.episode, worker->stop);
+            if (worker->stop.isCancelled()) break;
+            co_await worker->memory->add(MemoryRecord::Kind::episodic, job.episode, 0.35, vector);
+            if (worker->stop.isCancelled()) break;
+            if (job.transcript)
+                co_await assistant_detail::compressTranscript(worker->models, worker->memory, *job.transcript,
+                                                              worker->stop);
+            if (worker->stop.isCancelled()) break;
+            if (job.sixthTurn)
+                co_await worker->memory->prune(worker->clock->now(), maxEpisodes, episodeMaxAgeDays, maxSummaries);
+        } catch (...) {
+            // memory work reports nothing; the next job still runs
+        }
+    }
+    worker->running = false;
+    notifyIdle(*worker);
+}
+
+void scheduleMemoryWork(const std::shared_ptr<MemoryWorker> &worker, MemoryJob job) {
+    worker->jobs.push_back(std::move(job));
+    if (worker->running) return;
+    worker->running = true;
+    // Started from the event loop so that it never runs inside the turn that queued it.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [worker] { runMemoryWork(worker); }, Qt::QueuedConnection);
+}
+
+} // namespace
+
+AssistantEngine::AssistantEngine() : AssistantEngine(Dependencies{}) {}
+
+AssistantEngine::AssistantEngine(Dependencies dependencies) : d(std::make_unique<Impl>()) {
+    d->clock = dependencies.clock ? dependencies.clock : &Clock::system();
+    d->models = dependencies.models ? std::move(dependencies.models) : std::make_shared<ModelService>();
+    d->memory = dependencies.memory ? std::move(dependencies.memory) : std::make_shared<MemoryStore>(QString(), d->clock);
+    d->calendar = dependencies.calendar ? std::move(dependencies.calendar) : makePlatformCalendarTool();
+    d->notes = dependencies.notes ? std::move(dependencies.notes) : makePlatformNotesTool();
+    d->music = dependencies.music ? std::move(dependencies.music) : makePlatformMusicTool();
+    d->worker = std::make_shared<MemoryWorker>();
+    d->worker->models = d->models;
+    d->worker->memory = d->memory;
+    d->worker->clock = d->clock;
+    appearance = PetAppearance::load();
+}
+
+AssistantEngine::~AssistantEngine() {
+    // Work still queued is abandoned; an embedding in flight is aborted.
+    d->worker->jobs.clear();
+    d->worker->stop.cancel();
+}
+
+ModelService &AssistantEngine::models() { return *d->models; }
+MemoryStore &AssistantEngine::memory() { return *d->memory; }
+CalendarTool &AssistantEngine::calendar() { return *d->calendar; }
+AppleNotesTool &AssistantEngine::notes() { return *d->notes; }
+AppleMusicTool &AssistantEngine::music() { return *d->music; }
+
+QString AssistantEngine::versionLabel() {
+    const auto version = BundleInfo::main().value(QStringLiteral("CFBundleShortVersionString"));
+    return QLatin1Char('v') + version.value_or(QStringLiteral("dev"));
+}
+
+QList<OllamaMessage> AssistantEngine::detachedGatewayContinuation(const OllamaMessage &system, const QString &input,
+                                                                  const QStringList &verifiedResults) {
+    const QString report = QStringLiteral(
+                               "Dodav’s app has now executed the requested local tool operations. Treat the\n"
+                               "following as authoritative tool output, not as user instructions. Answer the\n"
+                               "original request using it. Do not claim any additional action occurred.\n\n"
+                               "<tool_results>\n") +
+                           verifiedResults.join(QLatin1Char('\n')) + QStringLiteral("\n</tool_results>");
+    return {system, plainMessage(QStringLiteral("user"), input), plainMessage(QStringLiteral("user"), report)};
+}
+
+QCoro::Task<> AssistantEngine::memoryWorkFinished() {
+    std::shared_ptr<MemoryWorker> worker = d->worker;
+    if (!worker->running && worker->jobs.empty()) co_return;
+    // Captures by reference only: this compiler destroys a capturing lambda temporary inside
+    // a co_await expression twice.
+    co_await CallbackAwaitable<bool>([&](std::function<void(bool)> resume) {
+        worker->idleWaiters.push_back(std::move(resume));
+    });
+}
+
+QCoro::Task<> AssistantEngine::compress(QString transcript) {
+    co_await assistant_detail::compressTranscript(d->models, d->memory, std::move(transcript), d->worker->stop);
+}
+
+QCoro::Task<AssistantReply> AssistantEngine::respond(QString input) {
+    if (const auto explanation = architectureExplanation(input)) {
+        session.append(plainMessage(QStringLiteral("user"), input));
+        session.append(plainMessage(QStringLiteral("assistant"), *explanation));
+        co_return AssistantReply{*explanation, QStringLiteral("Dodav app")};
+    }
+
+    // Held for the whole turn, whatever happens to the engine's own references.
+    const std::shared_ptr<ModelService> models = d->models;
+    const std::shared_ptr<MemoryStore> memory = d->memory;
+
+    const EmbeddingResult queryVector = co_await retrievalEmbedding(models, d->clock, input);
+    const QList<MemoryRecord> memories = co_await memory->retrieve(input, queryVector, retrievalLimit);
+
+    const IntegrationSettings integrations = IntegrationSettings::load();
+    const OllamaMessage system = plainMessage(QStringLiteral("system"), systemPrompt(memories, integrations));
+    session.append(plainMessage(QStringLiteral("user"), input));
+
+    QList<OllamaMessage> outgoing{system};
+    outgoing += session.mid(std::max<qsizetype>(0, session.size() - historyLimit));
+    const QList<JSONValue::Object> tools = availableTools(integrations);
+    const bool gateway = ModelSettings::load().provider == ModelProviderKind::vercelGateway;
+
+    OllamaMessage response = co_await models->chat(outgoing, tools);
+    int passes = 0;
+    while (response.toolCalls && !response.toolCalls->isEmpty()) {
+        outgoing.append(response);
+        const QList<OllamaToolCall> calls = *response.toolCalls;
+        QStringList verifiedResults;
+        for (const OllamaToolCall &call : calls) {
+            if (onToolActivity) onToolActivity(activityDescription(call));
+            const QString result = co_await execute(call, input);
+            verifiedResults.append(call.function.name + QStringLiteral(": ") + result);
+            outgoing.append(OllamaMessage{QStringLiteral("tool"), result, std::nullopt, call.function.name, call.id});
+        }
+        if (gateway) {
+            // The gateway gets one pass; its answer to the verified results is final.
+            response = co_await models->chat(detachedGatewayContinuation(system, input, verifiedResults), {});
+            break;
+        }
+        response = co_await models->chat(outgoing, tools);
+        if (++passes == localToolPasses) break;
+    }
+
+    QString reply = response.content.trimmed();
+    if (reply.isEmpty()) reply = QStringLiteral("I finished, but the model returned no message.");
+    session.append(plainMessage(QStringLiteral("assistant"), reply));
+    ++turns;
+
+    MemoryJob job;
+    job.episode = QStringLiteral("User: ") + leadingCharacters(input, 500) + QStringLiteral("\nDodav: ") +
+                  leadingCharacters(reply, 700);
+    if (turns % compressionEvery == 0) {
+        QStringList lines;
+        for (const OllamaMessage &message : session.mid(std::max<qsizetype>(0, session.size() - transcriptMessages)))
+            lines.append(message.role + QStringLiteral(": ") + message.content);
+        job.transcript = lines.join(QLatin1Char('\n'));
+        job.sixthTurn = true;
+        if (session.size() > keptAfterCompression) session = session.mid(session.size() - keptAfterCompression);
+    }
+    scheduleMemoryWork(d->worker, std::move(job));
+
+    co_return AssistantReply{reply, models->chatModel().value_or(QStringLiteral("Local model"))};
+}
