@@ -1,0 +1,462 @@
+#include "assistant/AssistantEngine.h"
+#include "model/Settings.h"
+#include "platform/BundleInfo.h"
+#include "platform/HttpClient.h"
+#include "platform/UserDefaults.h"
+#include "providers/ModelService.h"
+#include "settings/SettingsWindowController.h"
+#include "support/Fixtures.h"
+#include "support/LoopbackServer.h"
+#include "tools/AppleMusicTool.h"
+#include "tools/AppleNotesTool.h"
+#include "tools/CalendarTool.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QComboBox>
+#include <QDeadlineTimer>
+#include <QDialog>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QCoroTimer>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <variant>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// Completes on the next turn of the event loop, like a real permission prompt answered later.
+QCoro::Task<> nextTurn() {
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.start(1);
+    co_await timer;
+}
+
+class FakeCalendar : public CalendarTool {
+public:
+    std::variant<bool, QString> answer = true; // a QString answer throws it as a CalendarError
+    int requests = 0;
+
+    QCoro::Task<QString> events(QString, QString) override { co_return QString(); }
+    QCoro::Task<QString> create(QString, QString, QString, std::optional<QString>, std::optional<QString>) override {
+        co_return QString();
+    }
+    QCoro::Task<bool> requestFullAccess() override {
+        ++requests;
+        co_await nextTurn();
+        if (const auto *error = std::get_if<QString>(&answer)) throw CalendarError(*error);
+        co_return std::get<bool>(answer);
+    }
+};
+
+class FakeMusic : public AppleMusicTool {
+public:
+    int requests = 0;
+    QCoro::Task<bool> requestAccess() override {
+        ++requests;
+        co_return false;
+    }
+    QCoro::Task<QString> perform(QString, std::optional<QString>) override { co_return QString(); }
+};
+
+class FakeNotes : public AppleNotesTool {
+public:
+    QCoro::Task<QString> create(QString, QString) override { co_return QString(); }
+    QCoro::Task<QString> update(QString, QString, UpdateMode) override { co_return QString(); }
+};
+
+bool spinUntil(const std::function<bool()> &done) {
+    QDeadlineTimer deadline(5000);
+    while (!done() && !deadline.hasExpired()) {
+        QEventLoop loop;
+        QTimer::singleShot(5, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return done();
+}
+
+class SettingsWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        UserDefaults::setStandard(std::make_shared<QSettingsUserDefaults>(dir.filePath(QStringLiteral("defaults.ini"))));
+        setBundle(false);
+        server.route("/api/tags", [](const LoopbackServer::Request &) {
+            return LoopbackServer::json(fixture(QStringLiteral("wire/ollama-tags.json")));
+        });
+    }
+    void TearDown() override {
+        controller.reset();
+        engine.reset();
+        UserDefaults::setStandard(nullptr);
+        BundleInfo::setMain(nullptr);
+    }
+
+    void setBundle(bool withGatewayKey) {
+        QHash<QString, QString> values{{QStringLiteral("CFBundleShortVersionString"), QStringLiteral("1.4")},
+                                       {QStringLiteral("CFBundleVersion"), QStringLiteral("41")}};
+        if (withGatewayKey) {
+            values.insert(QStringLiteral("MizzGatewayAPIKey"), QStringLiteral("test-key"));
+            values.insert(QStringLiteral("MizzGatewayBaseURL"), server.url().toString() + QStringLiteral("/v1/"));
+        }
+        BundleInfo::setMain(std::make_shared<StaticBundleInfo>(values));
+    }
+
+    // Local Ollama on the loopback server, so a connection test really talks HTTP.
+    void useLoopbackOllama(const QString &preferred = QStringLiteral("llama3.2:latest")) {
+        ModelSettings{ModelProviderKind::localOllama, ModelSettings::defaultGatewayModel, preferred,
+                      server.url().toString()}
+            .save();
+    }
+
+    SettingsWindowController &make() {
+        AssistantEngine::Dependencies deps;
+        deps.models = std::make_shared<ModelService>(std::make_shared<QtHttpClient>());
+        deps.calendar = calendar;
+        deps.music = music;
+        deps.notes = std::make_shared<FakeNotes>();
+        engine = std::make_shared<AssistantEngine>(std::move(deps));
+        engine->onAppearanceChange = [this](const PetAppearance &a) {
+            appearanceChanges.append(a);
+            statusWhenAppearanceChanged = controller ? controller->status()->text() : QString();
+        };
+        SettingsWindowController::Access access;
+        access.calendarStatus = [this] { return calendarStatus; };
+        access.askCalendarAgain = [this]() -> QCoro::Task<bool> {
+            ++askedAgain;
+            return askAgainAnswer();
+        };
+        access.musicStatus = [this] { return musicStatus; };
+        access.askMusicAgain = [this]() -> QCoro::Task<bool> {
+            ++askedMusicAgain;
+            return askAgainAnswer();
+        };
+        controller = std::make_unique<SettingsWindowController>(engine, access);
+        controller->onSettingsSaved = [this](const QString &detail) { savedDetails.append(detail); };
+        return *controller;
+    }
+
+    static QCoro::Task<bool> askAgainAnswer() {
+        co_await nextTurn();
+        co_return true;
+    }
+
+    bool waitForSave() {
+        return spinUntil([this] { return controller->saveButton()->isEnabled(); });
+    }
+
+    QTemporaryDir dir;
+    LoopbackServer server;
+    std::shared_ptr<FakeCalendar> calendar = std::make_shared<FakeCalendar>();
+    std::shared_ptr<FakeMusic> music = std::make_shared<FakeMusic>();
+    std::shared_ptr<AssistantEngine> engine;
+    std::unique_ptr<SettingsWindowController> controller;
+    CalendarAuthorizationStatus calendarStatus = CalendarAuthorizationStatus::notDetermined;
+    int askedAgain = 0;
+    MusicAuthorizationStatus musicStatus = MusicAuthorizationStatus::notDetermined;
+    int askedMusicAgain = 0;
+    QList<PetAppearance> appearanceChanges;
+    QString statusWhenAppearanceChanged;
+    QStringList savedDetails;
+};
+
+TEST_F(SettingsWindowTest, WindowAndMenusUseTheirVocabulary) {
+    auto &s = make();
+    EXPECT_EQ(s.window()->windowTitle(), QStringLiteral("Deziv era Vad Settings"));
+    EXPECT_EQ(s.window()->size(), QSize(500, 535));
+    EXPECT_TRUE(s.window()->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(s.window()->windowFlags() & Qt::WindowMinimizeButtonHint);
+
+    const QStringList colors = {QStringLiteral("●  Sky blue"), QStringLiteral("●  Lavender"), QStringLiteral("●  Pink"),
+                                QStringLiteral("●  Mint"),     QStringLiteral("●  Peach"),    QStringLiteral("●  Cream"),
+                                QStringLiteral("●  Charcoal")};
+    ASSERT_EQ(s.petColor()->count(), colors.size());
+    for (int i = 0; i < colors.size(); ++i) EXPECT_EQ(s.petColor()->itemText(i), colors[i]);
+    EXPECT_EQ(s.petColor()->itemData(0, SettingsWindowController::swatchRole).value<QColor>(),
+              QColor::fromRgbF(0.42f, 0.72f, 0.94f));
+    EXPECT_EQ(s.petColor()->itemData(6, SettingsWindowController::swatchRole).value<QColor>(),
+              QColor::fromRgbF(0.18f, 0.2f, 0.25f));
+    EXPECT_EQ(s.petStyle()->itemText(0), QStringLiteral("Soft & smooth"));
+    EXPECT_EQ(s.petStyle()->itemText(1), QStringLiteral("Tamagotchi pixels"));
+    EXPECT_EQ(s.provider()->itemText(0), QStringLiteral("Vercel AI Gateway"));
+    EXPECT_EQ(s.provider()->itemText(1), QStringLiteral("Local Ollama"));
+    EXPECT_EQ(s.accessoryButton(PetAppearance::Accessory::bow)->text(), QStringLiteral("Bow"));
+    EXPECT_EQ(s.accessoryButton(PetAppearance::Accessory::collar)->text(), QStringLiteral("Collar"));
+    EXPECT_EQ(s.accessoryButton(PetAppearance::Accessory::star)->text(), QStringLiteral("Star"));
+    EXPECT_EQ(s.saveButton()->text(), QStringLiteral("Save && Test")); // shown as "Save & Test"
+    EXPECT_EQ(s.ollamaModel()->placeholderText(), QStringLiteral("Auto-select installed model"));
+    // Defaults: Notes on, the others off; Notes never reflects a system state.
+    EXPECT_EQ(s.notesPermission()->text(), QStringLiteral("Permission requested on first use"));
+    EXPECT_EQ(s.calendarPermission()->text(), QStringLiteral("Off"));
+    EXPECT_EQ(s.musicPermission()->text(), QStringLiteral("Off"));
+}
+
+TEST_F(SettingsWindowTest, AuthenticationRowSaysWhetherAGatewayKeyIsDeployed) {
+    EXPECT_TRUE(make().authentication()->text().startsWith(QStringLiteral("No gateway key configured.")));
+    EXPECT_TRUE(controller->authentication()->text().contains(QStringLiteral("Local Ollama")));
+    controller.reset();
+    setBundle(true);
+    EXPECT_EQ(make().authentication()->text(), QStringLiteral("Bundled limited-use key"));
+}
+
+TEST_F(SettingsWindowTest, PermissionLabelsFollowTheAccessStates) {
+    IntegrationSettings{true, true, true}.save();
+    using C = CalendarAuthorizationStatus;
+    using M = MusicAuthorizationStatus;
+    struct Row {
+        C calendar;
+        M music;
+        QString calendarText, musicText;
+    };
+    const std::vector<Row> rows = {
+        {C::notDetermined, M::notDetermined, QStringLiteral("Not requested"), QStringLiteral("Not requested")},
+        {C::restricted, M::restricted, QStringLiteral("Not allowed"), QStringLiteral("Not allowed")},
+        {C::denied, M::denied, QStringLiteral("Not allowed"), QStringLiteral("Not allowed")},
+        {C::fullAccess, M::authorized, QStringLiteral("Allowed"), QStringLiteral("Allowed")},
+        {C::writeOnly, M::authorized, QStringLiteral("Write only"), QStringLiteral("Allowed")},
+    };
+    for (const auto &row : rows) {
+        calendarStatus = row.calendar;
+        musicStatus = row.music;
+        controller.reset();
+        EXPECT_EQ(make().calendarPermission()->text(), row.calendarText);
+        EXPECT_EQ(controller->musicPermission()->text(), row.musicText);
+        EXPECT_EQ(controller->notesPermission()->text(), QStringLiteral("Permission requested on first use"));
+    }
+}
+
+TEST_F(SettingsWindowTest, BlankFieldsAreSavedAsTheirDefaults) {
+    struct Row {
+        const char *name;
+        QString gateway, ollamaModel, endpoint;
+        ModelSettings expected;
+    };
+    const std::vector<Row> rows = {
+        {"all blank", QString(), QString(), QString(),
+         {ModelProviderKind::vercelGateway, QStringLiteral("google/gemini-3.5-flash-lite"), QString(),
+          QStringLiteral("http://127.0.0.1:11434")}},
+        {"white space only", QStringLiteral(" \t\n"), QStringLiteral("  "), QStringLiteral("\n "),
+         {ModelProviderKind::vercelGateway, QStringLiteral("google/gemini-3.5-flash-lite"), QString(),
+          QStringLiteral("http://127.0.0.1:11434")}},
+        {"trimmed values", QStringLiteral("  openai/gpt-5-mini "), QStringLiteral(" qwen3:4b "),
+         QStringLiteral(" http://10.0.0.9:11434 "),
+         {ModelProviderKind::vercelGateway, QStringLiteral("openai/gpt-5-mini"), QStringLiteral("qwen3:4b"),
+          QStringLiteral("http://10.0.0.9:11434")}},
+    };
+    auto &s = make();
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        s.gatewayModel()->setText(row.gateway);
+        s.ollamaModel()->setText(row.ollamaModel);
+        s.ollamaEndpoint()->setText(row.endpoint);
+        s.saveButton()->click();
+        EXPECT_EQ(ModelSettings::load(), row.expected);
+        ASSERT_TRUE(waitForSave());
+        // The gateway test fails without a key; the failure is shown and the settings stay saved.
+        EXPECT_EQ(s.status()->text(), QStringLiteral("This build has no Vercel AI Gateway key."));
+        EXPECT_EQ(ModelSettings::load(), row.expected);
+    }
+    EXPECT_TRUE(savedDetails.isEmpty());
+    EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(SettingsWindowTest, ReturnKeySavesAndTests) {
+    auto &s = make();
+    s.show();
+    s.gatewayModel()->setText(QStringLiteral("openai/gpt-5-mini"));
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(s.gatewayModel(), &press);
+    EXPECT_EQ(ModelSettings::load().gatewayModel, QStringLiteral("openai/gpt-5-mini"));
+    ASSERT_TRUE(waitForSave());
+}
+
+TEST_F(SettingsWindowTest, ProviderMenuSwitchesFieldsBeforeSaving) {
+    auto &s = make();
+    EXPECT_TRUE(s.gatewayModel()->isEnabled());
+    EXPECT_FALSE(s.ollamaEndpoint()->isEnabled());
+    EXPECT_FALSE(s.ollamaModel()->isEnabled());
+
+    s.provider()->setCurrentIndex(1);
+    EXPECT_FALSE(s.gatewayModel()->isEnabled());
+    EXPECT_TRUE(s.ollamaEndpoint()->isEnabled());
+    EXPECT_TRUE(s.ollamaModel()->isEnabled());
+    EXPECT_FALSE(UserDefaults::standard().data(QStringLiteral("modelSettings")).has_value());
+
+    s.provider()->setCurrentIndex(0);
+    EXPECT_TRUE(s.gatewayModel()->isEnabled());
+    EXPECT_FALSE(s.ollamaEndpoint()->isEnabled());
+}
+
+TEST_F(SettingsWindowTest, SwitchingCalendarOffSavesAtOnce) {
+    IntegrationSettings{true, true, false}.save();
+    calendarStatus = CalendarAuthorizationStatus::fullAccess;
+    auto &s = make();
+    EXPECT_EQ(s.calendarPermission()->text(), QStringLiteral("Allowed"));
+    s.notesEnabled()->setChecked(false); // unsaved until something saves: the calendar switch does
+    s.calendarEnabled()->click();
+    EXPECT_EQ(IntegrationSettings::load(), (IntegrationSettings{false, false, false}));
+    EXPECT_EQ(s.status()->text(), QStringLiteral("Apple Calendar is off"));
+    EXPECT_EQ(s.calendarPermission()->text(), QStringLiteral("Off"));
+    EXPECT_EQ(calendar->requests, 0);
+}
+
+TEST_F(SettingsWindowTest, SwitchingCalendarOnAsksForAccess) {
+    struct Row {
+        const char *name;
+        CalendarAuthorizationStatus before;
+        std::variant<bool, QString> answer;
+        QString status;
+        int toolRequests, askedAgain;
+    };
+    const std::vector<Row> rows = {
+        {"granted", CalendarAuthorizationStatus::notDetermined, true, QStringLiteral("Apple Calendar access allowed"), 1, 0},
+        {"refused", CalendarAuthorizationStatus::notDetermined, false,
+         QStringLiteral("Calendar access wasn’t granted — check System Settings"), 1, 0},
+        {"request failed", CalendarAuthorizationStatus::notDetermined, QStringLiteral("The calendar store is unavailable."),
+         QStringLiteral("The calendar store is unavailable."), 1, 0},
+        {"refused earlier: asked again", CalendarAuthorizationStatus::denied, false,
+         QStringLiteral("Apple Calendar access allowed"), 0, 1},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        IntegrationSettings{true, false, false}.save();
+        calendarStatus = row.before;
+        calendar->answer = row.answer;
+        calendar->requests = 0;
+        askedAgain = 0;
+        controller.reset();
+        auto &s = make();
+        s.calendarEnabled()->click();
+        EXPECT_TRUE(IntegrationSettings::load().calendarEnabled);
+        EXPECT_EQ(s.status()->text(), QStringLiteral("Requesting Calendar access…"));
+        EXPECT_FALSE(s.calendarEnabled()->isEnabled());
+        ASSERT_TRUE(spinUntil([&] { return s.calendarEnabled()->isEnabled(); }));
+        EXPECT_EQ(s.status()->text(), row.status);
+        EXPECT_EQ(calendar->requests, row.toolRequests);
+        EXPECT_EQ(askedAgain, row.askedAgain);
+    }
+}
+
+TEST_F(SettingsWindowTest, DeniedCalendarAccessSkipsTheConnectionTest) {
+    useLoopbackOllama();
+    IntegrationSettings{true, true, true}.save();
+    calendar->answer = false;
+    auto &s = make();
+    s.gatewayModel()->setText(QString());
+    s.saveButton()->click();
+    EXPECT_FALSE(s.saveButton()->isEnabled());
+    ASSERT_TRUE(waitForSave());
+    EXPECT_EQ(s.status()->text(), QStringLiteral("Calendar access was not granted. Enable it in System Settings > "
+                                                 "Privacy & Security > Calendars."));
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_EQ(music->requests, 0);
+    EXPECT_TRUE(savedDetails.isEmpty());
+    EXPECT_EQ(ModelSettings::load().gatewayModel, QStringLiteral("google/gemini-3.5-flash-lite")); // still saved
+}
+
+TEST_F(SettingsWindowTest, SuccessfulTestShowsModelAndVersionAndTellsTheOwner) {
+    useLoopbackOllama();
+    IntegrationSettings{true, true, true}.save();
+    auto &s = make();
+    EXPECT_FALSE(s.gatewayModel()->isEnabled()); // the stored provider is local
+    s.saveButton()->click();
+    EXPECT_EQ(s.status()->text(), QStringLiteral("Testing connection…"));
+    ASSERT_TRUE(waitForSave());
+    EXPECT_EQ(s.status()->text(), QStringLiteral("Connected · llama3.2:latest · v1.4"));
+    EXPECT_EQ(savedDetails, QStringList{QStringLiteral("llama3.2:latest · v1.4")});
+    EXPECT_EQ(calendar->requests, 1);
+    EXPECT_EQ(music->requests, 1); // asked, though its answer changes nothing
+    EXPECT_EQ(server.requests("/api/tags").size(), 1u);
+
+    // After an earlier "no" there is nowhere else to change it: the save asks afresh.
+    musicStatus = MusicAuthorizationStatus::denied;
+    s.saveButton()->click();
+    ASSERT_TRUE(waitForSave());
+    EXPECT_EQ(askedMusicAgain, 1);
+    EXPECT_EQ(music->requests, 1);
+    EXPECT_EQ(savedDetails.size(), 2);
+}
+
+TEST_F(SettingsWindowTest, UntickingEveryAccessoryReachesThePetBeforeTheTestEnds) {
+    useLoopbackOllama();
+    LoopbackServer::Reply slow = LoopbackServer::json(fixture(QStringLiteral("wire/ollama-tags.json")));
+    slow.delay = 300ms;
+    server.script("/api/tags", {slow});
+    PetAppearance(PetAppearance::Color::pink, {PetAppearance::Accessory::bow, PetAppearance::Accessory::star},
+                  PetAppearance::Style::smooth)
+        .save();
+    auto &s = make();
+    engine->appearance = PetAppearance::load();
+    s.show();
+    EXPECT_TRUE(s.accessoryButton(PetAppearance::Accessory::bow)->isChecked());
+    EXPECT_FALSE(s.accessoryButton(PetAppearance::Accessory::collar)->isChecked());
+    EXPECT_TRUE(s.accessoryButton(PetAppearance::Accessory::star)->isChecked());
+    EXPECT_EQ(s.petColor()->currentIndex(), 2);
+
+    for (auto a : PetAppearance::allAccessories()) s.accessoryButton(a)->setChecked(false);
+    s.petColor()->setCurrentIndex(3);
+    s.petStyle()->setCurrentIndex(1);
+    s.saveButton()->click();
+
+    const PetAppearance expected(PetAppearance::Color::mint, {}, PetAppearance::Style::tamagotchi);
+    ASSERT_EQ(appearanceChanges.size(), 1);
+    EXPECT_EQ(appearanceChanges.first(), expected);
+    EXPECT_EQ(engine->appearance, expected);
+    EXPECT_EQ(PetAppearance::load(), expected);
+    EXPECT_FALSE(s.saveButton()->isEnabled()); // the test is still running
+    ASSERT_TRUE(waitForSave());
+    EXPECT_EQ(s.status()->text(), QStringLiteral("Connected · llama3.2:latest · v1.4"));
+}
+
+TEST_F(SettingsWindowTest, ShowAsksForCalendarAccessWhenNeverAsked) {
+    IntegrationSettings{true, true, false}.save();
+    calendarStatus = CalendarAuthorizationStatus::fullAccess;
+    auto &s = make();
+    s.show();
+    EXPECT_TRUE(s.window()->isVisible());
+    EXPECT_EQ(calendar->requests, 0);
+
+    calendarStatus = CalendarAuthorizationStatus::notDetermined;
+    s.window()->hide();
+    s.show();
+    EXPECT_EQ(calendar->requests, 1);
+    EXPECT_EQ(s.status()->text(), QStringLiteral("Requesting Calendar access…"));
+    ASSERT_TRUE(spinUntil([&] { return s.calendarEnabled()->isEnabled(); }));
+    EXPECT_EQ(s.status()->text(), QStringLiteral("Apple Calendar access allowed"));
+}
+
+TEST_F(SettingsWindowTest, ShowDropsUnsavedEdits) {
+    auto &s = make();
+    s.show();
+    s.gatewayModel()->setText(QStringLiteral("unsaved/model"));
+    s.window()->close();
+    EXPECT_FALSE(s.window()->isVisible());
+    s.show();
+    EXPECT_EQ(s.gatewayModel()->text(), QStringLiteral("google/gemini-3.5-flash-lite"));
+}
+
+TEST_F(SettingsWindowTest, ChoosingAFolderStoresItWithoutBlocking) {
+    auto &s = make();
+    QPushButton *choose = s.folderButton(SettingsWindowController::Integration::music);
+    if (!choose) GTEST_SKIP() << "this platform uses the Apple apps, not folders";
+    s.show();
+    choose->click(); // returns at once: the dialog is open, not run
+    auto *dialog = s.window()->findChild<QFileDialog *>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    const QString folder = dir.filePath(QStringLiteral("Tunes"));
+    Q_EMIT dialog->fileSelected(folder);
+    EXPECT_EQ(UserDefaults::standard().string(QStringLiteral("musicFolder")), folder);
+    EXPECT_EQ(s.musicPermission()->toolTip(), QStringLiteral("Folder: ") + folder);
+    dialog->reject();
+}
+
+} // namespace
