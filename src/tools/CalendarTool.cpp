@@ -143,15 +143,12 @@ QCoro::Task<bool> StoreCalendarTool::requestFullAccess() {
 }
 
 QCoro::Task<void> StoreCalendarTool::ensureFullAccess() {
-    switch (m_store->authorizationStatus()) {
-    case CalendarAuthorizationStatus::fullAccess:
-        co_return;
-    case CalendarAuthorizationStatus::notDetermined:
-        if (!co_await requestFullAccess()) throw CalendarError::denied();
-        co_return;
-    default:
-        throw CalendarError::denied();
-    }
+    // Plain ifs: GCC 12 leaks the coroutine frame of a co_return inside a switch.
+    const CalendarAuthorizationStatus status = m_store->authorizationStatus();
+    if (status == CalendarAuthorizationStatus::fullAccess) co_return;
+    if (status != CalendarAuthorizationStatus::notDetermined) throw CalendarError::denied();
+    const bool granted = co_await requestFullAccess();
+    if (!granted) throw CalendarError::denied();
 }
 
 namespace {
