@@ -22,8 +22,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyledItemDelegate>
 #include <QStylePainter>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace {
@@ -66,7 +66,8 @@ public:
         opt.text.clear();
         QStyle *style = opt.widget ? opt.widget->style() : QApplication::style();
         style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
-        const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, opt.widget).adjusted(4, 0, 0, 0);
+        const QRect textRect =
+            style->subElementRect(QStyle::SE_ItemViewItemText, &opt, opt.widget).adjusted(4, 0, 0, 0);
         const bool selected = opt.state & QStyle::State_Selected;
         painter->save();
         painter->setFont(opt.font);
@@ -89,7 +90,8 @@ protected:
         opt.currentText.clear();
         painter.drawComplexControl(QStyle::CC_ComboBox, opt);
         const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
-        drawSwatchText(painter, field.adjusted(2, 0, 0, 0), text, currentData(SettingsWindowController::swatchRole).value<QColor>(),
+        drawSwatchText(painter, field.adjusted(2, 0, 0, 0), text,
+                       currentData(SettingsWindowController::swatchRole).value<QColor>(),
                        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
     }
 };
@@ -114,21 +116,28 @@ protected:
 
 QString calendarStatusText(CalendarAuthorizationStatus status) {
     switch (status) {
-    case CalendarAuthorizationStatus::notDetermined: return QStringLiteral("Not requested");
+    case CalendarAuthorizationStatus::notDetermined:
+        return QStringLiteral("Not requested");
     case CalendarAuthorizationStatus::restricted:
-    case CalendarAuthorizationStatus::denied: return QStringLiteral("Not allowed");
-    case CalendarAuthorizationStatus::fullAccess: return QStringLiteral("Allowed");
-    case CalendarAuthorizationStatus::writeOnly: return QStringLiteral("Write only");
+    case CalendarAuthorizationStatus::denied:
+        return QStringLiteral("Not allowed");
+    case CalendarAuthorizationStatus::fullAccess:
+        return QStringLiteral("Allowed");
+    case CalendarAuthorizationStatus::writeOnly:
+        return QStringLiteral("Write only");
     }
     return QStringLiteral("Unknown");
 }
 
 QString musicStatusText(MusicAuthorizationStatus status) {
     switch (status) {
-    case MusicAuthorizationStatus::notDetermined: return QStringLiteral("Not requested");
+    case MusicAuthorizationStatus::notDetermined:
+        return QStringLiteral("Not requested");
     case MusicAuthorizationStatus::denied:
-    case MusicAuthorizationStatus::restricted: return QStringLiteral("Not allowed");
-    case MusicAuthorizationStatus::authorized: return QStringLiteral("Allowed");
+    case MusicAuthorizationStatus::restricted:
+        return QStringLiteral("Not allowed");
+    case MusicAuthorizationStatus::authorized:
+        return QStringLiteral("Allowed");
     }
     return QStringLiteral("Unknown");
 }
@@ -141,9 +150,12 @@ QString describe(const std::exception &error) {
 // The folder the integration's tool works in: the stored choice, else the tool's default.
 QString configuredFolder(SettingsWindowController::Integration integration) {
     switch (integration) {
-    case SettingsWindowController::Integration::notes: return FolderNotesTool::configuredFolder();
-    case SettingsWindowController::Integration::calendar: return VdirCalendarStore::configuredFolder();
-    case SettingsWindowController::Integration::music: return FolderMusicLibrary::configuredFolder();
+    case SettingsWindowController::Integration::notes:
+        return FolderNotesTool::configuredFolder();
+    case SettingsWindowController::Integration::calendar:
+        return VdirCalendarStore::configuredFolder();
+    case SettingsWindowController::Integration::music:
+        return FolderMusicLibrary::configuredFolder();
     }
     return {};
 }
@@ -249,10 +261,11 @@ void SettingsWindowController::buildUI() {
     }
     form->setColumnStretch(0, 1);
 
-    auto *note = new QLabel(QStringLiteral("Default: Varur AV Uravava — definitely not stealing your secrets. Cloud mode "
-                                           "sends chat text to the selected model provider; choose Local Ollama for "
-                                           "fully local chats."),
-                            window);
+    auto *note =
+        new QLabel(QStringLiteral("Default: Varur AV Uravava — definitely not stealing your secrets. Cloud mode "
+                                  "sends chat text to the selected model provider; choose Local Ollama for "
+                                  "fully local chats."),
+                   window);
     note->setWordWrap(true);
     makeSecondary(note, 11);
 
@@ -308,7 +321,7 @@ void SettingsWindowController::buildUI() {
     c->status = new ElidedLabel(window);
     makeSecondary(c->status, 11);
     c->saveButton = new QPushButton(QStringLiteral("Save && Test"), window); // "&&" shows one "&"
-    c->saveButton->setDefault(true); // Return saves and tests
+    c->saveButton->setDefault(true);                                         // Return saves and tests
 
     auto inset = [](QLayout *inner, int left, int right) {
         auto *box = new QHBoxLayout;
@@ -396,8 +409,9 @@ void SettingsWindowController::loadSettings() {
 }
 
 void SettingsWindowController::updateEnabledFields() {
-    const bool gateway = c->provider->currentIndex() <= 0 ||
-                         ModelProvider::allCases().value(c->provider->currentIndex()) == ModelProviderKind::vercelGateway;
+    const bool gateway =
+        c->provider->currentIndex() <= 0 ||
+        ModelProvider::allCases().value(c->provider->currentIndex()) == ModelProviderKind::vercelGateway;
     c->gatewayModel->setEnabled(gateway);
     c->ollamaEndpoint->setEnabled(!gateway);
     c->ollamaModel->setEnabled(!gateway);
@@ -407,8 +421,10 @@ void SettingsWindowController::providerChanged() { updateEnabledFields(); }
 
 void SettingsWindowController::updatePermissionLabels() {
     const QString off = QStringLiteral("Off");
-    c->notesPermission->setText(c->notesEnabled->isChecked() ? QStringLiteral("Permission requested on first use") : off);
-    c->calendarPermission->setText(c->calendarEnabled->isChecked() ? calendarStatusText(m_access.calendarStatus()) : off);
+    c->notesPermission->setText(c->notesEnabled->isChecked() ? QStringLiteral("Permission requested on first use")
+                                                             : off);
+    c->calendarPermission->setText(c->calendarEnabled->isChecked() ? calendarStatusText(m_access.calendarStatus())
+                                                                   : off);
     c->musicPermission->setText(c->musicEnabled->isChecked() ? musicStatusText(m_access.musicStatus()) : off);
 
     if (!integrationsUseFolders) return;
@@ -424,7 +440,8 @@ void SettingsWindowController::updatePermissionLabels() {
 // ---- Calendar switch ----
 
 void SettingsWindowController::calendarToggleChanged() {
-    IntegrationSettings{c->notesEnabled->isChecked(), c->calendarEnabled->isChecked(), c->musicEnabled->isChecked()}.save();
+    IntegrationSettings{c->notesEnabled->isChecked(), c->calendarEnabled->isChecked(), c->musicEnabled->isChecked()}
+        .save();
     updatePermissionLabels();
     if (!c->calendarEnabled->isChecked()) {
         c->status->setText(QStringLiteral("Apple Calendar is off"));
@@ -500,7 +517,8 @@ void SettingsWindowController::saveAndTest() {
 
 QCoro::Task<> SettingsWindowController::runConnectionTest(QPointer<SettingsWindowController> self,
                                                           std::shared_ptr<AssistantEngine> engine, bool calendarOn,
-                                                          bool musicOn, std::function<QCoro::Task<bool>()> askMusicAgain) {
+                                                          bool musicOn,
+                                                          std::function<QCoro::Task<bool>()> askMusicAgain) {
     std::optional<QString> failure;
     QString detail;
     if (calendarOn) {
@@ -562,9 +580,12 @@ void SettingsWindowController::show() {
 
 QString SettingsWindowController::folderKey(Integration integration) {
     switch (integration) {
-    case Integration::notes: return QStringLiteral("notesFolder");
-    case Integration::calendar: return QStringLiteral("calendarsFolder");
-    case Integration::music: return QStringLiteral("musicFolder");
+    case Integration::notes:
+        return QStringLiteral("notesFolder");
+    case Integration::calendar:
+        return QStringLiteral("calendarsFolder");
+    case Integration::music:
+        return QStringLiteral("musicFolder");
     }
     return {};
 }
@@ -592,13 +613,20 @@ void SettingsWindowController::chooseFolder(Integration integration) {
 
 QColor SettingsWindowController::swatch(PetAppearance::Color color) {
     switch (color) {
-    case PetAppearance::Color::sky: return QColor::fromRgbF(0.42f, 0.72f, 0.94f);
-    case PetAppearance::Color::lavender: return QColor::fromRgbF(0.59f, 0.46f, 0.82f);
-    case PetAppearance::Color::pink: return QColor::fromRgbF(0.89f, 0.48f, 0.67f);
-    case PetAppearance::Color::mint: return QColor::fromRgbF(0.32f, 0.74f, 0.59f);
-    case PetAppearance::Color::peach: return QColor::fromRgbF(0.91f, 0.55f, 0.38f);
-    case PetAppearance::Color::cream: return QColor::fromRgbF(0.8f, 0.69f, 0.5f);
-    case PetAppearance::Color::charcoal: return QColor::fromRgbF(0.18f, 0.2f, 0.25f);
+    case PetAppearance::Color::sky:
+        return QColor::fromRgbF(0.42f, 0.72f, 0.94f);
+    case PetAppearance::Color::lavender:
+        return QColor::fromRgbF(0.59f, 0.46f, 0.82f);
+    case PetAppearance::Color::pink:
+        return QColor::fromRgbF(0.89f, 0.48f, 0.67f);
+    case PetAppearance::Color::mint:
+        return QColor::fromRgbF(0.32f, 0.74f, 0.59f);
+    case PetAppearance::Color::peach:
+        return QColor::fromRgbF(0.91f, 0.55f, 0.38f);
+    case PetAppearance::Color::cream:
+        return QColor::fromRgbF(0.8f, 0.69f, 0.5f);
+    case PetAppearance::Color::charcoal:
+        return QColor::fromRgbF(0.18f, 0.2f, 0.25f);
     }
     return {};
 }
@@ -620,7 +648,9 @@ QLineEdit *SettingsWindowController::ollamaEndpoint() const { return c->ollamaEn
 QLineEdit *SettingsWindowController::ollamaModel() const { return c->ollamaModel; }
 QComboBox *SettingsWindowController::petColor() const { return c->petColor; }
 QComboBox *SettingsWindowController::petStyle() const { return c->petStyle; }
-QCheckBox *SettingsWindowController::accessoryButton(PetAppearance::Accessory a) const { return c->accessoryButtons.value(a); }
+QCheckBox *SettingsWindowController::accessoryButton(PetAppearance::Accessory a) const {
+    return c->accessoryButtons.value(a);
+}
 QCheckBox *SettingsWindowController::notesEnabled() const { return c->notesEnabled; }
 QCheckBox *SettingsWindowController::calendarEnabled() const { return c->calendarEnabled; }
 QCheckBox *SettingsWindowController::musicEnabled() const { return c->musicEnabled; }

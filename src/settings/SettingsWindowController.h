@@ -29,9 +29,9 @@ public:
     struct Access {
         std::function<CalendarAuthorizationStatus()> calendarStatus; // platformCalendarAuthorizationStatus
         // After an earlier "no": ask afresh (the Linux stand-in for the system's privacy settings).
-        std::function<QCoro::Task<bool>()> askCalendarAgain;          // askCalendarAccessAgain
-        std::function<MusicAuthorizationStatus()> musicStatus;       // platformMusicAuthorizationStatus
-        std::function<QCoro::Task<bool>()> askMusicAgain;             // askMusicAccessAgain
+        std::function<QCoro::Task<bool>()> askCalendarAgain;   // askCalendarAccessAgain
+        std::function<MusicAuthorizationStatus()> musicStatus; // platformMusicAuthorizationStatus
+        std::function<QCoro::Task<bool>()> askMusicAgain;      // askMusicAccessAgain
     };
 
     enum class Integration { notes, calendar, music };

@@ -34,15 +34,18 @@ std::optional<QUrl> absoluteURL(const QString &text) {
 
 QString requiredString(const QJsonObject &obj, const char *key) {
     const QJsonValue v = obj.value(QLatin1String(key));
-    if (v.isUndefined()) throw JSONError(QStringLiteral("The update information is missing “%1”.").arg(QLatin1String(key)));
-    if (!v.isString()) throw JSONError(QStringLiteral("The update information has an invalid “%1”.").arg(QLatin1String(key)));
+    if (v.isUndefined())
+        throw JSONError(QStringLiteral("The update information is missing “%1”.").arg(QLatin1String(key)));
+    if (!v.isString())
+        throw JSONError(QStringLiteral("The update information has an invalid “%1”.").arg(QLatin1String(key)));
     return v.toString();
 }
 
 std::optional<QString> optionalString(const QJsonObject &obj, const char *key) {
     const QJsonValue v = obj.value(QLatin1String(key));
     if (v.isUndefined() || v.isNull()) return std::nullopt;
-    if (!v.isString()) throw JSONError(QStringLiteral("The update information has an invalid “%1”.").arg(QLatin1String(key)));
+    if (!v.isString())
+        throw JSONError(QStringLiteral("The update information has an invalid “%1”.").arg(QLatin1String(key)));
     return v.toString();
 }
 
@@ -174,7 +177,8 @@ QCoro::Task<DodavUpdateManifest> fetchManifest(HttpClient *http, std::optional<Q
     request.timeout = std::chrono::milliseconds(UpdateChecker::requestTimeoutMs);
     request.revalidateWithServer = true;
     const HttpResponse response = co_await http->send(std::move(request));
-    if (response.statusCode < 200 || response.statusCode > 299) throw UpdateError::badServerResponse(response.statusCode);
+    if (response.statusCode < 200 || response.statusCode > 299)
+        throw UpdateError::badServerResponse(response.statusCode);
 
     DodavUpdateManifest manifest = DodavUpdateManifest::decode(response.body);
     if (manifest.downloadURL.scheme() != QLatin1String("https")) throw UpdateError::secureConnectionFailed();
@@ -230,7 +234,8 @@ QCoro::Task<> runCheck(std::shared_ptr<UpdateChecker::State> state, bool manual)
     state->defaults().setDate(UpdateChecker::lastCheckKey, state->clock().now());
 
     if (!UpdateChecker::isCompatible(*manifest, state->systemVersion())) {
-        if (manual) co_await showMessage(state, QStringLiteral("This update needs a newer version of macOS."), QString());
+        if (manual)
+            co_await showMessage(state, QStringLiteral("This update needs a newer version of macOS."), QString());
     } else if (manifest->build > state->currentBuild()) {
         co_await showAvailable(state, std::move(*manifest));
     } else if (manual) {

@@ -50,12 +50,12 @@ public:
 
     // Null members mean the process-wide services.
     struct Dependencies {
-        std::shared_ptr<HttpClient> http;    // QtHttpClient::shared()
-        BundleInfo *bundle = nullptr;        // BundleInfo::main()
-        UserDefaults *defaults = nullptr;    // UserDefaults::standard()
-        AlertPresenter *alerts = nullptr;    // AlertPresenter::shared()
-        Clock *clock = nullptr;              // Clock::system()
-        URLOpener openURL;                   // defaultURLOpener()
+        std::shared_ptr<HttpClient> http;       // QtHttpClient::shared()
+        BundleInfo *bundle = nullptr;           // BundleInfo::main()
+        UserDefaults *defaults = nullptr;       // UserDefaults::standard()
+        AlertPresenter *alerts = nullptr;       // AlertPresenter::shared()
+        Clock *clock = nullptr;                 // Clock::system()
+        URLOpener openURL;                      // defaultURLOpener()
         std::function<QString()> systemVersion; // runningSystemVersion()
     };
 

@@ -1,5 +1,6 @@
 #include "assistant/AssistantEngine.h"
 #include "model/Settings.h"
+#include "platform/Alerts.h"
 #include "platform/BundleInfo.h"
 #include "platform/HttpClient.h"
 #include "platform/UserDefaults.h"
@@ -10,20 +11,22 @@
 #include "tools/AppleMusicTool.h"
 #include "tools/AppleNotesTool.h"
 #include "tools/CalendarTool.h"
+#include "tools/FolderMusicLibrary.h"
+#include "tools/VdirCalendarStore.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QKeyEvent>
 #include <QComboBox>
+#include <QCoroTimer>
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QCoroTimer>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -87,7 +90,8 @@ bool spinUntil(const std::function<bool()> &done) {
 class SettingsWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        UserDefaults::setStandard(std::make_shared<QSettingsUserDefaults>(dir.filePath(QStringLiteral("defaults.ini"))));
+        UserDefaults::setStandard(
+            std::make_shared<QSettingsUserDefaults>(dir.filePath(QStringLiteral("defaults.ini"))));
         setBundle(false);
         server.route("/api/tags", [](const LoopbackServer::Request &) {
             return LoopbackServer::json(fixture(QStringLiteral("wire/ollama-tags.json")));
@@ -98,6 +102,7 @@ protected:
         engine.reset();
         UserDefaults::setStandard(nullptr);
         BundleInfo::setMain(nullptr);
+        AlertPresenter::setShared(nullptr);
     }
 
     void setBundle(bool withGatewayKey) {
@@ -117,7 +122,7 @@ protected:
             .save();
     }
 
-    SettingsWindowController &make() {
+    SettingsWindowController &make(bool platformAccess = false) {
         AssistantEngine::Dependencies deps;
         deps.models = std::make_shared<ModelService>(std::make_shared<QtHttpClient>());
         deps.calendar = calendar;
@@ -139,7 +144,8 @@ protected:
             ++askedMusicAgain;
             return askAgainAnswer();
         };
-        controller = std::make_unique<SettingsWindowController>(engine, access);
+        controller = std::make_unique<SettingsWindowController>(
+            engine, platformAccess ? SettingsWindowController::Access{} : access);
         controller->onSettingsSaved = [this](const QString &detail) { savedDetails.append(detail); };
         return *controller;
     }
@@ -175,8 +181,9 @@ TEST_F(SettingsWindowTest, WindowAndMenusUseTheirVocabulary) {
     EXPECT_TRUE(s.window()->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_FALSE(s.window()->windowFlags() & Qt::WindowMinimizeButtonHint);
 
-    const QStringList colors = {QStringLiteral("●  Sky blue"), QStringLiteral("●  Lavender"), QStringLiteral("●  Pink"),
-                                QStringLiteral("●  Mint"),     QStringLiteral("●  Peach"),    QStringLiteral("●  Cream"),
+    const QStringList colors = {QStringLiteral("●  Sky blue"), QStringLiteral("●  Lavender"),
+                                QStringLiteral("●  Pink"),     QStringLiteral("●  Mint"),
+                                QStringLiteral("●  Peach"),    QStringLiteral("●  Cream"),
                                 QStringLiteral("●  Charcoal")};
     ASSERT_EQ(s.petColor()->count(), colors.size());
     for (int i = 0; i < colors.size(); ++i) EXPECT_EQ(s.petColor()->itemText(i), colors[i]);
@@ -233,6 +240,27 @@ TEST_F(SettingsWindowTest, PermissionLabelsFollowTheAccessStates) {
     }
 }
 
+TEST_F(SettingsWindowTest, PlatformAccessStatesAndAskingAgainAfterARefusal) {
+    auto prompts = std::make_shared<ScriptedAlertPresenter>();
+    prompts->answer(AlertPresenter::firstButton); // "Allow"
+    AlertPresenter::setShared(prompts);
+    UserDefaults::standard().setString(VdirCalendarStore::authorizationKey,
+                                       calendarAuthorizationRawValue(CalendarAuthorizationStatus::denied));
+    UserDefaults::standard().setString(FolderMusicLibrary::authorizationKey,
+                                       musicAuthorizationRawValue(MusicAuthorizationStatus::authorized));
+    IntegrationSettings{true, true, true}.save();
+    auto &s = make(true);
+    EXPECT_EQ(s.calendarPermission()->text(), QStringLiteral("Not allowed"));
+    EXPECT_EQ(s.musicPermission()->text(), QStringLiteral("Allowed"));
+
+    s.calendarEnabled()->click(); // off
+    s.calendarEnabled()->click(); // on again: the earlier "no" is asked afresh
+    ASSERT_TRUE(spinUntil([&] { return s.calendarEnabled()->isEnabled(); }));
+    EXPECT_EQ(s.status()->text(), QStringLiteral("Apple Calendar access allowed"));
+    EXPECT_EQ(s.calendarPermission()->text(), QStringLiteral("Allowed"));
+    EXPECT_EQ(prompts->requests().size(), 1);
+}
+
 TEST_F(SettingsWindowTest, BlankFieldsAreSavedAsTheirDefaults) {
     struct Row {
         const char *name;
@@ -240,13 +268,21 @@ TEST_F(SettingsWindowTest, BlankFieldsAreSavedAsTheirDefaults) {
         ModelSettings expected;
     };
     const std::vector<Row> rows = {
-        {"all blank", QString(), QString(), QString(),
+        {"all blank",
+         QString(),
+         QString(),
+         QString(),
          {ModelProviderKind::vercelGateway, QStringLiteral("google/gemini-3.5-flash-lite"), QString(),
           QStringLiteral("http://127.0.0.1:11434")}},
-        {"white space only", QStringLiteral(" \t\n"), QStringLiteral("  "), QStringLiteral("\n "),
+        {"white space only",
+         QStringLiteral(" \t\n"),
+         QStringLiteral("  "),
+         QStringLiteral("\n "),
          {ModelProviderKind::vercelGateway, QStringLiteral("google/gemini-3.5-flash-lite"), QString(),
           QStringLiteral("http://127.0.0.1:11434")}},
-        {"trimmed values", QStringLiteral("  openai/gpt-5-mini "), QStringLiteral(" qwen3:4b "),
+        {"trimmed values",
+         QStringLiteral("  openai/gpt-5-mini "),
+         QStringLiteral(" qwen3:4b "),
          QStringLiteral(" http://10.0.0.9:11434 "),
          {ModelProviderKind::vercelGateway, QStringLiteral("openai/gpt-5-mini"), QStringLiteral("qwen3:4b"),
           QStringLiteral("http://10.0.0.9:11434")}},
@@ -317,11 +353,13 @@ TEST_F(SettingsWindowTest, SwitchingCalendarOnAsksForAccess) {
         int toolRequests, askedAgain;
     };
     const std::vector<Row> rows = {
-        {"granted", CalendarAuthorizationStatus::notDetermined, true, QStringLiteral("Apple Calendar access allowed"), 1, 0},
+        {"granted", CalendarAuthorizationStatus::notDetermined, true, QStringLiteral("Apple Calendar access allowed"),
+         1, 0},
         {"refused", CalendarAuthorizationStatus::notDetermined, false,
          QStringLiteral("Calendar access wasn’t granted — check System Settings"), 1, 0},
-        {"request failed", CalendarAuthorizationStatus::notDetermined, QStringLiteral("The calendar store is unavailable."),
-         QStringLiteral("The calendar store is unavailable."), 1, 0},
+        {"request failed", CalendarAuthorizationStatus::notDetermined,
+         QStringLiteral("The calendar store is unavailable."), QStringLiteral("The calendar store is unavailable."), 1,
+         0},
         {"refused earlier: asked again", CalendarAuthorizationStatus::denied, false,
          QStringLiteral("Apple Calendar access allowed"), 0, 1},
     };

@@ -42,12 +42,13 @@ struct TestCertificate {
         EVP_PKEY *key = EVP_EC_gen("P-256");
         X509 *cert = X509_new();
         X509_set_version(cert, 2);
-        ASN1_INTEGER_set(X509_get_serialNumber(cert), long(std::hash<std::string>{}(commonName) & 0x7fffffff));
+        ASN1_INTEGER_set(X509_get_serialNumber(cert), long(std::hash<std::string>{}(commonName)&0x7fffffff));
         X509_gmtime_adj(X509_getm_notBefore(cert), -3600);
         X509_gmtime_adj(X509_getm_notAfter(cert), 86400);
         X509_set_pubkey(cert, key);
         X509_NAME *name = X509_get_subject_name(cert);
-        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char *>(commonName), -1, -1, 0);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char *>(commonName), -1,
+                                   -1, 0);
         X509_set_issuer_name(cert, name);
         for (auto [nid, value] : {std::pair{NID_subject_alt_name, "DNS:localhost,IP:127.0.0.1"},
                                   std::pair{NID_basic_constraints, "critical,CA:TRUE"}}) {
@@ -216,9 +217,9 @@ struct DecisionRow {
     QString runningBuild;
     int status;
     QByteArray body;
-    QStringList titles;        // the alerts shown, in order
-    QString information;       // of the first alert, when checked
-    bool storesTime;           // "lastAutomaticUpdateCheck" advanced
+    QStringList titles;  // the alerts shown, in order
+    QString information; // of the first alert, when checked
+    bool storesTime;     // "lastAutomaticUpdateCheck" advanced
 };
 
 TEST_F(UpdateCheckerTest, DecisionsFollowBuildCompatibilityAndOutcome) {
@@ -227,36 +228,105 @@ TEST_F(UpdateCheckerTest, DecisionsFollowBuildCompatibilityAndOutcome) {
     const QString incompatible = QStringLiteral("This update needs a newer version of macOS.");
     const QString failed = QStringLiteral("Dodav couldn’t check for updates");
     const std::vector<DecisionRow> rows = {
-        {"newer build, automatic", false, QStringLiteral("41"), 200, manifestJSON(42), {available}, availableText, true},
+        {"newer build, automatic",
+         false,
+         QStringLiteral("41"),
+         200,
+         manifestJSON(42),
+         {available},
+         availableText,
+         true},
         {"newer build, manual", true, QStringLiteral("41"), 200, manifestJSON(42), {available}, availableText, true},
         {"same build, automatic", false, QStringLiteral("42"), 200, manifestJSON(42), {}, {}, true},
-        {"same build, manual", true, QStringLiteral("42"), 200, manifestJSON(42), {upToDate},
-         QStringLiteral("You’re running version 1.4 (build 42). Tiny triumphant purr."), true},
+        {"same build, manual",
+         true,
+         QStringLiteral("42"),
+         200,
+         manifestJSON(42),
+         {upToDate},
+         QStringLiteral("You’re running version 1.4 (build 42). Tiny triumphant purr."),
+         true},
         {"older build, manual", true, QStringLiteral("42"), 200, manifestJSON(41), {upToDate}, {}, true},
         {"dotted running build counts as 0", true, QStringLiteral("1.2"), 200, manifestJSON(1), {available}, {}, true},
-        {"dotted running build in up-to-date text", true, QStringLiteral("1.2"), 200, manifestJSON(0), {upToDate},
-         QStringLiteral("You’re running version 1.4 (build 0). Tiny triumphant purr."), true},
-        {"newer system needed, manual", true, QStringLiteral("41"), 200,
-         manifestJSON(42, QStringLiteral(R"(,"minimumSystemVersion":"14.10")")), {incompatible}, QStringLiteral(""), true},
-        {"newer system needed, automatic", false, QStringLiteral("41"), 200,
-         manifestJSON(42, QStringLiteral(R"(,"minimumSystemVersion":"15.0")")), {}, {}, true},
-        {"running system meets its minimum", false, QStringLiteral("41"), 200,
-         manifestJSON(42, QStringLiteral(R"(,"minimumSystemVersion":"14.5")")), {available}, {}, true},
-        {"empty minimum is compatible", false, QStringLiteral("41"), 200,
-         manifestJSON(42, QStringLiteral(R"(,"minimumSystemVersion":"")")), {available}, {}, true},
-        {"empty release notes add nothing", false, QStringLiteral("41"), 200,
-         manifestJSON(42, QStringLiteral(R"(,"releaseNotes":"")")), {available}, availableText, true},
-        {"release notes follow a blank line", false, QStringLiteral("41"), 200,
-         manifestJSON(42, QStringLiteral(R"(,"releaseNotes":"Fixes:\n- purring")")), {available},
-         availableText + QStringLiteral("\n\nFixes:\n- purring"), true},
-        {"404, manual", true, QStringLiteral("41"), 404, QByteArray("{}"), {failed},
-         QStringLiteral("The update server sent a bad response (HTTP 404).\n\nYou can try again later."), false},
+        {"dotted running build in up-to-date text",
+         true,
+         QStringLiteral("1.2"),
+         200,
+         manifestJSON(0),
+         {upToDate},
+         QStringLiteral("You’re running version 1.4 (build 0). Tiny triumphant purr."),
+         true},
+        {"newer system needed, manual",
+         true,
+         QStringLiteral("41"),
+         200,
+         manifestJSON(42, QStringLiteral(R"(,"minimumSystemVersion":"14.10")")),
+         {incompatible},
+         QStringLiteral(""),
+         true},
+        {"newer system needed, automatic",
+         false,
+         QStringLiteral("41"),
+         200,
+         manifestJSON(42, QStringLiteral(R"(,"minimumSystemVersion":"15.0")")),
+         {},
+         {},
+         true},
+        {"running system meets its minimum",
+         false,
+         QStringLiteral("41"),
+         200,
+         manifestJSON(42, QStringLiteral(R"(,"minimumSystemVersion":"14.5")")),
+         {available},
+         {},
+         true},
+        {"empty minimum is compatible",
+         false,
+         QStringLiteral("41"),
+         200,
+         manifestJSON(42, QStringLiteral(R"(,"minimumSystemVersion":"")")),
+         {available},
+         {},
+         true},
+        {"empty release notes add nothing",
+         false,
+         QStringLiteral("41"),
+         200,
+         manifestJSON(42, QStringLiteral(R"(,"releaseNotes":"")")),
+         {available},
+         availableText,
+         true},
+        {"release notes follow a blank line",
+         false,
+         QStringLiteral("41"),
+         200,
+         manifestJSON(42, QStringLiteral(R"(,"releaseNotes":"Fixes:\n- purring")")),
+         {available},
+         availableText + QStringLiteral("\n\nFixes:\n- purring"),
+         true},
+        {"404, manual",
+         true,
+         QStringLiteral("41"),
+         404,
+         QByteArray("{}"),
+         {failed},
+         QStringLiteral("The update server sent a bad response (HTTP 404).\n\nYou can try again later."),
+         false},
         {"404, automatic", false, QStringLiteral("41"), 404, QByteArray("{}"), {}, {}, false},
-        {"build as text is malformed", true, QStringLiteral("41"), 200,
-         QByteArray(R"({"version":"1.5","build":"42","downloadURL":"https://example.invalid/d.dmg"})"), {failed},
-         QStringLiteral("The update information has an invalid “build”.\n\nYou can try again later."), false},
-        {"plain-http download is refused", true, QStringLiteral("41"), 200,
-         QByteArray(R"({"version":"1.5","build":42,"downloadURL":"http://example.invalid/d.dmg"})"), {failed},
+        {"build as text is malformed",
+         true,
+         QStringLiteral("41"),
+         200,
+         QByteArray(R"({"version":"1.5","build":"42","downloadURL":"https://example.invalid/d.dmg"})"),
+         {failed},
+         QStringLiteral("The update information has an invalid “build”.\n\nYou can try again later."),
+         false},
+        {"plain-http download is refused",
+         true,
+         QStringLiteral("41"),
+         200,
+         QByteArray(R"({"version":"1.5","build":42,"downloadURL":"http://example.invalid/d.dmg"})"),
+         {failed},
          QStringLiteral("The update’s download address is not a secure (https) address.\n\nYou can try again later."),
          false},
     };
@@ -277,9 +347,10 @@ TEST_F(UpdateCheckerTest, DecisionsFollowBuildCompatibilityAndOutcome) {
             EXPECT_EQ(alerts.requests().first().information, row.information);
         }
         if (!alerts.requests().isEmpty()) {
-            const QStringList expectedButtons = row.titles.first() == available
-                                                    ? QStringList{QStringLiteral("Download Update"), QStringLiteral("Not Now")}
-                                                    : QStringList{QStringLiteral("OK")};
+            const QStringList expectedButtons =
+                row.titles.first() == available
+                    ? QStringList{QStringLiteral("Download Update"), QStringLiteral("Not Now")}
+                    : QStringList{QStringLiteral("OK")};
             EXPECT_EQ(alerts.requests().first().buttons, expectedButtons);
         }
         const auto stored = defaults->date(UpdateChecker::lastCheckKey);
@@ -413,8 +484,12 @@ TEST(UpdateManifest, SystemVersionsCompareByNumericRuns) {
         bool compatible;
     };
     const std::vector<Row> rows = {
-        {"14.10.0", "14.9", true}, {"14.9.0", "14.10", false}, {"14.0.0", "14.0", true},
-        {"14.5.0", "14.5.1", false}, {"12.0.0", "14.0", false}, {"15.0.0", "014.0", true},
+        {"14.10.0", "14.9", true},
+        {"14.9.0", "14.10", false},
+        {"14.0.0", "14.0", true},
+        {"14.5.0", "14.5.1", false},
+        {"12.0.0", "14.0", false},
+        {"15.0.0", "014.0", true},
         {"99999999999999999999.0.0", "99999999999999999998.9", true},
     };
     for (const auto &row : rows) {
@@ -423,7 +498,8 @@ TEST(UpdateManifest, SystemVersionsCompareByNumericRuns) {
         m.minimumSystemVersion = QString::fromLatin1(row.minimum);
         EXPECT_EQ(UpdateChecker::isCompatible(m, QString::fromLatin1(row.running)), row.compatible);
     }
-    EXPECT_TRUE(UpdateChecker::runningSystemVersion().contains(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+$"))));
+    EXPECT_TRUE(
+        UpdateChecker::runningSystemVersion().contains(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+$"))));
 }
 
 } // namespace
