@@ -1,0 +1,321 @@
+#include "chat/ChatPanelController.h"
+
+#include "assistant/AssistantEngine.h"
+#include "chat/CircularSendButton.h"
+#include "chat/PasteFriendlyTextField.h"
+#include "chat/SpeechPanel.h"
+#include "memory/MemoryStore.h"
+#include "model/Settings.h"
+#include "platform/Alerts.h"
+#include "platform/Clock.h"
+#include "platform/HttpClient.h"
+#include "providers/ModelService.h"
+#include "support/Await.h"
+#include "support/Fixtures.h"
+#include "support/LoopbackServer.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// Lets the event loop run (network replies, queued resumes) until `done` or a timeout.
+bool spinUntil(const std::function<bool()> &done, int timeoutMs = 10000) {
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!done()) {
+        if (elapsed.elapsed() > timeoutMs) return false;
+        QEventLoop loop;
+        QTimer::singleShot(5, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return true;
+}
+
+QByteArray chatReply(const QString &content) {
+    QJsonObject message{{QStringLiteral("role"), QStringLiteral("assistant")}, {QStringLiteral("content"), content}};
+    QJsonObject reply{{QStringLiteral("model"), QStringLiteral("llama3.2:latest")},
+                      {QStringLiteral("created_at"), QStringLiteral("2023-12-12T14:13:43.416799Z")},
+                      {QStringLiteral("message"), message},
+                      {QStringLiteral("done"), true}};
+    return QJsonDocument(reply).toJson(QJsonDocument::Compact);
+}
+
+// A local Ollama on loopback, an engine with its memory in a temporary folder, and the
+// chat controller on a manual clock with scripted alerts.
+struct ChatFixture : ::testing::Test {
+    QTemporaryDir dir;
+    LoopbackServer server;
+    ManualClock clock{QDateTime(QDate(2026, 12, 12), QTime(21, 0), QTimeZone::utc())};
+    ScriptedAlertPresenter alerts;
+    std::unique_ptr<AssistantEngine> engine;
+    std::unique_ptr<ChatPanelController> chat;
+    QList<PetMood> moods;
+
+    void SetUp() override {
+        server.route("/api/tags", [](const LoopbackServer::Request &) {
+            return LoopbackServer::json(fixture(QStringLiteral("wire/ollama-tags.json")));
+        });
+        server.route("/api/embed", [](const LoopbackServer::Request &) {
+            return LoopbackServer::json(fixture(QStringLiteral("wire/ollama-embed.json")));
+        });
+        replyWith(QStringLiteral("0123456789"));
+        ModelSettings settings;
+        settings.provider = ModelProviderKind::localOllama;
+        settings.ollamaEndpoint = server.url().toString();
+        settings.ollamaModel = QStringLiteral("llama3.2:latest");
+        settings.save();
+
+        AssistantEngine::Dependencies dependencies;
+        dependencies.models = std::make_shared<ModelService>(std::make_shared<QtHttpClient>());
+        dependencies.memory = std::make_shared<MemoryStore>(dir.filePath(QStringLiteral("memory.json")));
+        engine = std::make_unique<AssistantEngine>(dependencies);
+        chat = std::make_unique<ChatPanelController>(*engine, &clock, &alerts);
+        chat->onMoodChange = [this](PetMood mood) { moods.append(mood); };
+        ASSERT_TRUE(spinUntil([&] { return chat->status()->text() != QStringLiteral("Connecting to Ollama…"); }));
+    }
+
+    void TearDown() override {
+        chat.reset();
+        if (engine) await(engine->memoryWorkFinished());
+        engine.reset(); // closes its HTTP connections, so the server stops at once
+    }
+
+    void replyWith(const QString &content, std::chrono::milliseconds delay = 0ms) {
+        server.route("/api/chat", [content, delay](const LoopbackServer::Request &) {
+            LoopbackServer::Reply reply = LoopbackServer::json(chatReply(content));
+            reply.delay = delay;
+            return reply;
+        });
+    }
+
+    void openWindow() {
+        chat->toggle(QRect(300, 400, 124, 124));
+        moods.clear();
+    }
+
+    void type(const QString &text) {
+        chat->input()->setText(text);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(chat->input(), &enter);
+    }
+
+    QString transcript() const { return chat->transcript()->toPlainText(); }
+};
+
+} // namespace
+
+TEST_F(ChatFixture, ConnectsAtStartAndShowsTheModel) {
+    EXPECT_EQ(chat->status()->text(),
+              QStringLiteral("Connected · llama3.2:latest · ") + AssistantEngine::versionLabel());
+    EXPECT_EQ(moods, QList<PetMood>{PetMood::sleeping}); // connected while hidden
+    EXPECT_FALSE(chat->isVisible());
+    EXPECT_TRUE(transcript().startsWith(QStringLiteral("Dodav: Hi! I’m Deziv era Vad—useful, adorable")));
+}
+
+TEST_F(ChatFixture, ATurnDisablesTheInputTypesTheReplyAndEnablesItAgain) {
+    openWindow();
+    EXPECT_TRUE(chat->isVisible());
+    EXPECT_EQ(chat->window()->focusWidget(), chat->input());
+
+    type(QStringLiteral("   "));
+    EXPECT_TRUE(chat->input()->isEnabled()); // blank text: nothing happens
+    EXPECT_TRUE(moods.isEmpty());
+
+    type(QStringLiteral("  count for me \n"));
+    EXPECT_FALSE(chat->input()->isEnabled());
+    EXPECT_FALSE(chat->sendButton()->isEnabled());
+    EXPECT_TRUE(chat->input()->text().isEmpty());
+    EXPECT_EQ(chat->status()->text(), QStringLiteral("Thinking…"));
+    EXPECT_TRUE(transcript().endsWith(QStringLiteral("\nYou: count for me\n\nDodav is batting ideas around\n")));
+    EXPECT_EQ(moods, QList<PetMood>{PetMood::thinking});
+
+    chat->input()->setText(QStringLiteral("second"));
+    chat->send(); // ignored while the turn runs
+    EXPECT_FALSE(transcript().contains(QStringLiteral("You: second")));
+
+    ASSERT_TRUE(spinUntil([&] { return moods.contains(PetMood::talking); }));
+    EXPECT_FALSE(transcript().contains(QStringLiteral("batting ideas"))); // thinking line gone
+    // Three characters every 22 ms: 3, 3, 3, 1.
+    for (const char *typed : {"012", "012345", "012345678", "0123456789"}) {
+        EXPECT_TRUE(transcript().endsWith(QStringLiteral("\nDodav: ") + QString::fromLatin1(typed))) << typed;
+        EXPECT_FALSE(chat->input()->isEnabled());
+        clock.advance(22ms);
+    }
+    ASSERT_TRUE(spinUntil([&] { return chat->input()->isEnabled(); }));
+    EXPECT_TRUE(chat->sendButton()->isEnabled());
+    EXPECT_TRUE(transcript().endsWith(QStringLiteral("\nYou: count for me\n\nDodav: 0123456789\n")));
+    EXPECT_EQ(chat->status()->text(), QStringLiteral("Connected · llama3.2:latest · ") + AssistantEngine::versionLabel());
+    EXPECT_EQ(moods, (QList<PetMood>{PetMood::thinking, PetMood::talking, PetMood::purring}));
+    EXPECT_EQ(server.requests("/api/chat").size(), 1u);
+    EXPECT_FALSE(transcript().contains(QStringLiteral("You: second")));
+
+    clock.advance(2199ms);
+    EXPECT_EQ(moods.size(), 3);
+    clock.advance(1ms);
+    EXPECT_EQ(moods.last(), PetMood::happy);
+}
+
+TEST_F(ChatFixture, RendersTheReplyAndDropsTheStageDirection) {
+    replyWith(QStringLiteral("*purrs* ✨\n**Hi** `x`"));
+    openWindow();
+    type(QStringLiteral("hello"));
+    ASSERT_TRUE(spinUntil([&] {
+        clock.advance(22ms);
+        return chat->input()->isEnabled();
+    }));
+    EXPECT_TRUE(transcript().endsWith(QStringLiteral("\nDodav: Hi x\n")));
+    EXPECT_FALSE(transcript().contains(QStringLiteral("purrs")));
+    QTextCursor cursor(chat->transcript()->document());
+    cursor.setPosition(int(transcript().lastIndexOf(QStringLiteral("Hi"))) + 1);
+    EXPECT_EQ(cursor.charFormat().fontWeight(), QFont::DemiBold);
+}
+
+TEST_F(ChatFixture, ThinkingLineRotatesAndShowsToolActivity) {
+    replyWith(QStringLiteral("ok"), 400ms);
+    openWindow();
+    type(QStringLiteral("what is on my calendar"));
+    // Before the first tick the activity shows as it is.
+    engine->onToolActivity(QStringLiteral("Dodav is checking your calendar"));
+    EXPECT_TRUE(transcript().endsWith(QStringLiteral("\nDodav is checking your calendar.\n")));
+    clock.advance(500ms);
+    EXPECT_TRUE(transcript().endsWith(QStringLiteral("\nDodav is checking your calendar..\n")));
+    // After it, the sentence goes on.
+    engine->onToolActivity(QStringLiteral("Dodav is checking your calendar"));
+    EXPECT_TRUE(transcript().endsWith(QStringLiteral("\nand now she’s checking your calendar...\n")));
+    ASSERT_TRUE(spinUntil([&] {
+        clock.advance(22ms);
+        return chat->input()->isEnabled();
+    }));
+    EXPECT_FALSE(transcript().contains(QStringLiteral("checking your calendar")));
+    EXPECT_TRUE(transcript().endsWith(QStringLiteral("\nYou: what is on my calendar\n\nDodav: ok\n")));
+}
+
+TEST_F(ChatFixture, PhrasesRotateEveryTenTicks) {
+    replyWith(QStringLiteral("ok"), 400ms);
+    openWindow();
+    type(QStringLiteral("think hard"));
+    clock.advance(500ms * 10);
+    EXPECT_TRUE(transcript().endsWith(QStringLiteral("\nand now she’s consulting her whiskers..\n")));
+    clock.advance(500ms * 47); // frame 57
+    EXPECT_TRUE(transcript().endsWith(QStringLiteral("\nDodav is batting ideas around.\n")));
+    ASSERT_TRUE(spinUntil([&] {
+        clock.advance(22ms);
+        return chat->input()->isEnabled();
+    }));
+}
+
+TEST_F(ChatFixture, AFailedTurnIsShownAndTheInputComesBack) {
+    server.route("/api/chat", [](const LoopbackServer::Request &) {
+        return LoopbackServer::json(fixture(QStringLiteral("wire/ollama-error-404.json")), 404);
+    });
+    openWindow();
+    type(QStringLiteral("hello"));
+    ASSERT_TRUE(spinUntil([&] { return chat->input()->isEnabled(); }));
+    EXPECT_EQ(chat->status()->text(), QStringLiteral("Offline"));
+    EXPECT_EQ(moods, (QList<PetMood>{PetMood::thinking, PetMood::worried}));
+    const QString text = transcript();
+    const qsizetype reply = text.lastIndexOf(QStringLiteral("\nDodav: "));
+    ASSERT_GT(reply, text.indexOf(QStringLiteral("You: hello")));
+    EXPECT_GT(text.size() - reply, 10);
+    EXPECT_FALSE(text.contains(QStringLiteral("batting ideas")));
+}
+
+TEST_F(ChatFixture, ClosingCancelsThePendingMood) {
+    replyWith(QStringLiteral("hi"));
+    openWindow();
+    type(QStringLiteral("hello"));
+    ASSERT_TRUE(spinUntil([&] {
+        clock.advance(22ms);
+        return chat->input()->isEnabled();
+    }));
+    chat->closeBubble();
+    EXPECT_FALSE(chat->isVisible());
+    EXPECT_EQ(moods.last(), PetMood::sleeping);
+    const auto count = moods.size();
+    clock.advance(3000ms);
+    EXPECT_EQ(moods.size(), count);
+}
+
+TEST_F(ChatFixture, EscapeClosesTheWindowAndToggleReopensIt) {
+    openWindow();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(chat->input(), &escape);
+    EXPECT_FALSE(chat->isVisible());
+    EXPECT_EQ(moods, QList<PetMood>{PetMood::sleeping});
+
+    chat->toggle(QRect(300, 400, 124, 124));
+    EXPECT_TRUE(chat->isVisible());
+    chat->toggle(QRect(300, 400, 124, 124));
+    EXPECT_FALSE(chat->isVisible());
+    EXPECT_EQ(moods, (QList<PetMood>{PetMood::sleeping, PetMood::listening, PetMood::sleeping}));
+}
+
+TEST_F(ChatFixture, MemoryDialogCountsAndForgetsInTwoSteps) {
+    await(engine->memory().add(MemoryRecord::Kind::semantic, QStringLiteral("The user likes tea."), 0.8, std::nullopt));
+    engine->session.append(OllamaMessage{QStringLiteral("user"), QStringLiteral("hi"), std::nullopt, std::nullopt, std::nullopt});
+    engine->turns = 3;
+
+    // The answers of three dialogs, in order (the last one repeats).
+    for (int answer : {1001, 1000, 1001, 1001, 1000}) alerts.answer(answer);
+    // Forget Everything, then Cancel.
+    await(chat->showMemory());
+    ASSERT_EQ(alerts.requests().size(), 2);
+    EXPECT_EQ(alerts.requests()[0].title, QStringLiteral("Dodav remembers 1 item"));
+    EXPECT_EQ(alerts.requests()[0].buttons, (QStringList{QStringLiteral("Done"), QStringLiteral("Forget Everything")}));
+    EXPECT_EQ(alerts.requests()[1].title, QStringLiteral("Forget every saved memory?"));
+    EXPECT_EQ(alerts.requests()[1].style, AlertRequest::Style::warning);
+    EXPECT_EQ(await(engine->memory().count()), 1);
+
+    // Forget Everything, confirmed.
+    await(chat->showMemory());
+    EXPECT_EQ(await(engine->memory().count()), 0);
+    EXPECT_TRUE(engine->session.isEmpty());
+    EXPECT_EQ(engine->turns, 0);
+    EXPECT_TRUE(transcript().endsWith(
+        QStringLiteral("\nDodav: I’ve forgotten all saved memories. Mysterious. Probably cat business.\n")));
+
+    await(chat->showMemory());
+    EXPECT_EQ(alerts.requests().size(), 5);
+    EXPECT_EQ(alerts.requests().last().title, QStringLiteral("Dodav remembers 0 items"));
+}
+
+TEST_F(ChatFixture, LightDarkSwitchRecoloursTheWholeTranscript) {
+    replyWith(QStringLiteral("ok"), 400ms);
+    openWindow();
+    type(QStringLiteral("hello")); // leaves a thinking line in its own colour
+    QPalette dark = chat->window()->palette();
+    dark.setColor(QPalette::Window, QColor(30, 30, 30));
+    dark.setColor(QPalette::WindowText, QColor(235, 235, 235));
+    chat->window()->setPalette(dark);
+    const QColor primary = QColor::fromRgbF(0.96f, 0.96f, 0.96f, 0.84f);
+    QTextCursor cursor(chat->transcript()->document());
+    for (int position : {1, int(transcript().indexOf(QStringLiteral("batting"))) + 1}) {
+        cursor.setPosition(position);
+        EXPECT_EQ(cursor.charFormat().foreground().color(), primary) << position;
+    }
+    ASSERT_TRUE(spinUntil([&] {
+        clock.advance(22ms);
+        return chat->input()->isEnabled();
+    }));
+}
+
+TEST_F(ChatFixture, SettingsButtonAsksTheOwner) {
+    int requested = 0;
+    chat->onSettingsRequested = [&] { ++requested; };
+    chat->settingsButton()->click();
+    EXPECT_EQ(requested, 1);
+}
