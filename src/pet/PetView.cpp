@@ -55,6 +55,7 @@ PetView::PetView(QWidget *parent, PetScheduler *scheduler) : QWidget(parent) {
             if (composited != m_composited) {
                 m_composited = composited;
                 m_mask = QRegion();
+                m_maskBits.reset();
                 if (composited) window()->clearMask();
                 m_smoothFrame = QImage(); // painted afresh, with its mask when one is needed
                 m_spriteKey = SpriteKey();
@@ -92,6 +93,7 @@ void PetView::startSmoothFrame() {
     const qreal ratio = devicePixelRatioF();
     const bool needMask = !m_composited;
     const quint64 serial = m_stateSerial;
+    const MaskBits previousBits = needMask ? m_maskBits : nullptr;
     QPointer<PetView> self(this);
     QThreadPool::globalInstance()->start([=] {
         const int side = int(std::lround(PetPainter::viewSize * ratio));
@@ -101,21 +103,31 @@ void PetView::startSmoothFrame() {
         QPainter painter(&frame);
         PetPainter::drawPet(painter, phase, mood, look);
         painter.end();
-        const QRegion mask = needMask ? FloatingWindow::opaqueRegion(frame) : QRegion();
+        // Without a compositor the window mask follows the cat, but only when the old one no
+        // longer fits: the shape moves by a twentieth of a pixel per frame.
+        QRegion mask;
+        MaskBits bits = previousBits;
+        if (needMask && !(previousBits && ratio == 1.0 && FloatingWindow::maskStillFits(frame, *previousBits))) {
+            mask = FloatingWindow::opaqueRegion(frame);
+            bits = ratio == 1.0 ? std::make_shared<const std::vector<quint8>>(FloatingWindow::alphaMask(frame)) : nullptr;
+        }
         QMetaObject::invokeMethod(
-            qApp, [self, frame, mask, serial] {
-                if (self) self->smoothFrameReady(frame, mask, serial);
+            qApp, [self, frame, mask, bits, serial] {
+                if (self) self->smoothFrameReady(frame, mask, bits, serial);
             },
             Qt::QueuedConnection);
     });
 }
 
-void PetView::smoothFrameReady(const QImage &frame, const QRegion &mask, quint64 serial) {
+void PetView::smoothFrameReady(const QImage &frame, const QRegion &mask, MaskBits bits, quint64 serial) {
     m_smoothFrameInFlight = false;
     if (m_behavior->petAppearance.style != PetAppearance::Style::smooth) return;
     m_smoothFrame = frame;
     m_smoothFrameSerial = serial;
-    if (!m_composited && !mask.isNull()) applyShapeMask(mask);
+    if (!m_composited && !mask.isEmpty()) {
+        applyShapeMask(mask);
+        m_maskBits = std::move(bits);
+    }
     update();
     if (serial != m_stateSerial) startSmoothFrame(); // the state moved on meanwhile
 }
@@ -178,7 +190,10 @@ void PetView::paintEvent(QPaintEvent *) {
     if (m_behavior->petAppearance.style == PetAppearance::Style::tamagotchi) {
         const QImage &frame = pixelFrame(devicePixelRatioF());
         if (frame.isNull()) return;
-        if (!m_composited) applyShapeMask(m_spriteMask);
+        if (!m_composited) {
+            applyShapeMask(m_spriteMask);
+            m_maskBits.reset();
+        }
         painter.drawImage(bounds, frame);
         return;
     }
@@ -186,7 +201,10 @@ void PetView::paintEvent(QPaintEvent *) {
         // First paint, or a new screen scale: paint this frame here and now.
         m_smoothFrame = renderFrame(devicePixelRatioF());
         m_smoothFrameSerial = m_stateSerial;
-        if (!m_composited) applyShapeMask(FloatingWindow::opaqueRegion(m_smoothFrame));
+        if (!m_composited) {
+            applyShapeMask(FloatingWindow::opaqueRegion(m_smoothFrame));
+            m_maskBits.reset();
+        }
     }
     painter.drawImage(bounds, m_smoothFrame);
 }

@@ -61,7 +61,8 @@ private:
     void applyShapeMask(QRegion region);
     void redraw();
     void startSmoothFrame();
-    void smoothFrameReady(const QImage &frame, const QRegion &mask, quint64 serial);
+    using MaskBits = std::shared_ptr<const std::vector<quint8>>;
+    void smoothFrameReady(const QImage &frame, const QRegion &mask, MaskBits bits, quint64 serial);
 
     std::unique_ptr<PetScheduler> m_ownScheduler;
     std::unique_ptr<PetBehavior> m_behavior;
@@ -90,4 +91,5 @@ private:
     bool m_composited = true;
     int m_ticksSinceCompositingCheck = 0;
     QRegion m_mask;
+    MaskBits m_maskBits; // the smooth frame's mask as pixels, for maskStillFits()
 };

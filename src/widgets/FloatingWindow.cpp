@@ -147,6 +147,34 @@ QRegion opaqueRegion(const QImage &image, int minAlpha) {
     return region;
 }
 
+std::vector<quint8> alphaMask(const QImage &image, int minAlpha) {
+    const QImage argb = image.format() == QImage::Format_ARGB32 || image.format() == QImage::Format_ARGB32_Premultiplied
+                            ? image
+                            : image.convertToFormat(QImage::Format_ARGB32);
+    const int width = argb.width(), height = argb.height();
+    std::vector<quint8> mask(size_t(width) * size_t(height));
+    for (int y = 0; y < height; ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
+        for (int x = 0; x < width; ++x) mask[size_t(y) * size_t(width) + size_t(x)] = qAlpha(line[x]) >= minAlpha;
+    }
+    return mask;
+}
+
+bool maskStillFits(const QImage &image, const std::vector<quint8> &mask, int low, int high) {
+    if (image.format() != QImage::Format_ARGB32 && image.format() != QImage::Format_ARGB32_Premultiplied) return false;
+    const int width = image.width(), height = image.height();
+    if (mask.size() != size_t(width) * size_t(height)) return false;
+    for (int y = 0; y < height; ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        const quint8 *row = mask.data() + size_t(y) * size_t(width);
+        for (int x = 0; x < width; ++x) {
+            const int alpha = qAlpha(line[x]);
+            if (row[x] ? alpha < low : alpha >= high) return false;
+        }
+    }
+    return true;
+}
+
 void addApplicationShortcuts(QWidget *window, const QList<QAction *> &actions) {
     for (QAction *action : actions) {
         if (action->shortcut().isEmpty() || window->actions().contains(action)) continue;

@@ -4,6 +4,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QRegion>
+#include <vector>
 
 class QAction;
 class QScreen;
@@ -41,6 +42,13 @@ bool compositingActive();
 // Pixels whose alpha is at least `minAlpha`, as a region of the image's logical size
 // (device pixels are divided by the image's device pixel ratio).
 QRegion opaqueRegion(const QImage &image, int minAlpha = 128);
+
+// One byte per pixel: 1 where alpha is at least `minAlpha`.
+std::vector<quint8> alphaMask(const QImage &image, int minAlpha = 128);
+// Whether a mask from an earlier frame still fits `image`: every masked pixel has alpha of at
+// least `low` and every pixel of alpha `high` or more is masked. Lets a slowly moving shape
+// keep its window mask for several frames.
+bool maskStillFits(const QImage &image, const std::vector<quint8> &mask, int low = 64, int high = 192);
 
 // Makes each action's shortcut work while `window` is active, whatever has focus in it.
 void addApplicationShortcuts(QWidget *window, const QList<QAction *> &actions);

@@ -59,6 +59,29 @@ TEST(FloatingWindow, OpaqueRegionKeepsOnlyPixelsAboveTheThreshold) {
     EXPECT_TRUE(FloatingWindow::opaqueRegion(QImage()).isEmpty());
 }
 
+TEST(FloatingWindow, MaskStillFitsWhileEdgesStayBetweenThresholds) {
+    QImage image(4, 1, QImage::Format_ARGB32_Premultiplied);
+    const auto paint = [&](std::initializer_list<int> alphas) {
+        int x = 0;
+        for (int a : alphas) image.setPixelColor(x++, 0, QColor(0, 0, 0, a));
+    };
+    paint({255, 200, 100, 0});
+    const std::vector<quint8> mask = FloatingWindow::alphaMask(image);
+    EXPECT_EQ(mask, (std::vector<quint8>{1, 1, 0, 0}));
+    struct Row {
+        std::initializer_list<int> alphas;
+        bool fits;
+    };
+    for (const Row &row : {Row{{255, 150, 150, 0}, true},  // edges drifted but stay between 64 and 192
+                           Row{{255, 60, 100, 0}, false},  // a masked pixel nearly transparent: it would show dark
+                           Row{{255, 200, 200, 0}, false}, // an unmasked pixel now solid: it would be cut off
+                           Row{{255, 255, 191, 63}, true}}) {
+        paint(row.alphas);
+        EXPECT_EQ(FloatingWindow::maskStillFits(image, mask), row.fits);
+    }
+    EXPECT_FALSE(FloatingWindow::maskStillFits(image, {1, 1}));
+}
+
 TEST(FloatingWindow, ApplicationShortcutsAreAddedOnce) {
     QWidget first, second;
     QAction quit(QStringLiteral("Quit")), silent(QStringLiteral("No key"));
