@@ -319,3 +319,12 @@ TEST_F(ChatFixture, SettingsButtonAsksTheOwner) {
     chat->settingsButton()->click();
     EXPECT_EQ(requested, 1);
 }
+
+TEST_F(ChatFixture, AReplyThatRendersEmptyLeavesAnEmptyLine) {
+    replyWith(QStringLiteral("*purrs* ✨"));
+    openWindow();
+    type(QStringLiteral("hello"));
+    ASSERT_TRUE(spinUntil([&] { return chat->input()->isEnabled(); }));
+    EXPECT_TRUE(transcript().endsWith(QStringLiteral("\nYou: hello\n\nDodav: \n")));
+    EXPECT_EQ(moods, (QList<PetMood>{PetMood::thinking, PetMood::talking, PetMood::purring}));
+}
