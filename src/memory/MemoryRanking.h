@@ -19,6 +19,9 @@ inline constexpr double scoreFloor = 0.08; // returned only when strictly above
 // absent, empty, of another length, all zeros, or the result is not a finite number.
 double cosine(const float *a, const float *b, qsizetype size);
 double cosine(const std::optional<Embedding> &a, const std::optional<Embedding> &b);
+// cosine(query, vectors[k], size) into out[k] for every k, bit for bit, several vectors per
+// pass so the additions of one do not wait for another's.
+void cosines(const float *query, qsizetype size, const float *const *vectors, qsizetype count, double *out);
 
 // `overlapShare` is the share (0…1) of query tokens found in the record; a negative age
 // (a record dated in the future) counts as brand new.

@@ -296,18 +296,32 @@ QCoro::Task<QList<MemoryRecord>> MemoryStore::retrieve(QString query, std::optio
     const QDateTime now = s->now().now().toUTC();
     const qint64 nowMs = now.toMSecsSinceEpoch();
 
+    // Similarities first, in one batched pass over the comparable embeddings.
+    std::vector<double> similarity(size_t(records.size()), 0.0);
+    if (embedding) {
+        std::vector<const float *> vectors;
+        std::vector<qsizetype> owners;
+        for (qsizetype i = 0; i < records.size(); ++i) {
+            const auto &v = records[i].embedding;
+            if (!v || v->size() != embedding->size()) continue;
+            vectors.push_back(v->constData());
+            owners.push_back(i);
+        }
+        std::vector<double> values(vectors.size());
+        MemoryRanking::cosines(embedding->constData(), embedding->size(), vectors.data(), qsizetype(vectors.size()),
+                               values.data());
+        for (size_t k = 0; k < owners.size(); ++k) similarity[size_t(owners[k])] = values[k];
+    }
+
     std::vector<std::pair<double, qsizetype>> scored;
     scored.reserve(static_cast<size_t>(records.size()));
     for (qsizetype i = 0; i < records.size(); ++i) {
         const MemoryRecord &r = records[i];
         const double share =
             distinct == 0 ? 0.0 : double(sharedTokens(s->tokens[size_t(i)], queryTokens)) / double(distinct);
-        double similarity = 0;
-        if (embedding && r.embedding && r.embedding->size() == embedding->size())
-            similarity = MemoryRanking::cosine(embedding->constData(), r.embedding->constData(), embedding->size());
         const double ageDays =
             double(nowMs - r.createdAt.toMSecsSinceEpoch()) / 1000.0 / MemoryRanking::secondsPerDay;
-        scored.emplace_back(MemoryRanking::score(share, similarity, r.importance, ageDays), i);
+        scored.emplace_back(MemoryRanking::score(share, similarity[size_t(i)], r.importance, ageDays), i);
     }
     // Highest score first, equal scores in store order: the same order as a stable sort.
     std::partial_sort(scored.begin(), scored.begin() + take, scored.end(), [](const auto &a, const auto &b) {

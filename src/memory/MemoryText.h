@@ -1,8 +1,10 @@
 #pragma once
 
-#include <QHash>
 #include <QString>
 #include <QStringList>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace MemoryText {
@@ -11,7 +13,8 @@ namespace MemoryText {
 bool hasAtLeastCharacters(const QString &text, int count);
 
 // The distinct lower-cased runs of Unicode letters and numbers in `text`; everything else
-// (space, punctuation, symbols, emoji) separates them. Combining marks stay with their letter.
+// (space, punctuation, symbols, emoji) separates them. Combining marks stay with their letter,
+// and composed and decomposed accents give the same token.
 QStringList tokens(const QString &text);
 
 } // namespace MemoryText
@@ -28,5 +31,13 @@ public:
     void clear() { m_ids.clear(); }
 
 private:
-    QHash<QString, quint32> m_ids;
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::u16string_view s) const { return std::hash<std::u16string_view>{}(s); }
+    };
+    struct Equal {
+        using is_transparent = void;
+        bool operator()(std::u16string_view a, std::u16string_view b) const { return a == b; }
+    };
+    std::unordered_map<std::u16string, quint32, Hash, Equal> m_ids;
 };

@@ -5,6 +5,7 @@
 #include "memory/MemoryText.h"
 
 #include <cmath>
+#include <random>
 #include <limits>
 
 namespace {
@@ -69,6 +70,24 @@ TEST(MemoryRanking, CosineIsZeroUnlessBothVectorsAreComparable) {
     // 32-bit accumulation, widened at the end.
     const double third = MemoryRanking::cosine(Embedding{1, 1, 1}, Embedding{1, 0, 0});
     EXPECT_EQ(third, double(1.0f / (std::sqrt(3.0f) * std::sqrt(1.0f))));
+}
+
+TEST(MemoryRanking, BatchedCosinesMatchOneAtATimeBitForBit) {
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<float> component(-1, 1);
+    const int size = 37;
+    Embedding query(size);
+    for (float &f : query) f = component(rng);
+    std::vector<Embedding> vectors(11, Embedding(size));
+    vectors[4].fill(0);
+    for (size_t k = 0; k < vectors.size(); ++k)
+        if (k != 4)
+            for (float &f : vectors[k]) f = component(rng) * float(k + 1);
+    std::vector<const float *> pointers;
+    for (const Embedding &v : vectors) pointers.push_back(v.constData());
+    std::vector<double> batched(vectors.size());
+    MemoryRanking::cosines(query.constData(), size, pointers.data(), qsizetype(pointers.size()), batched.data());
+    for (size_t k = 0; k < vectors.size(); ++k) EXPECT_EQ(batched[k], MemoryRanking::cosine(query, vectors[k])) << k;
 }
 
 TEST(MemoryText, TokensAreDistinctLowerCasedUnicodeWords) {

@@ -1,0 +1,511 @@
+// The memory store at its working size: 1,000 records (750 episodic, 48 summaries, the rest
+// semantic and procedural), texts of about 700 characters, 1,024-dimension embeddings.
+#include "memory/MemoryFile.h"
+#include "memory/MemoryRanking.h"
+#include "memory/MemoryStore.h"
+#include "memory/MemoryText.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <memory>
+#include <random>
+#include <time.h>
+#include <unistd.h>
+
+namespace {
+
+// ---- main-thread stalls: the longest single event the main thread handled ----
+
+// CPU time of the calling thread: what the main thread itself spends, without the time the
+// scheduler gives to other processes on a busy machine.
+qint64 threadCpuNs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+class TimingApplication : public QCoreApplication {
+public:
+    using QCoreApplication::QCoreApplication;
+    bool notify(QObject *receiver, QEvent *event) override {
+        if (m_depth++ > 0) {
+            const bool handled = QCoreApplication::notify(receiver, event);
+            --m_depth;
+            return handled;
+        }
+        QElapsedTimer timer;
+        timer.start();
+        const qint64 cpu = threadCpuNs();
+        const bool handled = QCoreApplication::notify(receiver, event);
+        longestEventNs = std::max(longestEventNs, timer.nsecsElapsed());
+        longestEventCpuNs = std::max(longestEventCpuNs, threadCpuNs() - cpu);
+        --m_depth;
+        return handled;
+    }
+    static inline qint64 longestEventNs = 0;
+    static inline qint64 longestEventCpuNs = 0;
+
+private:
+    int m_depth = 0;
+};
+
+template <typename T>
+T await(QCoro::Task<T> &&task) {
+    QEventLoop loop;
+    std::optional<T> result;
+    bool done = false;
+    auto runner = [](QCoro::Task<T> t, QEventLoop &l, bool &d, std::optional<T> &r) -> QCoro::Task<> {
+        r.emplace(co_await std::move(t));
+        d = true;
+        l.quit();
+    }(std::move(task), loop, done, result);
+    if (!done) loop.exec();
+    return std::move(*result);
+}
+
+void await(QCoro::Task<> &&task) {
+    QEventLoop loop;
+    bool done = false;
+    auto runner = [](QCoro::Task<> t, QEventLoop &l, bool &d) -> QCoro::Task<> {
+        co_await std::move(t);
+        d = true;
+        l.quit();
+    }(std::move(task), loop, done);
+    if (!done) loop.exec();
+}
+
+// ---- the data set ----
+
+constexpr int kRecords = 1000;
+constexpr int kDimensions = 1024;
+
+QStringList vocabulary() {
+    static const QStringList words = [] {
+        std::mt19937 rng(7);
+        const char *syllables[] = {"ka", "lo", "mi", "ren", "to", "sa", "vel", "dor", "qui", "ne",
+                                   "pa", "zu", "tem", "ol", "ri", "ban", "ce", "gho", "ly", "wen"};
+        QStringList out;
+        for (int i = 0; i < 3000; ++i) {
+            QString w;
+            const int parts = 1 + int(rng() % 4);
+            for (int p = 0; p < parts; ++p) w += QLatin1String(syllables[rng() % 20]);
+            out.append(w);
+        }
+        return out;
+    }();
+    return words;
+}
+
+QString sentence(std::mt19937 &rng, int characters) {
+    const QStringList &words = vocabulary();
+    QString text;
+    while (text.size() < characters) {
+        if (!text.isEmpty()) text += (rng() % 9 == 0) ? QStringLiteral(". ") : QStringLiteral(" ");
+        text += words[int(rng() % words.size())];
+    }
+    return text;
+}
+
+Embedding vector(std::mt19937 &rng) {
+    std::normal_distribution<float> normal(0.0f, 0.03f);
+    Embedding v(kDimensions);
+    for (float &f : v) f = normal(rng);
+    return v;
+}
+
+const QList<MemoryRecord> &dataSet() {
+    static const QList<MemoryRecord> records = [] {
+        std::mt19937 rng(42);
+        QList<MemoryRecord> out;
+        const QDateTime start = QDateTime::currentDateTimeUtc().addDays(-80);
+        for (int i = 0; i < kRecords; ++i) {
+            MemoryRecord r;
+            r.id = QUuid::createUuid();
+            r.kind = i < 750 ? MemoryRecord::Kind::episodic
+                     : i < 798 ? MemoryRecord::Kind::summary
+                     : i % 2 ? MemoryRecord::Kind::semantic
+                             : MemoryRecord::Kind::procedural;
+            r.text = sentence(rng, 700);
+            r.createdAt = start.addSecs(i * 6000);
+            r.lastAccessedAt = r.createdAt.addSecs(int(rng() % 5000));
+            r.importance = double(rng() % 1000) / 1000.0;
+            r.embedding = vector(rng);
+            out.append(r);
+        }
+        return out;
+    }();
+    return records;
+}
+
+struct Folder {
+    QTemporaryDir dir;
+    QString file() const { return dir.filePath(QStringLiteral("memory.json")); }
+};
+
+Folder &folderWithFile() {
+    static Folder folder = [] {
+        Folder f;
+        QFile out(f.file());
+        (void)out.open(QIODevice::WriteOnly);
+        out.write(MemoryFile::encode(dataSet()));
+        return f;
+    }();
+    return folder;
+}
+
+// ---- what Qt's own JSON classes would do with the same records ----
+
+QJsonDocument toQJson(const QList<MemoryRecord> &records) {
+    QJsonArray array;
+    for (const MemoryRecord &r : records) {
+        QJsonObject o;
+        o.insert(QStringLiteral("id"), r.id.toString(QUuid::WithoutBraces).toUpper());
+        o.insert(QStringLiteral("kind"), MemoryRecord::rawValue(r.kind));
+        o.insert(QStringLiteral("text"), r.text);
+        o.insert(QStringLiteral("createdAt"), r.createdAt.toUTC().toString(Qt::ISODate));
+        o.insert(QStringLiteral("lastAccessedAt"), r.lastAccessedAt.toUTC().toString(Qt::ISODate));
+        o.insert(QStringLiteral("importance"), r.importance);
+        if (r.embedding) {
+            QJsonArray v;
+            for (float f : *r.embedding) v.append(double(f));
+            o.insert(QStringLiteral("embedding"), v);
+        }
+        array.append(o);
+    }
+    return QJsonDocument(array);
+}
+
+QList<MemoryRecord> fromQJson(const QByteArray &bytes) {
+    QList<MemoryRecord> out;
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes);
+    const QJsonArray array = doc.array();
+    out.reserve(array.size());
+    for (const QJsonValue &value : array) {
+        const QJsonObject o = value.toObject();
+        MemoryRecord r;
+        r.id = QUuid::fromString(o.value(QLatin1String("id")).toString());
+        r.kind = MemoryRecord::kindFromRaw(o.value(QLatin1String("kind")).toString()).value_or(MemoryRecord::Kind::episodic);
+        r.text = o.value(QLatin1String("text")).toString();
+        r.createdAt = QDateTime::fromString(o.value(QLatin1String("createdAt")).toString(), Qt::ISODate);
+        r.lastAccessedAt = QDateTime::fromString(o.value(QLatin1String("lastAccessedAt")).toString(), Qt::ISODate);
+        r.importance = o.value(QLatin1String("importance")).toDouble();
+        const QJsonValue embedding = o.value(QLatin1String("embedding"));
+        if (embedding.isArray()) {
+            const QJsonArray a = embedding.toArray();
+            Embedding v;
+            v.reserve(a.size());
+            for (const QJsonValue &x : a) v.append(float(x.toDouble()));
+            r.embedding = std::move(v);
+        }
+        out.append(std::move(r));
+    }
+    return out;
+}
+
+// ---- encoding and writing ----
+
+void BM_Encode_Store(benchmark::State &state) {
+    const auto &records = dataSet();
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        const QByteArray out = MemoryFile::encode(records);
+        bytes = out.size();
+        benchmark::DoNotOptimize(out.constData());
+    }
+    state.counters["file_MB"] = double(bytes) / 1e6;
+}
+BENCHMARK(BM_Encode_Store)->Unit(benchmark::kMillisecond);
+
+void BM_Encode_QJsonDocument(benchmark::State &state) {
+    const auto &records = dataSet();
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        const QByteArray out = toQJson(records).toJson(QJsonDocument::Indented);
+        bytes = out.size();
+        benchmark::DoNotOptimize(out.constData());
+    }
+    state.counters["file_MB"] = double(bytes) / 1e6;
+}
+BENCHMARK(BM_Encode_QJsonDocument)->Unit(benchmark::kMillisecond);
+
+void BM_Encode_QJsonDocument_toJsonOnly(benchmark::State &state) {
+    const QJsonDocument doc = toQJson(dataSet());
+    for (auto _ : state) benchmark::DoNotOptimize(doc.toJson(QJsonDocument::Indented).constData());
+}
+BENCHMARK(BM_Encode_QJsonDocument_toJsonOnly)->Unit(benchmark::kMillisecond);
+
+// The same bytes written plainly (truncate and write) and atomically (QSaveFile: temporary
+// file, fsync, rename), as the store does.
+void BM_Write_Plain(benchmark::State &state) {
+    Folder folder;
+    const QByteArray bytes = MemoryFile::encode(dataSet());
+    for (auto _ : state) {
+        QFile file(folder.file());
+        (void)file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered);
+        file.write(bytes);
+        file.close();
+    }
+}
+BENCHMARK(BM_Write_Plain)->Unit(benchmark::kMillisecond);
+
+void BM_Write_Plain_fsync(benchmark::State &state) {
+    Folder folder;
+    const QByteArray bytes = MemoryFile::encode(dataSet());
+    for (auto _ : state) {
+        QFile file(folder.file());
+        (void)file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered);
+        file.write(bytes);
+        ::fsync(file.handle());
+        file.close();
+    }
+}
+BENCHMARK(BM_Write_Plain_fsync)->Unit(benchmark::kMillisecond);
+
+void BM_Write_Atomic(benchmark::State &state) {
+    Folder folder;
+    const QByteArray bytes = MemoryFile::encode(dataSet());
+    for (auto _ : state) {
+        QSaveFile file(folder.file());
+        (void)file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+        file.write(bytes);
+        file.commit();
+    }
+}
+BENCHMARK(BM_Write_Atomic)->Unit(benchmark::kMillisecond);
+
+// ---- loading ----
+
+void BM_Load_Decode(benchmark::State &state) {
+    QFile file(folderWithFile().file());
+    (void)file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = file.readAll();
+    for (auto _ : state) {
+        auto records = MemoryFile::decode(bytes);
+        if (!records || records->size() != kRecords) state.SkipWithError("decode failed");
+        benchmark::DoNotOptimize(records);
+    }
+}
+BENCHMARK(BM_Load_Decode)->Unit(benchmark::kMillisecond);
+
+void BM_Load_QJsonDocument(benchmark::State &state) {
+    for (auto _ : state) {
+        QFile file(folderWithFile().file());
+        (void)file.open(QIODevice::ReadOnly);
+        auto records = fromQJson(file.readAll());
+        if (records.size() != kRecords) state.SkipWithError("QJsonDocument load failed");
+        benchmark::DoNotOptimize(records);
+    }
+}
+BENCHMARK(BM_Load_QJsonDocument)->Unit(benchmark::kMillisecond);
+
+// The whole store load: file read, strict decode and token index on the worker thread, then
+// handed to the main thread. Also reports the main thread's share: the constructor plus the
+// longest single event it handled meanwhile.
+void BM_Load_Store(benchmark::State &state) {
+    qint64 worstMainNs = 0, worstMainCpuNs = 0;
+    for (auto _ : state) {
+        TimingApplication::longestEventNs = 0;
+        TimingApplication::longestEventCpuNs = 0;
+        QElapsedTimer ctor;
+        ctor.start();
+        const qint64 cpu = threadCpuNs();
+        MemoryStore store(folderWithFile().file());
+        const qint64 ctorCpuNs = threadCpuNs() - cpu;
+        const qint64 ctorNs = ctor.nsecsElapsed();
+        await(store.waitUntilLoaded());
+        worstMainNs = std::max(worstMainNs, ctorNs + TimingApplication::longestEventNs);
+        worstMainCpuNs = std::max(worstMainCpuNs, ctorCpuNs + TimingApplication::longestEventCpuNs);
+        if (await(store.count()) != kRecords) state.SkipWithError("store load failed");
+    }
+    state.counters["main_max_ms"] = double(worstMainNs) / 1e6;
+    state.counters["main_max_cpu_ms"] = double(worstMainCpuNs) / 1e6;
+}
+BENCHMARK(BM_Load_Store)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ---- retrieval ----
+
+struct Query {
+    QString text;
+    Embedding embedding;
+};
+
+Query query() {
+    std::mt19937 rng(99);
+    return {sentence(rng, 90), vector(rng)};
+}
+
+void BM_CosinePass(benchmark::State &state) {
+    const auto &records = dataSet();
+    const Query q = query();
+    for (auto _ : state) {
+        double sum = 0;
+        for (const MemoryRecord &r : records) sum += MemoryRanking::cosine(q.embedding, r.embedding);
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_CosinePass)->Unit(benchmark::kMicrosecond);
+
+std::unique_ptr<MemoryStore> loadedStore(const QString &file) {
+    auto store = std::make_unique<MemoryStore>(file);
+    await(store->waitUntilLoaded());
+    return store;
+}
+
+// Scoring and selection as called; the background write each retrieval starts is awaited
+// outside the timing.
+void BM_Retrieve(benchmark::State &state) {
+    Folder folder;
+    QFile::copy(folderWithFile().file(), folder.file());
+    auto store = loadedStore(folder.file());
+    const Query q = query();
+    qsizetype found = 0;
+    qint64 worst = 0, worstCpu = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        const qint64 cpu = threadCpuNs();
+        auto task = store->retrieve(q.text, q.embedding, 6);
+        worstCpu = std::max(worstCpu, threadCpuNs() - cpu);
+        worst = std::max(worst, t.nsecsElapsed());
+        state.PauseTiming();
+        found = await(std::move(task)).size();
+        await(store->flush());
+        state.ResumeTiming();
+    }
+    state.counters["returned"] = double(found);
+    state.counters["max_ms"] = double(worst) / 1e6;
+    state.counters["max_cpu_ms"] = double(worstCpu) / 1e6;
+}
+BENCHMARK(BM_Retrieve)->Unit(benchmark::kMicrosecond)->Iterations(60);
+
+void BM_Tokenize_AllRecords(benchmark::State &state) {
+    const auto &records = dataSet();
+    for (auto _ : state) {
+        TokenIndex index;
+        size_t n = 0;
+        for (const MemoryRecord &r : records) n += index.intern(r.text).size();
+        benchmark::DoNotOptimize(n);
+    }
+}
+BENCHMARK(BM_Tokenize_AllRecords)->Unit(benchmark::kMillisecond);
+
+// ---- main-thread time of each operation at this size (writes happen on the worker) ----
+
+// Each call is timed alone; `max_ms` is the worst call seen.
+template <typename Op>
+void mainThreadOp(benchmark::State &state, Op op, bool reload = false) {
+    Folder folder;
+    QFile::copy(folderWithFile().file(), folder.file());
+    auto store = loadedStore(folder.file());
+    int i = 0;
+    qint64 worst = 0, worstCpu = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        const qint64 cpu = threadCpuNs();
+        auto task = op(*store, i++);
+        worstCpu = std::max(worstCpu, threadCpuNs() - cpu);
+        worst = std::max(worst, t.nsecsElapsed());
+        state.PauseTiming();
+        await(std::move(task));
+        await(store->flush());
+        if (reload) {
+            QFile::remove(folder.file());
+            QFile::copy(folderWithFile().file(), folder.file());
+            store = loadedStore(folder.file());
+        }
+        state.ResumeTiming();
+    }
+    state.counters["max_ms"] = double(worst) / 1e6;
+    state.counters["max_cpu_ms"] = double(worstCpu) / 1e6;
+}
+
+void BM_MainThread_AddNew(benchmark::State &state) {
+    std::mt19937 rng(5);
+    const QString text = sentence(rng, 700);
+    const Embedding v = vector(rng);
+    mainThreadOp(state, [&](MemoryStore &store, int i) {
+        return store.add(MemoryRecord::Kind::episodic, QString::number(i) + text, 0.5, v);
+    });
+}
+BENCHMARK(BM_MainThread_AddNew)->Unit(benchmark::kMicrosecond)->Iterations(30);
+
+void BM_MainThread_AddMerge(benchmark::State &state) {
+    const QString text = dataSet()[kRecords - 1].text.toUpper();
+    mainThreadOp(state, [&](MemoryStore &store, int) {
+        return store.add(dataSet()[kRecords - 1].kind, text, 0.5, std::nullopt);
+    });
+}
+BENCHMARK(BM_MainThread_AddMerge)->Unit(benchmark::kMicrosecond)->Iterations(30);
+
+void BM_MainThread_Count(benchmark::State &state) {
+    mainThreadOp(state, [](MemoryStore &store, int) -> QCoro::Task<> { co_await store.count(); });
+}
+BENCHMARK(BM_MainThread_Count)->Unit(benchmark::kMicrosecond)->Iterations(30);
+
+void BM_MainThread_PruneNothing(benchmark::State &state) {
+    mainThreadOp(state, [](MemoryStore &store, int) -> QCoro::Task<> { co_await store.prune(); });
+}
+BENCHMARK(BM_MainThread_PruneNothing)->Unit(benchmark::kMicrosecond)->Iterations(30);
+
+void BM_MainThread_PruneSome(benchmark::State &state) {
+    mainThreadOp(
+        state,
+        [](MemoryStore &store, int) -> QCoro::Task<> {
+            co_await store.prune(QDateTime::currentDateTimeUtc(), 700, 90, 40);
+        },
+        true);
+}
+BENCHMARK(BM_MainThread_PruneSome)->Unit(benchmark::kMicrosecond)->Iterations(30);
+
+void BM_MainThread_RemoveAll(benchmark::State &state) {
+    mainThreadOp(state, [](MemoryStore &store, int) { return store.removeAll(); }, true);
+}
+BENCHMARK(BM_MainThread_RemoveAll)->Unit(benchmark::kMicrosecond)->Iterations(30);
+
+// The longest main-thread event while a full-size write is under way (snapshot hand-off and
+// completion), against the write's own wall time.
+void BM_MainThread_DuringWrite(benchmark::State &state) {
+    Folder folder;
+    QFile::copy(folderWithFile().file(), folder.file());
+    auto store = loadedStore(folder.file());
+    qint64 worst = 0, worstCpu = 0;
+    for (auto _ : state) {
+        TimingApplication::longestEventNs = 0;
+        TimingApplication::longestEventCpuNs = 0;
+        QElapsedTimer t;
+        t.start();
+        const qint64 cpu = threadCpuNs();
+        auto task = store->add(MemoryRecord::Kind::semantic, QStringLiteral("Likes tea"), 0.5, std::nullopt);
+        const qint64 callCpuNs = threadCpuNs() - cpu;
+        const qint64 callNs = t.nsecsElapsed();
+        await(std::move(task));
+        await(store->flush());
+        worst = std::max({worst, callNs, TimingApplication::longestEventNs});
+        worstCpu = std::max({worstCpu, callCpuNs, TimingApplication::longestEventCpuNs});
+    }
+    state.counters["main_max_ms"] = double(worst) / 1e6;
+    state.counters["main_max_cpu_ms"] = double(worstCpu) / 1e6;
+}
+BENCHMARK(BM_MainThread_DuringWrite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+
+} // namespace
+
+int main(int argc, char **argv) {
+    TimingApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
