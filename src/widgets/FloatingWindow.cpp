@@ -21,6 +21,7 @@ void makeFloatingPanel(QWidget *window) {
     window->setAttribute(Qt::WA_TranslucentBackground);
     window->setAttribute(Qt::WA_ShowWithoutActivating);
     window->setAttribute(Qt::WA_X11NetWmWindowTypeUtility);
+    window->setAttribute(Qt::WA_MacAlwaysShowToolWindow); // tool windows stay when the app is inactive
     window->setFocusPolicy(Qt::NoFocus);
 }
 
