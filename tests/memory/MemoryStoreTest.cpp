@@ -5,6 +5,9 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QTimer>
+#include <cstdio>
 #include <QStandardPaths>
 #include <cmath>
 #include <csignal>
@@ -336,6 +339,58 @@ TEST_F(MemoryStoreTest, StoreMayGoAwayWithAChangeStillPending) {
     waited.start();
     while (!QFile::exists(path()) && waited.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_EQ(decodeFile(path()).size(), 1);
+}
+
+} // namespace
+
+namespace {
+
+constexpr const char *kWriterFileVariable = "MIZZ_MEMORY_WRITER_FILE";
+
+// Not a test on its own: the child process of the test below, saving until it is killed.
+TEST(MemoryStoreChild, DISABLED_SavesUntilKilled) {
+    const QString file = qEnvironmentVariable(kWriterFileVariable);
+    if (file.isEmpty()) GTEST_SKIP() << "runs only as a child process";
+    MemoryStore store(file);
+    const Embedding vector(1024, 0.25f);
+    QElapsedTimer alive;
+    alive.start();
+    for (int i = 0; alive.elapsed() < 30000; ++i) {
+        for (int k = 0; k < 20; ++k)
+            await(store.add(kEpisodic, QStringLiteral("Exchange %1.%2").arg(i).arg(k), 0.5, vector));
+        await(store.flush());
+        std::printf("saved %d\n", i);
+        std::fflush(stdout);
+    }
+}
+
+TEST_F(MemoryStoreTest, KillingTheAppDuringSavesLeavesAWholeFile) {
+    qsizetype previous = 0;
+    for (int round = 0; round < 4; ++round) {
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(kWriterFileVariable), path());
+        child.setProcessEnvironment(environment);
+        int saves = 0;
+        QEventLoop loop;
+        QObject::connect(&child, &QProcess::readyReadStandardOutput, [&] {
+            saves += int(child.readAllStandardOutput().count("saved"));
+            // Kill at a different point of the write cycle each round.
+            if (saves >= 2 + round) QTimer::singleShot(7 * round, &loop, [&] { child.kill(); });
+        });
+        QObject::connect(&child, &QProcess::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_also_run_disabled_tests"),
+                     QStringLiteral("--gtest_filter=MemoryStoreChild.DISABLED_SavesUntilKilled")});
+        loop.exec();
+        ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << "round " << round;
+
+        const auto records = MemoryFile::decode(readBytes(path()));
+        ASSERT_TRUE(records) << "round " << round;
+        EXPECT_GE(records->size(), previous + 20);
+        previous = records->size();
+    }
 }
 
 } // namespace
