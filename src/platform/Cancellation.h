@@ -2,7 +2,7 @@
 
 #include <functional>
 #include <memory>
-#include <vector>
+#include <map>
 
 // Shared cancellation flag; whoever holds a copy may cancel, whoever awaits may subscribe.
 class CancellationToken {
@@ -14,7 +14,7 @@ public:
         m_state->cancelled = true;
         auto handlers = std::move(m_state->handlers);
         m_state->handlers.clear();
-        for (auto &h : handlers)
+        for (auto &[id, h] : handlers)
             if (h) h();
     }
     bool isCancelled() const { return m_state->cancelled; }
@@ -25,17 +25,18 @@ public:
             handler();
             return size_t(-1);
         }
-        m_state->handlers.push_back(std::move(handler));
-        return m_state->handlers.size() - 1;
+        const size_t id = m_state->nextId++;
+        m_state->handlers.emplace(id, std::move(handler));
+        return id;
     }
-    void remove(size_t id) const {
-        if (id < m_state->handlers.size()) m_state->handlers[id] = nullptr;
-    }
+    // Long-lived tokens see many short waits: removed handlers must not pile up.
+    void remove(size_t id) const { m_state->handlers.erase(id); }
 
 private:
     struct State {
         bool cancelled = false;
-        std::vector<std::function<void()>> handlers;
+        size_t nextId = 0;
+        std::map<size_t, std::function<void()>> handlers;
     };
     std::shared_ptr<State> m_state;
 };

@@ -26,7 +26,7 @@ QCoro::Task<bool> SystemClock::sleep(std::chrono::milliseconds duration, Cancell
     timer->setSingleShot(true);
     timer->setTimerType(Qt::PreciseTimer);
     size_t cancelId = 0;
-    const bool elapsed = co_await CallbackAwaitable<bool>([&](std::function<void(bool)> resume) {
+    CallbackAwaitable<bool> wait([&](std::function<void(bool)> resume) {
         QObject::connect(timer.get(), &QTimer::timeout, [resume] { resume(true); });
         cancelId = cancel.onCancel([resume, weak = std::weak_ptr<QTimer>(timer)] {
             if (auto t = weak.lock()) t->stop();
@@ -34,6 +34,7 @@ QCoro::Task<bool> SystemClock::sleep(std::chrono::milliseconds duration, Cancell
         });
         timer->start(duration);
     });
+    const bool elapsed = co_await wait;
     cancel.remove(cancelId);
     co_return elapsed;
 }
@@ -56,7 +57,7 @@ QCoro::Task<bool> ManualClock::sleep(std::chrono::milliseconds duration, Cancell
     if (cancel.isCancelled()) co_return false;
     const qint64 wake = d->elapsedMs + duration.count();
     size_t cancelId = 0;
-    const bool elapsed = co_await CallbackAwaitable<bool>([&](std::function<void(bool)> resume) {
+    CallbackAwaitable<bool> wait([&](std::function<void(bool)> resume) {
         auto it = d->sleepers.emplace(wake, resume);
         auto *impl = d.get();
         cancelId = cancel.onCancel([impl, it, resume] {
@@ -64,6 +65,7 @@ QCoro::Task<bool> ManualClock::sleep(std::chrono::milliseconds duration, Cancell
             resume(false);
         });
     }, CallbackAwaitable<bool>::Resume::direct);
+    const bool elapsed = co_await wait;
     cancel.remove(cancelId);
     co_return elapsed;
 }

@@ -28,7 +28,7 @@ QCoro::Task<ProcessResult> QtProcessRunner::run(QString program, QStringList arg
     QObject::connect(process.get(), &QProcess::readyReadStandardError,
                      [p = process.get(), result] { result->standardError += p->readAllStandardError(); });
 
-    const bool finished = co_await CallbackAwaitable<bool>([&](std::function<void(bool)> resume) {
+    CallbackAwaitable<bool> wait([&](std::function<void(bool)> resume) {
         QObject::connect(process.get(), &QProcess::finished, [resume] { resume(true); });
         QObject::connect(process.get(), &QProcess::errorOccurred, [resume](QProcess::ProcessError error) {
             if (error == QProcess::FailedToStart) resume(false);
@@ -36,6 +36,8 @@ QCoro::Task<ProcessResult> QtProcessRunner::run(QString program, QStringList arg
         process->start(program, arguments);
         process->closeWriteChannel(); // the child gets no input and never waits for any
     });
+    // A named awaitable: GCC 12 destroys a temporary's captures twice inside co_await.
+    const bool finished = co_await wait;
     if (!finished) {
         result->started = false;
         co_return *result;
