@@ -308,6 +308,22 @@ void BM_Load_QJsonDocument(benchmark::State &state) {
 }
 BENCHMARK(BM_Load_QJsonDocument)->Unit(benchmark::kMillisecond);
 
+// What the store's worker does on a load, run here on one thread: read, strict decode, and
+// the token index that retrieval uses.
+void BM_Load_ReadDecodeIndex(benchmark::State &state) {
+    for (auto _ : state) {
+        QFile file(folderWithFile().file());
+        (void)file.open(QIODevice::ReadOnly);
+        auto records = MemoryFile::decode(file.readAll());
+        if (!records || records->size() != kRecords) state.SkipWithError("decode failed");
+        TokenIndex index;
+        std::vector<std::vector<quint32>> tokens;
+        for (const MemoryRecord &r : *records) tokens.push_back(index.intern(r.text));
+        benchmark::DoNotOptimize(tokens.data());
+    }
+}
+BENCHMARK(BM_Load_ReadDecodeIndex)->Unit(benchmark::kMillisecond);
+
 // The whole store load: file read, strict decode and token index on the worker thread, then
 // handed to the main thread. Also reports the main thread's share: the constructor plus the
 // longest single event it handled meanwhile.
