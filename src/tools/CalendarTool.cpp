@@ -143,7 +143,7 @@ QCoro::Task<bool> StoreCalendarTool::requestFullAccess() {
 }
 
 QCoro::Task<void> StoreCalendarTool::ensureFullAccess() {
-    // Plain ifs: GCC 12 leaks the coroutine frame of a co_return inside a switch.
+    // Plain ifs: with a switch around co_return and co_await, GCC 12 leaked this frame.
     const CalendarAuthorizationStatus status = m_store->authorizationStatus();
     if (status == CalendarAuthorizationStatus::fullAccess) co_return;
     if (status != CalendarAuthorizationStatus::notDetermined) throw CalendarError::denied();

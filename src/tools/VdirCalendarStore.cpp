@@ -86,6 +86,15 @@ std::optional<QString> textProperty(icalcomponent *event, icalproperty_kind kind
     return text ? QString::fromUtf8(text) : QString();
 }
 
+// Orders date-times by their written fields alone.
+qint64 fieldKey(int y, int mo, int d, int h, int mi, int sec) {
+    return ((((qint64(y) * 13 + mo) * 32 + d) * 24 + h) * 60 + mi) * 61 + sec;
+}
+qint64 fieldKey(const icaltimetype &t) { return fieldKey(t.year, t.month, t.day, t.hour, t.minute, t.second); }
+qint64 fieldKey(const QDate &date, const QTime &time) {
+    return fieldKey(date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second());
+}
+
 struct Expansion {
     const QDateTime &rangeStart;
     const QDateTime &rangeEnd;
@@ -156,11 +165,35 @@ void expand(icalcomponent *event, const QSet<qint64> &overridden, const Expansio
         icalrecur_iterator *it = icalrecur_iterator_new(recurrence, startValue);
         if (!it) {
             add(*start); // a rule libical cannot follow: at least the first occurrence
-        } else {
+        }
+        if (it) {
+            // Occurrences that end well before the range are skipped on their raw fields, without
+            // the cost of a zone conversion (two days cover any zone offset).
+            const QDateTime earliest = x.rangeStart.addSecs(-lengthSeconds - lengthDays * 86400 - 2 * 86400);
+            const QDateTime earliestHere =
+                rule.utc ? earliest.toUTC() : earliest.toTimeZone(rule.zone.isValid() ? rule.zone : x.localZone);
+            const qint64 threshold = fieldKey(earliestHere.date(), earliestHere.time());
+            // A long series without a count starts its walk near the range instead of at DTSTART.
+            if (recurrence.count == 0 && threshold > fieldKey(startValue)) {
+                icaltimetype from = startValue;
+                from.year = earliestHere.date().year();
+                from.month = earliestHere.date().month();
+                from.day = earliestHere.date().day();
+                if (!from.is_date) {
+                    from.hour = earliestHere.time().hour();
+                    from.minute = earliestHere.time().minute();
+                    from.second = earliestHere.time().second();
+                }
+                if (!icalrecur_iterator_set_start(it, from)) {
+                    icalrecur_iterator_free(it);
+                    it = icalrecur_iterator_new(recurrence, startValue);
+                }
+            }
             int count = 0;
             for (icaltimetype next = icalrecur_iterator_next(it); !icaltime_is_null_time(next) &&
                                                                   count < maximumOccurrences;
                  next = icalrecur_iterator_next(it), ++count) {
+                if (fieldKey(next) < threshold) continue;
                 const auto occurrence = toDateTime(next, rule, x.localZone);
                 if (!occurrence || *occurrence >= x.rangeEnd) break;
                 add(*occurrence);

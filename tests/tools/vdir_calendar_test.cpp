@@ -194,6 +194,10 @@ TEST_F(VdirCalendarTest, strangeRulesAndFilesNeverHang) {
     writeFile(odd + QStringLiteral("/forever.ics"),
               "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nUID:f\r\nDTSTART:19000101T120000Z\r\nDTEND:19000101T130000Z\r\n"
               "RRULE:FREQ=DAILY\r\nSUMMARY:Daily\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    writeFile(odd + QStringLiteral("/gym.ics"),
+              "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nUID:g\r\nDTSTART;TZID=Europe/Paris:20000103T180000\r\n"
+              "DURATION:PT1H\r\nRRULE:FREQ=WEEKLY;BYDAY=MO,WE;UNTIL=20300101T000000Z\r\nSUMMARY:Gym\r\n"
+              "END:VEVENT\r\nEND:VCALENDAR\r\n");
     writeFile(odd + QStringLiteral("/seconds.ics"),
               "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nUID:s\r\nDTSTART:20200101T000000Z\r\n"
               "RRULE:FREQ=SECONDLY\r\nSUMMARY:Tick\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
@@ -201,6 +205,11 @@ TEST_F(VdirCalendarTest, strangeRulesAndFilesNeverHang) {
               "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nUID:z\r\nDTSTART;TZID=Mars/Olympus:20250305T120000\r\n"
               "SUMMARY:Floating\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
     writeFile(odd + QStringLiteral("/huge.ics"), QByteArray(5 * 1024 * 1024, 'A'));
+    const QString week = await(tool->events(QStringLiteral("2025-03-03"), QStringLiteral("2025-03-10")));
+    QStringList gym;
+    for (const QString &l : week.split(QLatin1Char('\n')))
+        if (l.startsWith(QStringLiteral("- Gym"))) gym.append(l.mid(8, 25));
+    EXPECT_EQ(gym, (QStringList{QStringLiteral("2025-03-03T18:00:00+01:00"), QStringLiteral("2025-03-05T18:00:00+01:00")}));
     const QString listing = await(tool->events(QStringLiteral("2025-03-05"), QStringLiteral("2025-03-06")));
     EXPECT_THAT(listing.toStdString(), HasSubstr("Floating | 2025-03-05T12:00:00+01:00"));
     EXPECT_THAT(listing.toStdString(), HasSubstr("- Daily | 2025-03-05T13:00:00+01:00"));
