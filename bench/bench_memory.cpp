@@ -59,8 +59,7 @@ private:
     int m_depth = 0;
 };
 
-template <typename T>
-T await(QCoro::Task<T> &&task) {
+template <typename T> T await(QCoro::Task<T> &&task) {
     QEventLoop loop;
     std::optional<T> result;
     bool done = false;
@@ -92,8 +91,8 @@ constexpr int kDimensions = 1024;
 QStringList vocabulary() {
     static const QStringList words = [] {
         std::mt19937 rng(7);
-        const char *syllables[] = {"ka", "lo", "mi", "ren", "to", "sa", "vel", "dor", "qui", "ne",
-                                   "pa", "zu", "tem", "ol", "ri", "ban", "ce", "gho", "ly", "wen"};
+        const char *syllables[] = {"ka", "lo", "mi",  "ren", "to", "sa",  "vel", "dor", "qui", "ne",
+                                   "pa", "zu", "tem", "ol",  "ri", "ban", "ce",  "gho", "ly",  "wen"};
         QStringList out;
         for (int i = 0; i < 3000; ++i) {
             QString w;
@@ -131,10 +130,10 @@ const QList<MemoryRecord> &dataSet() {
         for (int i = 0; i < kRecords; ++i) {
             MemoryRecord r;
             r.id = QUuid::createUuid();
-            r.kind = i < 750 ? MemoryRecord::Kind::episodic
+            r.kind = i < 750   ? MemoryRecord::Kind::episodic
                      : i < 798 ? MemoryRecord::Kind::summary
-                     : i % 2 ? MemoryRecord::Kind::semantic
-                             : MemoryRecord::Kind::procedural;
+                     : i % 2   ? MemoryRecord::Kind::semantic
+                               : MemoryRecord::Kind::procedural;
             r.text = sentence(rng, 700);
             r.createdAt = start.addSecs(i * 6000);
             r.lastAccessedAt = r.createdAt.addSecs(int(rng() % 5000));
@@ -194,7 +193,8 @@ QList<MemoryRecord> fromQJson(const QByteArray &bytes) {
         const QJsonObject o = value.toObject();
         MemoryRecord r;
         r.id = QUuid::fromString(o.value(QLatin1String("id")).toString());
-        r.kind = MemoryRecord::kindFromRaw(o.value(QLatin1String("kind")).toString()).value_or(MemoryRecord::Kind::episodic);
+        r.kind =
+            MemoryRecord::kindFromRaw(o.value(QLatin1String("kind")).toString()).value_or(MemoryRecord::Kind::episodic);
         r.text = o.value(QLatin1String("text")).toString();
         r.createdAt = QDateTime::fromString(o.value(QLatin1String("createdAt")).toString(), Qt::ISODate);
         r.lastAccessedAt = QDateTime::fromString(o.value(QLatin1String("lastAccessedAt")).toString(), Qt::ISODate);
@@ -418,8 +418,7 @@ BENCHMARK(BM_Tokenize_AllRecords)->Unit(benchmark::kMillisecond);
 // ---- main-thread time of each operation at this size (writes happen on the worker) ----
 
 // Each call is timed alone; `max_ms` is the worst call seen.
-template <typename Op>
-void mainThreadOp(benchmark::State &state, Op op, bool reload = false) {
+template <typename Op> void mainThreadOp(benchmark::State &state, Op op, bool reload = false) {
     Folder folder;
     QFile::copy(folderWithFile().file(), folder.file());
     auto store = loadedStore(folder.file());
@@ -485,7 +484,8 @@ void BM_MainThread_PruneSome(benchmark::State &state) {
 BENCHMARK(BM_MainThread_PruneSome)->Unit(benchmark::kMicrosecond)->Iterations(30);
 
 void BM_MainThread_RemoveAll(benchmark::State &state) {
-    mainThreadOp(state, [](MemoryStore &store, int) { return store.removeAll(); }, true);
+    mainThreadOp(
+        state, [](MemoryStore &store, int) { return store.removeAll(); }, true);
 }
 BENCHMARK(BM_MainThread_RemoveAll)->Unit(benchmark::kMicrosecond)->Iterations(30);
 

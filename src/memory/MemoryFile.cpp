@@ -106,10 +106,7 @@ public:
         std::memcpy(room(n), s, static_cast<size_t>(n));
         m_p += n;
     }
-    template <size_t N>
-    void lit(const char (&s)[N]) {
-        put(s, N - 1);
-    }
+    template <size_t N> void lit(const char (&s)[N]) { put(s, N - 1); }
     QByteArray finish() {
         m_buf.truncate(m_p - m_buf.data());
         return std::move(m_buf);
@@ -135,13 +132,27 @@ void writeEscaped(Writer &w, const QString &text) {
         }
         *p++ = '\\';
         switch (c) {
-        case '"': *p++ = '"'; break;
-        case '\\': *p++ = '\\'; break;
-        case '\n': *p++ = 'n'; break;
-        case '\r': *p++ = 'r'; break;
-        case '\t': *p++ = 't'; break;
-        case '\b': *p++ = 'b'; break;
-        case '\f': *p++ = 'f'; break;
+        case '"':
+            *p++ = '"';
+            break;
+        case '\\':
+            *p++ = '\\';
+            break;
+        case '\n':
+            *p++ = 'n';
+            break;
+        case '\r':
+            *p++ = 'r';
+            break;
+        case '\t':
+            *p++ = 't';
+            break;
+        case '\b':
+            *p++ = 'b';
+            break;
+        case '\f':
+            *p++ = 'f';
+            break;
         default:
             *p++ = 'u';
             *p++ = '0';
@@ -168,8 +179,7 @@ void writeUuid(Writer &w, const QUuid &id) {
     w.advanceTo(p);
 }
 
-template <typename F>
-char *writeNumber(char *p, F value) {
+template <typename F> char *writeNumber(char *p, F value) {
     // JSON has no NaN or infinity; the store never keeps them, so this is only a last guard.
     if (!std::isfinite(value)) value = 0;
     return std::to_chars(p, p + 32, value).ptr;
@@ -218,10 +228,14 @@ bool validUtf8(const unsigned char *s, const unsigned char *e) {
         int extra;
         unsigned min;
         unsigned cp;
-        if ((c & 0xE0) == 0xC0) extra = 1, min = 0x80, cp = c & 0x1F;
-        else if ((c & 0xF0) == 0xE0) extra = 2, min = 0x800, cp = c & 0x0F;
-        else if ((c & 0xF8) == 0xF0) extra = 3, min = 0x10000, cp = c & 0x07;
-        else return false;
+        if ((c & 0xE0) == 0xC0)
+            extra = 1, min = 0x80, cp = c & 0x1F;
+        else if ((c & 0xF0) == 0xE0)
+            extra = 2, min = 0x800, cp = c & 0x0F;
+        else if ((c & 0xF8) == 0xF0)
+            extra = 3, min = 0x10000, cp = c & 0x07;
+        else
+            return false;
         if (e - s <= extra) return false;
         for (int i = 1; i <= extra; ++i) {
             if ((s[i] & 0xC0) != 0x80) return false;
@@ -342,14 +356,30 @@ private:
                 if (++m_p >= m_end) return false;
                 const char esc = *m_p++;
                 switch (esc) {
-                case '"': scratch += '"'; break;
-                case '\\': scratch += '\\'; break;
-                case '/': scratch += '/'; break;
-                case 'b': scratch += '\b'; break;
-                case 'f': scratch += '\f'; break;
-                case 'n': scratch += '\n'; break;
-                case 'r': scratch += '\r'; break;
-                case 't': scratch += '\t'; break;
+                case '"':
+                    scratch += '"';
+                    break;
+                case '\\':
+                    scratch += '\\';
+                    break;
+                case '/':
+                    scratch += '/';
+                    break;
+                case 'b':
+                    scratch += '\b';
+                    break;
+                case 'f':
+                    scratch += '\f';
+                    break;
+                case 'n':
+                    scratch += '\n';
+                    break;
+                case 'r':
+                    scratch += '\r';
+                    break;
+                case 't':
+                    scratch += '\t';
+                    break;
                 case 'u': {
                     unsigned cp;
                     if (!hex4(cp)) return false;
@@ -438,8 +468,7 @@ private:
         return true;
     }
 
-    template <typename F>
-    bool number(F &out) {
+    template <typename F> bool number(F &out) {
         const char *begin;
         long magnitude;
         bool isZero;
@@ -571,8 +600,10 @@ private:
             if (!string(value, m_scratch)) return false;
             auto date = parseDate(QByteArrayView(value.data(), static_cast<qsizetype>(value.size())));
             if (!date) return false;
-            if (key == "createdAt") r.createdAt = *date, seen |= fCreatedAt;
-            else r.lastAccessedAt = *date, seen |= fLastAccessedAt;
+            if (key == "createdAt")
+                r.createdAt = *date, seen |= fCreatedAt;
+            else
+                r.lastAccessedAt = *date, seen |= fLastAccessedAt;
             return true;
         }
         if (key == "embedding") return embedding(r.embedding);
@@ -586,8 +617,8 @@ private:
         }
         if (key == "kind") {
             if (!string(value, m_scratch)) return false;
-            const auto kind = MemoryRecord::kindFromRaw(
-                QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())));
+            const auto kind =
+                MemoryRecord::kindFromRaw(QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())));
             if (!kind) return false;
             r.kind = *kind;
             seen |= fKind;
@@ -670,8 +701,8 @@ std::optional<QDateTime> parseDate(QByteArrayView text) {
             return std::nullopt;
         offset = (oh * 3600 + om * 60) * (s[19] == '-' ? -1 : 1);
     }
-    const qint64 secs = daysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d)) * 86400 +
-                        h * 3600 + mi * 60 + sec - offset;
+    const qint64 secs = daysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d)) * 86400 + h * 3600 +
+                        mi * 60 + sec - offset;
     return QDateTime::fromMSecsSinceEpoch(secs * 1000, Qt::UTC);
 }
 

@@ -162,8 +162,7 @@ QString moveAsideName(const QString &path, const QDateTime &now) {
 
 QCoro::Task<> applyLoad(std::shared_ptr<State> s, QFuture<std::shared_ptr<LoadOutcome>> future) {
     const std::shared_ptr<LoadOutcome> outcome = co_await future;
-    if (outcome->status == LoadOutcome::Status::unreadable)
-        s->moveAsideTo = moveAsideName(s->path, s->now().now());
+    if (outcome->status == LoadOutcome::Status::unreadable) s->moveAsideTo = moveAsideName(s->path, s->now().now());
     s->records = std::move(outcome->records);
     s->tokens = std::move(outcome->tokens);
     s->index = std::move(outcome->index);
@@ -177,7 +176,8 @@ QCoro::Task<> runWriter(std::shared_ptr<State> s) {
     while (s->written < s->changes) {
         const quint64 upTo = s->changes;
         // The snapshot is the newest state; edits made meanwhile copy on write.
-        const WriteOutcome outcome = co_await QtConcurrent::run(&s->worker, writeFile, s->path, s->moveAsideTo, s->records);
+        const WriteOutcome outcome =
+            co_await QtConcurrent::run(&s->worker, writeFile, s->path, s->moveAsideTo, s->records);
         if (outcome.movedAside) s->moveAsideTo.clear();
         s->written = upTo;
         std::vector<std::coroutine_handle<>> ready;
@@ -319,8 +319,7 @@ QCoro::Task<QList<MemoryRecord>> MemoryStore::retrieve(QString query, std::optio
         const MemoryRecord &r = records[i];
         const double share =
             distinct == 0 ? 0.0 : double(sharedTokens(s->tokens[size_t(i)], queryTokens)) / double(distinct);
-        const double ageDays =
-            double(nowMs - r.createdAt.toMSecsSinceEpoch()) / 1000.0 / MemoryRanking::secondsPerDay;
+        const double ageDays = double(nowMs - r.createdAt.toMSecsSinceEpoch()) / 1000.0 / MemoryRanking::secondsPerDay;
         scored.emplace_back(MemoryRanking::score(share, similarity[size_t(i)], r.importance, ageDays), i);
     }
     // Highest score first, equal scores in store order: the same order as a stable sort.

@@ -23,11 +23,12 @@ bool isExtender(char32_t cp) {
     }
 }
 
-bool isAsciiWord(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z'); }
+bool isAsciiWord(char16_t c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z');
+}
 
 // Calls `emit(std::u16string_view)` for every token of `text`, lower-cased, repeats included.
-template <typename Emit>
-void forEachToken(const QString &text, Emit emit) {
+template <typename Emit> void forEachToken(const QString &text, Emit emit) {
     const char16_t *s = reinterpret_cast<const char16_t *>(text.utf16());
     const qsizetype n = text.size();
     if (std::all_of(s, s + n, [](char16_t c) { return c < 0x80; })) {
@@ -54,7 +55,8 @@ void forEachToken(const QString &text, Emit emit) {
             cp = QChar::surrogateToUcs4(p[i], p[i + 1]);
             width = 2;
         }
-        const bool word = cp < 0x80 ? isAsciiWord(char16_t(cp)) : (QChar::isLetterOrNumber(cp) || (start >= 0 && isExtender(cp)));
+        const bool word =
+            cp < 0x80 ? isAsciiWord(char16_t(cp)) : (QChar::isLetterOrNumber(cp) || (start >= 0 && isExtender(cp)));
         if (word) {
             if (start < 0) start = i;
         } else if (start >= 0) {

@@ -16,7 +16,9 @@ QByteArray withChange(const char *from, const char *to) {
     return "[" + record + "]";
 }
 
-QDateTime utc(int y, int mo, int d, int h, int mi, int s) { return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC); }
+QDateTime utc(int y, int mo, int d, int h, int mi, int s) {
+    return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC);
+}
 
 TEST(MemoryFile, ReadsAWellFormedRecord) {
     const auto records = MemoryFile::decode("[" + kGoodRecord + "]");
@@ -45,8 +47,7 @@ TEST(MemoryFile, AcceptsWhatTheFormatAllows) {
          [](const MemoryRecord &r) { EXPECT_EQ(r.createdAt, utc(2026, 1, 1, 0, 0, 0)); }},
         {"lower-case uuid", withChange("6F9619FF-8B86-D011-B42D-00C04FC964FF", "6f9619ff-8b86-d011-b42d-00c04fc964ff"),
          [](const MemoryRecord &r) { EXPECT_EQ(r.id, QUuid(QStringLiteral("6f9619ff-8b86-d011-b42d-00c04fc964ff"))); }},
-        {"null embedding", withChange("[0.5,-1.25]", "null"),
-         [](const MemoryRecord &r) { EXPECT_FALSE(r.embedding); }},
+        {"null embedding", withChange("[0.5,-1.25]", "null"), [](const MemoryRecord &r) { EXPECT_FALSE(r.embedding); }},
         {"no embedding", withChange(R"(,"embedding":[0.5,-1.25])", ""),
          [](const MemoryRecord &r) { EXPECT_FALSE(r.embedding); }},
         {"empty embedding", withChange("[0.5,-1.25]", "[ ]"),
@@ -55,10 +56,11 @@ TEST(MemoryFile, AcceptsWhatTheFormatAllows) {
          [](const MemoryRecord &r) { EXPECT_EQ(r.text, QStringLiteral("Likes tea")); }},
         {"escapes", withChange("Likes tea", R"(Caf\u00e9 \"tea\"\n\ud83d\ude00\/)"),
          [](const MemoryRecord &r) { EXPECT_EQ(r.text, QString::fromUtf8("Café \"tea\"\n😀/")); }},
-        {"integer importance", withChange("0.5", "1"),
-         [](const MemoryRecord &r) { EXPECT_EQ(r.importance, 1.0); }},
+        {"integer importance", withChange("0.5", "1"), [](const MemoryRecord &r) { EXPECT_EQ(r.importance, 1.0); }},
         {"float too small for 32 bits", withChange("[0.5,-1.25]", "[1e-60,-2.5E-3]"),
-         [](const MemoryRecord &r) { EXPECT_EQ(r.embedding, std::optional<Embedding>(Embedding{0.0f, -0.0025f})); }},
+         [](const MemoryRecord &r) {
+             EXPECT_EQ(r.embedding, std::optional<Embedding>(Embedding{0.0f, -0.0025f}));
+         }},
         {"leap day", withChange("2026-01-01T00:00:00Z", "2024-02-29T23:59:59Z"),
          [](const MemoryRecord &r) { EXPECT_EQ(r.createdAt, utc(2024, 2, 29, 23, 59, 59)); }},
         {"white space and byte order mark", "\xEF\xBB\xBF \n[\r\n\t" + kGoodRecord + " ]\n",
@@ -100,7 +102,8 @@ TEST(MemoryFile, RejectsTheWholeFileForAnyFault) {
         {"embedding with string", withChange("[0.5,-1.25]", "[0.5,\"x\"]")},
         {"embedding beyond 32-bit range", withChange("[0.5,-1.25]", "[0.5,1e39]")},
         {"embedding with trailing comma", withChange("[0.5,-1.25]", "[0.5,]")},
-        {"id with braces", withChange("\"6F9619FF-8B86-D011-B42D-00C04FC964FF\"", "\"{6F9619FF-8B86-D011-B42D-00C04FC964FF}\"")},
+        {"id with braces",
+         withChange("\"6F9619FF-8B86-D011-B42D-00C04FC964FF\"", "\"{6F9619FF-8B86-D011-B42D-00C04FC964FF}\"")},
         {"id not hex", withChange("6F9619FF", "6F9619FG")},
         {"id as number", withChange("\"6F9619FF-8B86-D011-B42D-00C04FC964FF\"", "7")},
         {"missing text", withChange(R"(,"text":"Likes tea")", "")},
@@ -177,9 +180,9 @@ TEST(MemoryFile, DatesAreWholeSecondUtcAndStrict) {
     EXPECT_EQ(MemoryFile::formatDate(QDateTime(QDate(2026, 12, 12), QTime(21, 30, 0), QTimeZone(-3600))),
               QByteArray("2026-12-12T22:30:00Z"));
     EXPECT_EQ(MemoryFile::parseDate("2000-02-29T12:00:00-00:30"), utc(2000, 2, 29, 12, 30, 0));
-    for (const char *bad : {"1900-02-29T00:00:00Z", "2026-13-01T00:00:00Z", "2026-01-01T00:60:00Z",
-                            "2026-01-01T00:00:60Z", "2026-01-01T00:00:00+0100", "2026-01-01T00:00:00z",
-                            "0000-01-01T00:00:00Z", "2026-1-01T00:00:00Z"}) {
+    for (const char *bad :
+         {"1900-02-29T00:00:00Z", "2026-13-01T00:00:00Z", "2026-01-01T00:60:00Z", "2026-01-01T00:00:60Z",
+          "2026-01-01T00:00:00+0100", "2026-01-01T00:00:00z", "0000-01-01T00:00:00Z", "2026-1-01T00:00:00Z"}) {
         EXPECT_FALSE(MemoryFile::parseDate(bad)) << bad;
     }
 }

@@ -5,8 +5,8 @@
 #include "memory/MemoryText.h"
 
 #include <cmath>
-#include <random>
 #include <limits>
+#include <random>
 
 namespace {
 
@@ -94,7 +94,7 @@ TEST(MemoryText, TokensAreDistinctLowerCasedUnicodeWords) {
     const std::vector<std::pair<const char *, std::vector<const char *>>> rows = {
         {"Tea, tea! TEA?", {"tea"}},
         {"Café-au-lait 42×3", {"café", "au", "lait", "42", "3"}},
-        {"Cafe\xCC\x81 caf\xC3\xA9", {"café"}},         // decomposed and composed accents agree
+        {"Cafe\xCC\x81 caf\xC3\xA9", {"café"}}, // decomposed and composed accents agree
         {"Привет, мир! 東京タワー", {"привет", "мир", "東京タワー"}},
         {"I ❤️ 🐱cats", {"i", "cats"}},
         {"... !!! 🎉", {}},
@@ -145,10 +145,9 @@ TEST_F(MemoryRetrievalTest, RanksByOverlapAndSimilarityAndKeepsStoreOrderOnTies)
     await(store->add(kSummary, QStringLiteral("Similar vector"), 0.5, Embedding{1, 0, 0}));
     await(store->add(kSemantic, QStringLiteral("Vector of another size"), 0.5, Embedding{1, 0}));
 
-    const Records found =
-        await(store->retrieve(QStringLiteral("Tea? Green, green tea"), Embedding{0.9f, 0.1f, 0}, 6));
-    EXPECT_EQ(texts(found), words({"Similar vector", "Loves green tea", "First tie", "Second tie",
-                                         "Vector of another size"}));
+    const Records found = await(store->retrieve(QStringLiteral("Tea? Green, green tea"), Embedding{0.9f, 0.1f, 0}, 6));
+    EXPECT_EQ(texts(found),
+              words({"Similar vector", "Loves green tea", "First tie", "Second tie", "Vector of another size"}));
     EXPECT_EQ(texts(await(store->retrieve(QStringLiteral("tea"), std::nullopt, 2))),
               words({"Loves green tea", "First tie"}));
 }
@@ -221,7 +220,8 @@ TEST_F(MemoryRetrievalTest, PruneKeepsTheMostRecentlyUsedOfEqualEpisodes) {
 
 TEST_F(MemoryRetrievalTest, PruneAgesOutEpisodesAndCapsSummariesButKeepsDurableRecords) {
     auto store = open();
-    addAll(*store, {{kEpisodic, QStringLiteral("Old episode"), 1.0}, {kSemantic, QStringLiteral("Old fact"), 0.0},
+    addAll(*store, {{kEpisodic, QStringLiteral("Old episode"), 1.0},
+                    {kSemantic, QStringLiteral("Old fact"), 0.0},
                     {kProcedural, QStringLiteral("Old habit"), 0.0}});
     advanceDays(1);
     for (int i = 0; i < 50; ++i) {
@@ -257,9 +257,9 @@ TEST_F(MemoryRetrievalTest, PruneReordersByCreationButWritesOnlyWhenSomethingWen
         r.importance = importance;
         return r;
     };
-    writeBytes(path(), MemoryFile::encode({record(kSummary, "Newest summary", 0.5, 1),
-                                           record(kEpisodic, "Low", 0.1, 3), record(kEpisodic, "High", 0.9, 2),
-                                           record(kSemantic, "Oldest fact", 0.0, 400)}));
+    writeBytes(path(),
+               MemoryFile::encode({record(kSummary, "Newest summary", 0.5, 1), record(kEpisodic, "Low", 0.1, 3),
+                                   record(kEpisodic, "High", 0.9, 2), record(kSemantic, "Oldest fact", 0.0, 400)}));
     auto store = open();
     QFile::remove(path());
     EXPECT_EQ(await(store->prune(clock.now(), 750, 90, 48)), 0);

@@ -6,11 +6,11 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QTimer>
-#include <cstdio>
 #include <QStandardPaths>
+#include <QTimer>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <limits>
 #include <sys/resource.h>
 
@@ -29,8 +29,8 @@ Records decodeFile(const QString &file) {
 using MemoryStoreTest = MemoryStoreFixture;
 
 TEST_F(MemoryStoreTest, DefaultLocationIsInApplicationSupportAndItsFolderIsCreated) {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-                           QStringLiteral("/MizzPet");
+    const QString folder =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/MizzPet");
     QDir(folder).removeRecursively();
     MemoryStore store;
     EXPECT_EQ(store.filePath(), folder + QStringLiteral("/memory.json"));
@@ -47,7 +47,9 @@ TEST_F(MemoryStoreTest, AddKeepsOnlyTextsOfThreeUserPerceivedCharacters) {
     const std::vector<Row> rows = {
         {"  ab  ", false},
         {"\n\t ok \r\n", false},
-        {"e\xCC\x81" "e\xCC\x81", false},                           // two letters with combining accents
+        {"e\xCC\x81"
+         "e\xCC\x81",
+         false}, // two letters with combining accents
         {"\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA", false}, // two flags
         {"abc", true},
         {"  a b  ", true},
@@ -229,9 +231,9 @@ TEST_F(MemoryStoreTest, EachUnreadableFileGetsItsOwnName) {
         await(store->removeAll());
         await(store->flush());
     }
-    EXPECT_EQ(folderEntries(), QStringList({QStringLiteral("memory.json"),
-                                            QStringLiteral("memory.json.unreadable-20260304T050607Z"),
-                                            QStringLiteral("memory.json.unreadable-20260304T050607Z-2")}));
+    EXPECT_EQ(folderEntries(),
+              QStringList({QStringLiteral("memory.json"), QStringLiteral("memory.json.unreadable-20260304T050607Z"),
+                           QStringLiteral("memory.json.unreadable-20260304T050607Z-2")}));
     EXPECT_EQ(readBytes(path() + QStringLiteral(".unreadable-20260304T050607Z")), QByteArray("[{\"trunc"));
 }
 
@@ -337,7 +339,8 @@ TEST_F(MemoryStoreTest, StoreMayGoAwayWithAChangeStillPending) {
     }
     QElapsedTimer waited;
     waited.start();
-    while (!QFile::exists(path()) && waited.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    while (!QFile::exists(path()) && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_EQ(decodeFile(path()).size(), 1);
 }
 
@@ -357,7 +360,10 @@ TEST(MemoryStoreChild, DISABLED_SavesUntilKilled) {
     alive.start();
     for (int i = 0; alive.elapsed() < 30000; ++i) {
         for (int k = 0; k < 20; ++k)
-            await(store.add(kEpisodic, QStringLiteral("Exchange %1.%2").arg(i).arg(k), 0.5, vector));
+            await(store.add(
+                kEpisodic,
+                QStringLiteral("Exchange %1.%2 of process %3").arg(i).arg(k).arg(QCoreApplication::applicationPid()),
+                0.5, vector));
         await(store.flush());
         std::printf("saved %d\n", i);
         std::fflush(stdout);

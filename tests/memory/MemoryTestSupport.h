@@ -1,8 +1,8 @@
 #pragma once
 
-#include "support/Await.h"
 #include "memory/MemoryStore.h"
 #include "platform/Clock.h"
+#include "support/Await.h"
 
 #include <QDir>
 #include <QFile>
