@@ -451,6 +451,7 @@ void SettingsWindowController::calendarToggleChanged() {
 }
 
 void SettingsWindowController::requestCalendarAccess() {
+    if (!c->calendarEnabled->isEnabled()) return; // a request is already open
     c->calendarEnabled->setEnabled(false);
     c->status->setText(QStringLiteral("Requesting Calendar access…"));
     // After an earlier refusal there is no system settings page to fix it in: ask again.
@@ -465,7 +466,11 @@ QCoro::Task<> SettingsWindowController::runCalendarRequest(QPointer<SettingsWind
                                                            std::function<QCoro::Task<bool>()> askCalendarAgain) {
     QString message;
     try {
-        const bool granted = askAgain ? co_await askCalendarAgain() : co_await engine->calendar().requestFullAccess();
+        bool granted = false;
+        if (askAgain)
+            granted = co_await askCalendarAgain();
+        else
+            granted = co_await engine->calendar().requestFullAccess();
         message = granted ? QStringLiteral("Apple Calendar access allowed")
                           : QStringLiteral("Calendar access wasn’t granted — check System Settings");
     } catch (const std::exception &e) {

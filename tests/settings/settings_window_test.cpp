@@ -465,6 +465,7 @@ TEST_F(SettingsWindowTest, ShowAsksForCalendarAccessWhenNeverAsked) {
     calendarStatus = CalendarAuthorizationStatus::notDetermined;
     s.window()->hide();
     s.show();
+    s.show(); // a second show while the question is open asks nothing more
     EXPECT_EQ(calendar->requests, 1);
     EXPECT_EQ(s.status()->text(), QStringLiteral("Requesting Calendar access…"));
     ASSERT_TRUE(spinUntil([&] { return s.calendarEnabled()->isEnabled(); }));
