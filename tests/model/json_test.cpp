@@ -2,10 +2,13 @@
 #include "model/OllamaMessage.h"
 #include "platform/MizzError.h"
 
+#include <QDir>
+#include <QFile>
 #include <QStringList>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <random>
 
 namespace {
 JSONValue parse(const char *json) { return JSONValue::fromJson(QByteArray(json)); }
@@ -176,4 +179,29 @@ TEST(OllamaMessage, WritesOnlyPresentKeysAndRoundTrips) {
     EXPECT_EQ(toolBack.toolName, tool.toolName);
     EXPECT_EQ(toolBack.toolCallID, tool.toolCallID);
     EXPECT_FALSE(toolBack.toolCalls.has_value());
+}
+
+TEST(JSONValue, MangledRepliesFailCleanly) {
+    // Real replies, truncated and with bytes flipped: every result is a value or a JSONError.
+    const QDir wire(QStringLiteral(MIZZPET_FIXTURES_DIR "/wire"));
+    std::mt19937 random(20261212);
+    int parsed = 0;
+    for (const QString &name : wire.entryList(QDir::Files)) {
+        QFile file(wire.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray original = file.readAll();
+        if (original.isEmpty()) continue;
+        for (int round = 0; round < 200; ++round) {
+            QByteArray text = original.left(qsizetype(random() % (original.size() + 1)));
+            if (round % 2 && !text.isEmpty())
+                for (int flips = 0; flips < 3; ++flips) text[qsizetype(random() % text.size())] = char(random() % 256);
+            try {
+                const JSONValue value = JSONValue::fromJsonKeepingText(text);
+                (void)value.toJson();
+                ++parsed;
+            } catch (const JSONError &) {
+            }
+        }
+    }
+    EXPECT_GT(parsed, 0);
 }
