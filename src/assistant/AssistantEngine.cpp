@@ -70,10 +70,12 @@ QCoro::Task<> timeoutContestant(Clock *clock, CancellationToken cancel, Embeddin
 QCoro::Task<EmbeddingResult> retrievalEmbedding(std::shared_ptr<ModelService> models, Clock *clock, QString input) {
     CancellationToken embedCancel;
     CancellationToken sleepCancel;
-    EmbeddingResult result = co_await CallbackAwaitable<EmbeddingResult>([&](EmbeddingDone done) {
+    // Awaitables are named: GCC 12 destroys some temporaries of a co_await expression twice.
+    CallbackAwaitable<EmbeddingResult> race([&](EmbeddingDone done) {
         embeddingContestant(models, input, embedCancel, done);
         timeoutContestant(clock, sleepCancel, done);
     });
+    EmbeddingResult result = co_await race;
     embedCancel.cancel();
     sleepCancel.cancel();
     co_return result;
@@ -166,11 +168,10 @@ QList<OllamaMessage> AssistantEngine::detachedGatewayContinuation(const OllamaMe
 QCoro::Task<> AssistantEngine::memoryWorkFinished() {
     std::shared_ptr<MemoryWorker> worker = d->worker;
     if (!worker->running && worker->jobs.empty()) co_return;
-    // Captures by reference only: this compiler destroys a capturing lambda temporary inside
-    // a co_await expression twice.
-    co_await CallbackAwaitable<bool>([&](std::function<void(bool)> resume) {
+    CallbackAwaitable<bool> idle([worker](std::function<void(bool)> resume) {
         worker->idleWaiters.push_back(std::move(resume));
     });
+    co_await idle;
 }
 
 QCoro::Task<> AssistantEngine::compress(QString transcript) {
@@ -214,7 +215,8 @@ QCoro::Task<AssistantReply> AssistantEngine::respond(QString input) {
         }
         if (gateway) {
             // The gateway gets one pass; its answer to the verified results is final.
-            response = co_await models->chat(detachedGatewayContinuation(system, input, verifiedResults), {});
+            const QList<OllamaMessage> continuation = detachedGatewayContinuation(system, input, verifiedResults);
+            response = co_await models->chat(continuation, {});
             break;
         }
         response = co_await models->chat(outgoing, tools);

@@ -1,5 +1,6 @@
 #include "EngineHarness.h"
 
+#include "mizzpet_version.h"
 #include "support/Fixtures.h"
 
 namespace {
@@ -118,6 +119,26 @@ TEST(CalendarWriteRequest, NeedsAVerbAndANoun) {
         SCOPED_TRACE(row.input);
         EXPECT_EQ(AssistantEngine::isExplicitCalendarWriteRequest(QString::fromUtf8(row.input)), row.explicitRequest);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(VersionLabel, ShortVersionOrDev) {
+    const struct {
+        QHash<QString, QString> values;
+        const char *label;
+    } rows[] = {
+        {{{u"CFBundleShortVersionString"_qs, u"1.4.2"_qs}}, "v1.4.2"},
+        {{{u"CFBundleVersion"_qs, u"17"_qs}}, "vdev"},
+    };
+    for (const auto &row : rows) {
+        BundleInfo::setMain(std::make_shared<StaticBundleInfo>(row.values));
+        EXPECT_EQ(AssistantEngine::versionLabel(), QLatin1String(row.label));
+    }
+    BundleInfo::setMain(nullptr);
+    EXPECT_EQ(AssistantEngine::versionLabel(), QStringLiteral("v" MIZZPET_VERSION));
 }
 
 } // namespace
