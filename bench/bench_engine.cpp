@@ -37,8 +37,7 @@ namespace {
 constexpr int kRecords = 1000;
 constexpr int kDimensions = 1024;
 
-template <typename T>
-T await(QCoro::Task<T> &&task) {
+template <typename T> T await(QCoro::Task<T> &&task) {
     QEventLoop loop;
     std::optional<T> result;
     bool done = false;
@@ -65,8 +64,8 @@ void await(QCoro::Task<> &&task) {
 // ---- the data ----
 
 QString words(std::mt19937 &rng, int characters) {
-    static const char *syllables[] = {"ka", "lo", "mi", "ren", "to", "sa", "vel", "dor", "qui", "ne",
-                                      "pa", "zu", "tem", "ol", "ri", "ban", "ce", "gho", "ly", "wen"};
+    static const char *syllables[] = {"ka", "lo", "mi",  "ren", "to", "sa",  "vel", "dor", "qui", "ne",
+                                      "pa", "zu", "tem", "ol",  "ri", "ban", "ce",  "gho", "ly",  "wen"};
     QString text;
     while (text.size() < characters) {
         if (!text.isEmpty()) text += QLatin1Char(' ');
@@ -114,23 +113,29 @@ public:
         std::mt19937 rng(5);
         QJsonArray vector;
         for (float f : randomVector(rng)) vector.append(double(f));
-        const std::string embedReply =
-            QJsonDocument(QJsonObject{{QStringLiteral("embeddings"), QJsonArray{vector}}}).toJson(QJsonDocument::Compact).toStdString();
-        const std::string reply = QJsonDocument(QJsonObject{
-            {QStringLiteral("message"), QJsonObject{{QStringLiteral("role"), QStringLiteral("assistant")},
-                                                    {QStringLiteral("content"), words(rng, 400)}}},
-            {QStringLiteral("done"), true}}).toJson(QJsonDocument::Compact).toStdString();
+        const std::string embedReply = QJsonDocument(QJsonObject{{QStringLiteral("embeddings"), QJsonArray{vector}}})
+                                           .toJson(QJsonDocument::Compact)
+                                           .toStdString();
+        const std::string reply =
+            QJsonDocument(QJsonObject{{QStringLiteral("message"),
+                                       QJsonObject{{QStringLiteral("role"), QStringLiteral("assistant")},
+                                                   {QStringLiteral("content"), words(rng, 400)}}},
+                                      {QStringLiteral("done"), true}})
+                .toJson(QJsonDocument::Compact)
+                .toStdString();
         const std::string structured =
             R"({"message":{"role":"assistant","content":"{\"summary\":\"\",\"memories\":[]}"},"done":true})";
 
         m_server.Get("/api/tags", [](const httplib::Request &, httplib::Response &res) {
-            res.set_content(R"({"models":[{"name":"nomic-embed-text:latest"},{"name":"qwen3:4b"}]})", "application/json");
+            res.set_content(R"({"models":[{"name":"nomic-embed-text:latest"},{"name":"qwen3:4b"}]})",
+                            "application/json");
         });
-        m_server.Post("/api/embed", [this, embedReply, episodeDelay](const httplib::Request &req, httplib::Response &res) {
-            if (episodeDelay.count() > 0 && req.body.find("\"input\":\"User: ") != std::string::npos)
-                std::this_thread::sleep_for(episodeDelay);
-            res.set_content(embedReply, "application/json");
-        });
+        m_server.Post("/api/embed",
+                      [this, embedReply, episodeDelay](const httplib::Request &req, httplib::Response &res) {
+                          if (episodeDelay.count() > 0 && req.body.find("\"input\":\"User: ") != std::string::npos)
+                              std::this_thread::sleep_for(episodeDelay);
+                          res.set_content(embedReply, "application/json");
+                      });
         m_server.Post("/api/chat", [reply, structured](const httplib::Request &req, httplib::Response &res) {
             res.set_content(req.body.find("\"format\"") != std::string::npos ? structured : reply, "application/json");
         });

@@ -32,12 +32,12 @@ JSONValue::Object compressionSchema() {
                 {QStringLiteral("text"), Object{{QStringLiteral("type"), u"string"}}},
                 {QStringLiteral("importance"), Object{{QStringLiteral("type"), u"number"}}}}},
         {QStringLiteral("required"), Array{u"kind", u"text", u"importance"}}};
-    return Object{
-        {QStringLiteral("type"), u"object"},
-        {QStringLiteral("properties"),
-         Object{{QStringLiteral("summary"), Object{{QStringLiteral("type"), u"string"}}},
-                {QStringLiteral("memories"), Object{{QStringLiteral("type"), u"array"}, {QStringLiteral("items"), item}}}}},
-        {QStringLiteral("required"), Array{u"summary", u"memories"}}};
+    return Object{{QStringLiteral("type"), u"object"},
+                  {QStringLiteral("properties"),
+                   Object{{QStringLiteral("summary"), Object{{QStringLiteral("type"), u"string"}}},
+                          {QStringLiteral("memories"),
+                           Object{{QStringLiteral("type"), u"array"}, {QStringLiteral("items"), item}}}}},
+                  {QStringLiteral("required"), Array{u"summary", u"memories"}}};
 }
 
 // Strict decoding: every key present with its JSON type, in every item; other keys ignored.
@@ -93,7 +93,8 @@ QCoro::Task<> assistant_detail::compressTranscript(std::shared_ptr<ModelService>
         co_await memory->add(MemoryRecord::Kind::summary, extraction->summary, 0.55, vector);
     }
 
-    for (const Extraction::Item &item : extraction->memories.first(std::min(maxMemories, extraction->memories.size()))) {
+    for (const Extraction::Item &item :
+         extraction->memories.first(std::min(maxMemories, extraction->memories.size()))) {
         if (stop.isCancelled()) co_return;
         const std::optional<MemoryRecord::Kind> kind = MemoryRecord::kindFromRaw(item.kind);
         if (!kind) continue;

@@ -76,18 +76,31 @@ const char16_t *const fixedPromptLines[] = {
 const char16_t *const explanationLines[] = {
     u"Tiny transparent-cat explanation:",
     u"",
-    u"I’m a small floating Mac app. My body, animations, settings, and memory file live on your Mac. I’m not watching your screen, recording your keyboard, listening to your microphone, reading random files, browsing the web, or quietly babysitting the rest of your computer.",
+    u"I’m a small floating Mac app. My body, animations, settings, and memory file live on your Mac. I’m not watching "
+    u"your screen, recording your keyboard, listening to your microphone, reading random files, browsing the web, or "
+    u"quietly babysitting the rest of your computer.",
     u"",
     u"My “thinking brain” depends on the setting you choose:",
     u"",
-    u"• Varur AV Uravava: I send your current message, recent chat context, any relevant snippets retrieved from my local memory, and text used to find those memories to the configured cloud model services. They send the answer back. Dodav does not copy the conversation into her own cloud database or maintain her own cloud chat logs.",
-    u"• Local Ollama: those model and memory-search requests go to the Ollama server you configured instead, which can keep the thinking local when it runs on your Mac.",
+    u"• Varur AV Uravava: I send your current message, recent chat context, any relevant snippets retrieved from my "
+    u"local memory, and text used to find those memories to the configured cloud model services. They send the answer "
+    u"back. Dodav does not copy the conversation into her own cloud database or maintain her own cloud chat logs.",
+    u"• Local Ollama: those model and memory-search requests go to the Ollama server you configured instead, which can "
+    u"keep the thinking local when it runs on your Mac.",
     u"",
-    u"I keep conversation memory in a file on your Mac so I can retrieve useful context later. In gateway mode, relevant pieces of that memory can be included in a model request—so “stored locally” does not mean they can never be sent to the selected model. Also, I can’t honestly promise that the gateway or underlying model host keeps zero operational logs unless that external service has been separately configured and verified for zero data retention.",
+    u"I keep conversation memory in a file on your Mac so I can retrieve useful context later. In gateway mode, "
+    u"relevant pieces of that memory can be included in a model request—so “stored locally” does not mean they can "
+    u"never be sent to the selected model. Also, I can’t honestly promise that the gateway or underlying model host "
+    u"keeps zero operational logs unless that external service has been separately configured and verified for zero "
+    u"data retention.",
     u"",
-    u"Optional integrations are individually controlled in Settings. When enabled, I can create or update Apple Notes after an explicit request, read Calendar when you ask about your schedule, create Calendar events only when explicitly asked, and control Apple Music playback when asked. Disabled integrations are removed from the tools my model can use. I don’t have tools for your browser, email, messages, screen, microphone, or arbitrary files.",
+    u"Optional integrations are individually controlled in Settings. When enabled, I can create or update Apple Notes "
+    u"after an explicit request, read Calendar when you ask about your schedule, create Calendar events only when "
+    u"explicitly asked, and control Apple Music playback when asked. Disabled integrations are removed from the tools "
+    u"my model can use. I don’t have tools for your browser, email, messages, screen, microphone, or arbitrary files.",
     u"",
-    u"The app has authentication information needed to reach its configured service, but I will never display or repeat keys, passwords, tokens, or other secrets. Cute, yes. Credential snitch, absolutely not.",
+    u"The app has authentication information needed to reach its configured service, but I will never display or "
+    u"repeat keys, passwords, tokens, or other secrets. Cute, yes. Credential snitch, absolutely not.",
 };
 
 QString joinLines(const char16_t *const *lines, size_t count) {
@@ -112,14 +125,24 @@ const QString &explanationText() {
 // "how does dodav work" stands beside the older "how does mizzi work" so that asking about
 // the cat by her short name gets the explanation too.
 const char16_t *const explanationTriggers[] = {
-    u"how do you work",          u"how does mizzi work",   u"how does dodav work",   u"your architecture",
-    u"explain your architecture", u"are you watching",      u"are you monitoring",    u"babysitting my computer",
-    u"doing anything nefarious", u"what data do you send", u"where does my data go", u"are you spying",
-    u"is this local",            u"privacy",
+    u"how do you work",
+    u"how does mizzi work",
+    u"how does dodav work",
+    u"your architecture",
+    u"explain your architecture",
+    u"are you watching",
+    u"are you monitoring",
+    u"babysitting my computer",
+    u"doing anything nefarious",
+    u"what data do you send",
+    u"where does my data go",
+    u"are you spying",
+    u"is this local",
+    u"privacy",
 };
 
 const char16_t *const calendarVerbs[] = {
-    u"add ",    u"create ", u"schedule ", u"book ",        u"put ",    u"make an event",
+    u"add ",    u"create ", u"schedule ", u"book ",       u"put ",    u"make an event",
     u"set up ", u"save ",   u"move ",     u"reschedule ", u"change ", u"update ",
 };
 
@@ -127,8 +150,7 @@ const char16_t *const calendarNouns[] = {
     u"calendar", u"event", u"appointment", u"meeting", u"call", u"reminder",
 };
 
-template <size_t N>
-bool containsAny(const QString &text, const char16_t *const (&phrases)[N]) {
+template <size_t N> bool containsAny(const QString &text, const char16_t *const (&phrases)[N]) {
     for (const char16_t *phrase : phrases)
         if (text.contains(QString::fromUtf16(phrase))) return true;
     return false;
@@ -138,11 +160,12 @@ QString enabledText(bool on) { return on ? QStringLiteral("enabled") : QStringLi
 
 } // namespace
 
-QString AssistantEngine::systemPrompt(const QList<MemoryRecord> &memories, const IntegrationSettings &integrations) const {
+QString AssistantEngine::systemPrompt(const QList<MemoryRecord> &memories,
+                                      const IntegrationSettings &integrations) const {
     QString prompt = fixedPrompt();
 
-    prompt += PetAppearance::rawValue(appearance.color) + QStringLiteral(", ") + PetAppearance::rawValue(appearance.style) +
-              QStringLiteral(" style, accessories: ");
+    prompt += PetAppearance::rawValue(appearance.color) + QStringLiteral(", ") +
+              PetAppearance::rawValue(appearance.style) + QStringLiteral(" style, accessories: ");
     if (appearance.accessories.isEmpty()) {
         prompt += QStringLiteral("none");
     } else {
@@ -156,20 +179,19 @@ QString AssistantEngine::systemPrompt(const QList<MemoryRecord> &memories, const
               QStringLiteral(";\nApple Calendar ") + enabledText(integrations.calendarEnabled) +
               QStringLiteral(";\nApple Music ") + enabledText(integrations.appleMusicEnabled) + QStringLiteral(".");
 
-    prompt += QStringLiteral(
-        "\nFor calendar tool dates, calculate explicit ISO 8601 timestamps using the current date,\n"
-        "local time, and timezone below. Query only the smallest useful range. To answer free-time\n"
-        "questions, inspect returned busy events and explain reasonable open windows; do not claim\n"
-        "an unscheduled period is free outside the queried range.\n");
+    prompt +=
+        QStringLiteral("\nFor calendar tool dates, calculate explicit ISO 8601 timestamps using the current date,\n"
+                       "local time, and timezone below. Query only the smallest useful range. To answer free-time\n"
+                       "questions, inspect returned busy events and explain reasonable open windows; do not claim\n"
+                       "an unscheduled period is free outside the queried range.\n");
 
     const Clock &clock = d->clock ? *d->clock : Clock::system();
     prompt += currentLocalTimeContext(clock.now(), clock.timeZone());
 
-    prompt += QStringLiteral(
-        "\nIf asked what appearances exist, list them. If asked for an unavailable color,\n"
-        "explain the palette and ask whether the closest available color is acceptable\n"
-        "instead of silently choosing one.\n"
-        "Relevant memory (may be incomplete; do not invent beyond it):\n");
+    prompt += QStringLiteral("\nIf asked what appearances exist, list them. If asked for an unavailable color,\n"
+                             "explain the palette and ask whether the closest available color is acceptable\n"
+                             "instead of silently choosing one.\n"
+                             "Relevant memory (may be incomplete; do not invent beyond it):\n");
 
     if (memories.isEmpty()) {
         prompt += QStringLiteral("No relevant saved memories.");

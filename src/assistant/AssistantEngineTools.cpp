@@ -18,8 +18,7 @@ JSONValue stringArgument(Object extra = {}) {
     return extra;
 }
 
-Object tool(const char16_t *name, const char16_t *description, Object properties,
-            std::optional<QStringList> required) {
+Object tool(const char16_t *name, const char16_t *description, Object properties, std::optional<QStringList> required) {
     Object parameters{{QStringLiteral("type"), u"object"}, {QStringLiteral("properties"), std::move(properties)}};
     if (required) {
         Array names;
@@ -32,8 +31,7 @@ Object tool(const char16_t *name, const char16_t *description, Object properties
     return Object{{QStringLiteral("type"), u"function"}, {QStringLiteral("function"), function}};
 }
 
-template <typename E>
-Array rawValues(const QList<E> &cases) {
+template <typename E> Array rawValues(const QList<E> &cases) {
     Array out;
     for (E e : cases) out.append(PetAppearance::rawValue(e));
     return out;
@@ -48,14 +46,15 @@ QList<Object> buildCatalog() {
                       u"Create a note in Apple Notes after the user explicitly asks to save or create a note.",
                       {{QStringLiteral("title"), stringArgument()}, {QStringLiteral("body"), stringArgument()}},
                       QStringList{QStringLiteral("title"), QStringLiteral("body")}));
-    tools.append(tool(u"update_apple_note",
-                      u"Update one existing Apple Note by exact title after the user explicitly asks. Append adds "
-                      u"content; replace overwrites the note body. Never creates a missing note and refuses "
-                      u"duplicate-title ambiguity.",
-                      {{QStringLiteral("title"), stringArgument()},
-                       {QStringLiteral("body"), stringArgument()},
-                       {QStringLiteral("mode"), stringArgument({{QStringLiteral("enum"), Array{u"append", u"replace"}}})}},
-                      QStringList{QStringLiteral("title"), QStringLiteral("body"), QStringLiteral("mode")}));
+    tools.append(
+        tool(u"update_apple_note",
+             u"Update one existing Apple Note by exact title after the user explicitly asks. Append adds "
+             u"content; replace overwrites the note body. Never creates a missing note and refuses "
+             u"duplicate-title ambiguity.",
+             {{QStringLiteral("title"), stringArgument()},
+              {QStringLiteral("body"), stringArgument()},
+              {QStringLiteral("mode"), stringArgument({{QStringLiteral("enum"), Array{u"append", u"replace"}}})}},
+             QStringList{QStringLiteral("title"), QStringLiteral("body"), QStringLiteral("mode")}));
     tools.append(tool(u"read_calendar",
                       u"Read Apple Calendar events in a precise ISO 8601 range when the user asks about their "
                       u"schedule, events, conflicts, or free time. The range must be 31 days or less.",
@@ -71,18 +70,20 @@ QList<Object> buildCatalog() {
                        {QStringLiteral("location"), stringArgument()},
                        {QStringLiteral("notes"), stringArgument()}},
                       QStringList{QStringLiteral("title"), QStringLiteral("start"), QStringLiteral("end")}));
-    tools.append(tool(u"control_apple_music",
-                      u"Control Apple Music on this Mac when the user explicitly asks to play music, a song, artist, "
-                      u"or station, or asks to pause, resume, skip, or go back.",
-                      {{QStringLiteral("action"),
-                        stringArgument({{QStringLiteral("enum"), Array{u"play", u"pause", u"resume", u"next", u"previous"}}})},
-                       {QStringLiteral("query"),
-                        described(u"Song, artist, album, station, radio, genre, or mood requested for play.")}},
-                      QStringList{QStringLiteral("action")}));
-    tools.append(tool(u"remember", u"Persist information locally only when the user explicitly asks you to remember it.",
-                      {{QStringLiteral("fact"), stringArgument()},
-                       {QStringLiteral("kind"), stringArgument({{QStringLiteral("enum"), Array{u"semantic", u"procedural"}}})}},
-                      QStringList{QStringLiteral("fact"), QStringLiteral("kind")}));
+    tools.append(
+        tool(u"control_apple_music",
+             u"Control Apple Music on this Mac when the user explicitly asks to play music, a song, artist, "
+             u"or station, or asks to pause, resume, skip, or go back.",
+             {{QStringLiteral("action"),
+               stringArgument({{QStringLiteral("enum"), Array{u"play", u"pause", u"resume", u"next", u"previous"}}})},
+              {QStringLiteral("query"),
+               described(u"Song, artist, album, station, radio, genre, or mood requested for play.")}},
+             QStringList{QStringLiteral("action")}));
+    tools.append(
+        tool(u"remember", u"Persist information locally only when the user explicitly asks you to remember it.",
+             {{QStringLiteral("fact"), stringArgument()},
+              {QStringLiteral("kind"), stringArgument({{QStringLiteral("enum"), Array{u"semantic", u"procedural"}}})}},
+             QStringList{QStringLiteral("fact"), QStringLiteral("kind")}));
     tools.append(tool(
         u"set_pet_appearance",
         u"Change Dodav's visible color or complete accessory set when the user asks. Multiple accessories can be worn "
@@ -97,8 +98,9 @@ QList<Object> buildCatalog() {
           Object{{QStringLiteral("type"), u"array"},
                  {QStringLiteral("description"),
                   u"The complete set of accessories to wear. Use an empty array to remove all accessories."},
-                 {QStringLiteral("items"), Object{{QStringLiteral("type"), u"string"},
-                                                  {QStringLiteral("enum"), rawValues(PetAppearance::allAccessories())}}}}}},
+                 {QStringLiteral("items"),
+                  Object{{QStringLiteral("type"), u"string"},
+                         {QStringLiteral("enum"), rawValues(PetAppearance::allAccessories())}}}}}},
         std::nullopt));
     return tools;
 }
@@ -166,7 +168,8 @@ QCoro::Task<QString> AssistantEngine::execute(OllamaToolCall call, QString userI
     const QString name = call.function.name;
 
     if (name == u"create_apple_note") {
-        if (!integrations.appleNotesEnabled) co_return QStringLiteral("Tool error: Apple Notes is disabled in Settings.");
+        if (!integrations.appleNotesEnabled)
+            co_return QStringLiteral("Tool error: Apple Notes is disabled in Settings.");
         const auto title = textArgument(call, QStringLiteral("title"));
         const auto body = textArgument(call, QStringLiteral("body"));
         if (!title || !body) co_return QStringLiteral("Tool error: title and body are required.");
@@ -181,13 +184,15 @@ QCoro::Task<QString> AssistantEngine::execute(OllamaToolCall call, QString userI
     }
 
     if (name == u"update_apple_note") {
-        if (!integrations.appleNotesEnabled) co_return QStringLiteral("Tool error: Apple Notes is disabled in Settings.");
+        if (!integrations.appleNotesEnabled)
+            co_return QStringLiteral("Tool error: Apple Notes is disabled in Settings.");
         const auto title = textArgument(call, QStringLiteral("title"));
         const auto body = textArgument(call, QStringLiteral("body"));
         const auto mode = textArgument(call, QStringLiteral("mode"));
         if (!title || !body || !mode || (*mode != u"append" && *mode != u"replace"))
             co_return QStringLiteral("Tool error: exact title, body, and update mode are required.");
-        const auto updateMode = *mode == u"append" ? AppleNotesTool::UpdateMode::append : AppleNotesTool::UpdateMode::replace;
+        const auto updateMode =
+            *mode == u"append" ? AppleNotesTool::UpdateMode::append : AppleNotesTool::UpdateMode::replace;
         std::shared_ptr<AppleNotesTool> notes = d->notes;
         QString result;
         try {
@@ -199,7 +204,8 @@ QCoro::Task<QString> AssistantEngine::execute(OllamaToolCall call, QString userI
     }
 
     if (name == u"read_calendar") {
-        if (!integrations.calendarEnabled) co_return QStringLiteral("Tool error: Apple Calendar is disabled in Settings.");
+        if (!integrations.calendarEnabled)
+            co_return QStringLiteral("Tool error: Apple Calendar is disabled in Settings.");
         const auto start = textArgument(call, QStringLiteral("start"));
         const auto end = textArgument(call, QStringLiteral("end"));
         if (!start || !end) co_return QStringLiteral("Tool error: calendar start and end are required.");
@@ -214,7 +220,8 @@ QCoro::Task<QString> AssistantEngine::execute(OllamaToolCall call, QString userI
     }
 
     if (name == u"create_calendar_event") {
-        if (!integrations.calendarEnabled) co_return QStringLiteral("Tool error: Apple Calendar is disabled in Settings.");
+        if (!integrations.calendarEnabled)
+            co_return QStringLiteral("Tool error: Apple Calendar is disabled in Settings.");
         if (!isExplicitCalendarWriteRequest(userInput))
             co_return QStringLiteral("Tool error: no explicit request to change Calendar was detected. Ask the user to "
                                      "clearly say they want the event added.");
@@ -235,7 +242,8 @@ QCoro::Task<QString> AssistantEngine::execute(OllamaToolCall call, QString userI
     }
 
     if (name == u"control_apple_music") {
-        if (!integrations.appleMusicEnabled) co_return QStringLiteral("Tool error: Apple Music is disabled in Settings.");
+        if (!integrations.appleMusicEnabled)
+            co_return QStringLiteral("Tool error: Apple Music is disabled in Settings.");
         const auto action = textArgument(call, QStringLiteral("action"));
         if (!action) co_return QStringLiteral("Tool error: a music action is required.");
         const auto query = textArgument(call, QStringLiteral("query"));

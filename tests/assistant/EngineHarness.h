@@ -61,8 +61,9 @@ public:
         co_return QString(answer.text); // co_return of a member would move from it
     }
     QCoro::Task<QString> update(QString title, QString body, UpdateMode mode) override {
-        calls.append(QStringLiteral("update|%1|%2|%3")
-                         .arg(title, body, mode == UpdateMode::append ? QStringLiteral("append") : QStringLiteral("replace")));
+        calls.append(
+            QStringLiteral("update|%1|%2|%3")
+                .arg(title, body, mode == UpdateMode::append ? QStringLiteral("append") : QStringLiteral("replace")));
         if (answer.error) throw NotesError(*answer.error);
         co_return QString(answer.text); // co_return of a member would move from it
     }
@@ -89,7 +90,8 @@ inline QJsonObject jsonBody(const LoopbackServer::Request &request) {
 inline QByteArray jsonText(const QJsonObject &object) { return QJsonDocument(object).toJson(QJsonDocument::Compact); }
 
 // An Ollama chat reply; `toolCalls` are {"function":{"name":…,"arguments":{…}}} objects.
-inline LoopbackServer::Reply ollamaChat(const QString &content, const QJsonArray &toolCalls = {}, bool withCalls = false) {
+inline LoopbackServer::Reply ollamaChat(const QString &content, const QJsonArray &toolCalls = {},
+                                        bool withCalls = false) {
     QJsonObject message{{QStringLiteral("role"), QStringLiteral("assistant")}, {QStringLiteral("content"), content}};
     if (withCalls || !toolCalls.isEmpty()) message.insert(QStringLiteral("tool_calls"), toolCalls);
     return LoopbackServer::json(jsonText({{QStringLiteral("model"), QStringLiteral("qwen3:4b")},
@@ -98,22 +100,25 @@ inline LoopbackServer::Reply ollamaChat(const QString &content, const QJsonArray
 }
 
 inline QJsonObject ollamaCall(const QString &name, const QJsonObject &arguments) {
-    return {{QStringLiteral("function"), QJsonObject{{QStringLiteral("name"), name}, {QStringLiteral("arguments"), arguments}}}};
+    return {{QStringLiteral("function"),
+             QJsonObject{{QStringLiteral("name"), name}, {QStringLiteral("arguments"), arguments}}}};
 }
 
 // A gateway chat reply; `toolCalls` are OpenAI-style calls.
 inline LoopbackServer::Reply gatewayChat(const QString &content, const QJsonArray &toolCalls = {}) {
     QJsonObject message{{QStringLiteral("role"), QStringLiteral("assistant")}, {QStringLiteral("content"), content}};
     if (!toolCalls.isEmpty()) message.insert(QStringLiteral("tool_calls"), toolCalls);
-    return LoopbackServer::json(jsonText(
-        {{QStringLiteral("choices"), QJsonArray{QJsonObject{{QStringLiteral("index"), 0}, {QStringLiteral("message"), message}}}}}));
+    return LoopbackServer::json(
+        jsonText({{QStringLiteral("choices"),
+                   QJsonArray{QJsonObject{{QStringLiteral("index"), 0}, {QStringLiteral("message"), message}}}}}));
 }
 
 inline QJsonObject gatewayCall(const QString &id, const QString &name, const QJsonObject &arguments) {
     return {{QStringLiteral("id"), id},
             {QStringLiteral("type"), QStringLiteral("function")},
-            {QStringLiteral("function"), QJsonObject{{QStringLiteral("name"), name},
-                                                     {QStringLiteral("arguments"), QString::fromUtf8(jsonText(arguments))}}}};
+            {QStringLiteral("function"),
+             QJsonObject{{QStringLiteral("name"), name},
+                         {QStringLiteral("arguments"), QString::fromUtf8(jsonText(arguments))}}}};
 }
 
 inline QJsonArray vectorJson(const Embedding &vector) {
@@ -127,8 +132,8 @@ inline LoopbackServer::Reply ollamaEmbed(const Embedding &vector) {
 }
 
 inline LoopbackServer::Reply gatewayEmbed(const Embedding &vector) {
-    return LoopbackServer::json(
-        jsonText({{QStringLiteral("data"), QJsonArray{QJsonObject{{QStringLiteral("embedding"), vectorJson(vector)}}}}}));
+    return LoopbackServer::json(jsonText(
+        {{QStringLiteral("data"), QJsonArray{QJsonObject{{QStringLiteral("embedding"), vectorJson(vector)}}}}}));
 }
 
 inline const Embedding &unitVector() {
@@ -165,7 +170,8 @@ protected:
 
     void useProvider(Provider provider) {
         ModelSettings settings;
-        settings.provider = provider == Provider::local ? ModelProviderKind::localOllama : ModelProviderKind::vercelGateway;
+        settings.provider =
+            provider == Provider::local ? ModelProviderKind::localOllama : ModelProviderKind::vercelGateway;
         settings.ollamaEndpoint = server.url().toString();
         settings.save();
     }

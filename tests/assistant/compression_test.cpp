@@ -28,7 +28,8 @@ TEST_F(CompressionTest, StoresTheSummaryAndTheFirstEightItems) {
     const auto stored = compressWith(u"{\"summary\":\"Chatted about tea.\",\"memories\":["_qs + items(10) + u"]}"_qs);
     ASSERT_EQ(stored.size(), 9);
     EXPECT_EQ(stored[0], std::make_pair(Kind::summary, u"Chatted about tea."_qs));
-    for (int i = 1; i <= 8; ++i) EXPECT_EQ(stored[i], std::make_pair(Kind::semantic, QStringLiteral("Durable fact %1").arg(i)));
+    for (int i = 1; i <= 8; ++i)
+        EXPECT_EQ(stored[i], std::make_pair(Kind::semantic, QStringLiteral("Durable fact %1").arg(i)));
 
     const QList<MemoryRecord> records = storedRecords();
     EXPECT_DOUBLE_EQ(records[0].importance, 0.55);
@@ -45,14 +46,16 @@ TEST_F(CompressionTest, StoresTheSummaryAndTheFirstEightItems) {
         u"(semantic) and repeated requested ways of working (procedural). Omit small talk, assistant claims, and "
         u"sensitive facts unless the user explicitly asked to remember them. Do not infer.\n"
         u"user: I love green tea\nassistant: Noted!"_qs));
-    const QJsonObject schema = body.value(u"response_format"_qs).toObject().value(u"json_schema"_qs).toObject().value(u"schema"_qs).toObject();
+    const QJsonObject schema =
+        body.value(u"response_format"_qs).toObject().value(u"json_schema"_qs).toObject().value(u"schema"_qs).toObject();
     const QJsonObject expectedSchema = QJsonDocument::fromJson(R"({"type":"object",
         "properties":{"summary":{"type":"string"},
                       "memories":{"type":"array","items":{"type":"object",
                           "properties":{"kind":{"type":"string","enum":["semantic","procedural"]},
                                         "text":{"type":"string"},"importance":{"type":"number"}},
                           "required":["kind","text","importance"]}}},
-        "required":["summary","memories"]})").object();
+        "required":["summary","memories"]})")
+                                           .object();
     EXPECT_EQ(schema, expectedSchema);
     EXPECT_EQ(server.requests("/v1/embeddings").size(), 9u);
 }

@@ -16,11 +16,13 @@ class PromptTest : public EngineHarness {};
 
 TEST_F(PromptTest, WholePromptMatchesTheHandWrittenText) {
     AssistantEngine &engine = makeEngine(Provider::local);
-    engine.appearance = PetAppearance(PetAppearance::Color::mint, {PetAppearance::Accessory::bow, PetAppearance::Accessory::star},
-                                      PetAppearance::Style::tamagotchi);
+    engine.appearance =
+        PetAppearance(PetAppearance::Color::mint, {PetAppearance::Accessory::bow, PetAppearance::Accessory::star},
+                      PetAppearance::Style::tamagotchi);
     const IntegrationSettings switches{true, false, true};
-    const QList<MemoryRecord> memories{record(MemoryRecord::Kind::semantic, QStringLiteral("Likes green tea")),
-                                       record(MemoryRecord::Kind::summary, QStringLiteral("Talked about\nthe trip to Lyon"))};
+    const QList<MemoryRecord> memories{
+        record(MemoryRecord::Kind::semantic, QStringLiteral("Likes green tea")),
+        record(MemoryRecord::Kind::summary, QStringLiteral("Talked about\nthe trip to Lyon"))};
 
     const QByteArray expected = fixture(QStringLiteral("assistant/system-prompt.txt"));
     const QByteArray actual = engine.systemPrompt(memories, switches).toUtf8();
@@ -36,8 +38,8 @@ TEST_F(PromptTest, AppearanceIntegrationsAndEmptyMemory) {
     EXPECT_TRUE(prompt.contains(QStringLiteral("Current appearance: sky, smooth style, accessories: none.\n")));
     EXPECT_TRUE(prompt.contains(QStringLiteral(
         "Enabled integrations: Apple Notes enabled;\nApple Calendar disabled;\nApple Music disabled.\n")));
-    EXPECT_TRUE(prompt.endsWith(QStringLiteral(
-        "Relevant memory (may be incomplete; do not invent beyond it):\nNo relevant saved memories.")));
+    EXPECT_TRUE(prompt.endsWith(
+        QStringLiteral("Relevant memory (may be incomplete; do not invent beyond it):\nNo relevant saved memories.")));
     // The one line with straight quotes keeps them.
     EXPECT_TRUE(prompt.contains(QStringLiteral("Be clear that using a cloud model is not \"completely local.\"\n")));
 }
@@ -61,13 +63,14 @@ TEST(LocalTimeContext, OffsetsAndTheZeroOffsetZ) {
         SCOPED_TRACE(row.zone);
         const QTimeZone zone(row.zone);
         ASSERT_TRUE(zone.isValid());
-        const QString expected = QStringLiteral("Current Mac local date and time: ") + QLatin1String(row.timestamp) +
-                                 QStringLiteral(".\nMac timezone: ") + QLatin1String(row.zone) +
-                                 QStringLiteral(", UTC offset ") + QLatin1String(row.offset) +
-                                 QStringLiteral(".\nCalendar tool timestamps labeled “local time” are already converted "
-                                                "to this Mac’s\ntimezone and are authoritative. Never describe a "
-                                                "timestamp ending in Z as local:\nZ means UTC and must be converted "
-                                                "before presenting it to the user.");
+        const QString expected =
+            QStringLiteral("Current Mac local date and time: ") + QLatin1String(row.timestamp) +
+            QStringLiteral(".\nMac timezone: ") + QLatin1String(row.zone) + QStringLiteral(", UTC offset ") +
+            QLatin1String(row.offset) +
+            QStringLiteral(".\nCalendar tool timestamps labeled “local time” are already converted "
+                           "to this Mac’s\ntimezone and are authoritative. Never describe a "
+                           "timestamp ending in Z as local:\nZ means UTC and must be converted "
+                           "before presenting it to the user.");
         EXPECT_EQ(AssistantEngine::currentLocalTimeContext(now, zone), expected);
     }
 }
@@ -95,7 +98,8 @@ TEST(ArchitectureExplanation, TriggersInAnyLetterCase) {
     const QString text = *AssistantEngine::architectureExplanation(QStringLiteral("privacy"));
     EXPECT_EQ(text.count(QLatin1Char('\n')), 13);
     EXPECT_TRUE(text.startsWith(QStringLiteral("Tiny transparent-cat explanation:\n\nI’m a small floating Mac app.")));
-    EXPECT_TRUE(text.contains(QStringLiteral("\n\nMy “thinking brain” depends on the setting you choose:\n\n• Varur AV Uravava: ")));
+    EXPECT_TRUE(text.contains(
+        QStringLiteral("\n\nMy “thinking brain” depends on the setting you choose:\n\n• Varur AV Uravava: ")));
     EXPECT_TRUE(text.contains(QStringLiteral("can be included in a model request—so “stored locally” does not mean")));
     EXPECT_TRUE(text.endsWith(QStringLiteral("Cute, yes. Credential snitch, absolutely not.")));
 }

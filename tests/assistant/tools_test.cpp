@@ -4,9 +4,7 @@
 
 namespace {
 
-QJsonValue asJson(const JSONValue &value) {
-    return QJsonDocument::fromJson("[" + value.toJson() + "]").array().at(0);
-}
+QJsonValue asJson(const JSONValue &value) { return QJsonDocument::fromJson("[" + value.toJson() + "]").array().at(0); }
 
 QStringList toolNames(const QList<JSONValue::Object> &tools) {
     QStringList names;
@@ -75,7 +73,8 @@ TEST(ToolCatalog, ActivityPhrases) {
 // Refusals and argument checks: the integration is never touched.
 TEST_F(ToolsTest, RefusalsComeBackAsToolErrors) {
     makeEngine(Provider::local);
-    const JSONValue::Object fullEvent{{u"title"_qs, u"Lunch"}, {u"start"_qs, u"2026-03-15T12:00:00+01:00"},
+    const JSONValue::Object fullEvent{{u"title"_qs, u"Lunch"},
+                                      {u"start"_qs, u"2026-03-15T12:00:00+01:00"},
                                       {u"end"_qs, u"2026-03-15T13:00:00+01:00"}};
     const struct {
         IntegrationSettings switches;
@@ -83,29 +82,49 @@ TEST_F(ToolsTest, RefusalsComeBackAsToolErrors) {
         const char *input;
         const char16_t *result;
     } rows[] = {
-        {{false, true, true}, call(u"create_apple_note"_qs, {{u"title"_qs, u"a"}, {u"body"_qs, u"b"}}), "save a note",
+        {{false, true, true},
+         call(u"create_apple_note"_qs, {{u"title"_qs, u"a"}, {u"body"_qs, u"b"}}),
+         "save a note",
          u"Tool error: Apple Notes is disabled in Settings."},
         {{false, true, true}, call(u"update_apple_note"_qs), "x", u"Tool error: Apple Notes is disabled in Settings."},
         {{true, false, true}, call(u"read_calendar"_qs), "x", u"Tool error: Apple Calendar is disabled in Settings."},
-        {{true, false, true}, call(u"create_calendar_event"_qs, fullEvent), "add a meeting",
+        {{true, false, true},
+         call(u"create_calendar_event"_qs, fullEvent),
+         "add a meeting",
          u"Tool error: Apple Calendar is disabled in Settings."},
-        {{true, true, false}, call(u"control_apple_music"_qs), "x", u"Tool error: Apple Music is disabled in Settings."},
-        {{true, true, true}, call(u"create_apple_note"_qs, {{u"title"_qs, 3}, {u"body"_qs, u"b"}}), "x",
-         u"Tool error: title and body are required."},
-        {{true, true, true}, call(u"create_apple_note"_qs, {{u"title"_qs, u"a"}}), "x",
+        {{true, true, false},
+         call(u"control_apple_music"_qs),
+         "x",
+         u"Tool error: Apple Music is disabled in Settings."},
+        {{true, true, true},
+         call(u"create_apple_note"_qs, {{u"title"_qs, 3}, {u"body"_qs, u"b"}}),
+         "x",
          u"Tool error: title and body are required."},
         {{true, true, true},
-         call(u"update_apple_note"_qs, {{u"title"_qs, u"a"}, {u"body"_qs, u"b"}, {u"mode"_qs, u"Append"}}), "x",
+         call(u"create_apple_note"_qs, {{u"title"_qs, u"a"}}),
+         "x",
+         u"Tool error: title and body are required."},
+        {{true, true, true},
+         call(u"update_apple_note"_qs, {{u"title"_qs, u"a"}, {u"body"_qs, u"b"}, {u"mode"_qs, u"Append"}}),
+         "x",
          u"Tool error: exact title, body, and update mode are required."},
-        {{true, true, true}, call(u"read_calendar"_qs, {{u"start"_qs, u"2026-03-15T00:00:00Z"}}), "x",
+        {{true, true, true},
+         call(u"read_calendar"_qs, {{u"start"_qs, u"2026-03-15T00:00:00Z"}}),
+         "x",
          u"Tool error: calendar start and end are required."},
         // The explicit-request check comes before the arguments.
-        {{true, true, true}, call(u"create_calendar_event"_qs), "what is on tomorrow?",
+        {{true, true, true},
+         call(u"create_calendar_event"_qs),
+         "what is on tomorrow?",
          u"Tool error: no explicit request to change Calendar was detected. Ask the user to clearly say they want the "
          u"event added."},
-        {{true, true, true}, call(u"create_calendar_event"_qs, {{u"title"_qs, u"Lunch"}}), "add a meeting",
+        {{true, true, true},
+         call(u"create_calendar_event"_qs, {{u"title"_qs, u"Lunch"}}),
+         "add a meeting",
          u"Tool error: event title, start, and end are required."},
-        {{true, true, true}, call(u"control_apple_music"_qs, {{u"action"_qs, true}}), "x",
+        {{true, true, true},
+         call(u"control_apple_music"_qs, {{u"action"_qs, true}}),
+         "x",
          u"Tool error: a music action is required."},
         {{true, true, true}, call(u"remember"_qs, {{u"kind"_qs, u"semantic"}}), "x", u"Tool error: fact is required."},
         {{true, true, true}, call(u"open_browser"_qs), "x", u"Tool error: unknown tool open_browser."},
@@ -133,27 +152,29 @@ TEST_F(ToolsTest, IntegrationsGetTheirArgumentsAndFailuresBecomeText) {
         const char16_t *result;
         const char16_t *logged;
     } rows[] = {
-        {call(u"create_apple_note"_qs, {{u"title"_qs, u"Groceries"}, {u"body"_qs, u""}}), "save a note", ok,
-         u"done", u"create|Groceries|"},
+        {call(u"create_apple_note"_qs, {{u"title"_qs, u"Groceries"}, {u"body"_qs, u""}}), "save a note", ok, u"done",
+         u"create|Groceries|"},
         {call(u"update_apple_note"_qs, {{u"title"_qs, u"Groceries"}, {u"body"_qs, u"eggs"}, {u"mode"_qs, u"replace"}}),
          "x", ok, u"done", u"update|Groceries|eggs|replace"},
         {call(u"update_apple_note"_qs, {{u"title"_qs, u"Groceries"}, {u"body"_qs, u"milk"}, {u"mode"_qs, u"append"}}),
          "x", u"No note titled “Groceries” was found."_qs, u"Tool error: No note titled “Groceries” was found.",
          u"update|Groceries|milk|append"},
-        {call(u"read_calendar"_qs, {{u"start"_qs, u"2026-03-15T00:00:00+01:00"}, {u"end"_qs, u"2026-03-16T00:00:00+01:00"}}),
+        {call(u"read_calendar"_qs,
+              {{u"start"_qs, u"2026-03-15T00:00:00+01:00"}, {u"end"_qs, u"2026-03-16T00:00:00+01:00"}}),
          "what's on?", ok, u"done", u"events|2026-03-15T00:00:00+01:00|2026-03-16T00:00:00+01:00"},
         {call(u"create_calendar_event"_qs, {{u"title"_qs, u"Lunch"},
-                                             {u"start"_qs, u"2026-03-15T12:00:00+01:00"},
-                                             {u"end"_qs, u"2026-03-15T13:00:00+01:00"},
-                                             {u"location"_qs, u"Café"},
-                                             {u"notes"_qs, 7}}),
+                                            {u"start"_qs, u"2026-03-15T12:00:00+01:00"},
+                                            {u"end"_qs, u"2026-03-15T13:00:00+01:00"},
+                                            {u"location"_qs, u"Café"},
+                                            {u"notes"_qs, 7}}),
          "Please add a meeting for lunch", ok, u"done",
          u"create|Lunch|2026-03-15T12:00:00+01:00|2026-03-15T13:00:00+01:00|Café|<none>"},
         {call(u"read_calendar"_qs, {{u"start"_qs, u"a"}, {u"end"_qs, u"b"}}), "x", u"Calendar access was denied."_qs,
          u"Tool error: Calendar access was denied.", u"events|a|b"},
         {call(u"control_apple_music"_qs, {{u"action"_qs, u"pause"}}), "pause", ok, u"done", u"perform|pause|<none>"},
         {call(u"control_apple_music"_qs, {{u"action"_qs, u"play"}, {u"query"_qs, u"zzz"}}), "play zzz",
-         u"Apple Music could not find “zzz”."_qs, u"Tool error: Apple Music could not find “zzz”.", u"perform|play|zzz"},
+         u"Apple Music could not find “zzz”."_qs, u"Tool error: Apple Music could not find “zzz”.",
+         u"perform|play|zzz"},
     };
     QStringList log;
     for (const auto &row : rows) {
@@ -196,7 +217,8 @@ TEST_F(ToolsTest, RememberWithoutAnEmbeddingStillStores) {
     server.route("/api/embed", [](const LoopbackServer::Request &) { return LoopbackServer::json("{}", 500); });
     makeEngine(Provider::local);
     await(models->discoverModels());
-    EXPECT_EQ(run(call(u"remember"_qs, {{u"fact"_qs, u"Allergic to cats"}})), QStringLiteral("Remembered locally: Allergic to cats"));
+    EXPECT_EQ(run(call(u"remember"_qs, {{u"fact"_qs, u"Allergic to cats"}})),
+              QStringLiteral("Remembered locally: Allergic to cats"));
     const QList<MemoryRecord> stored = storedRecords();
     ASSERT_EQ(stored.size(), 1);
     EXPECT_FALSE(stored[0].embedding.has_value());
@@ -220,15 +242,18 @@ TEST_F(ToolsTest, AppearanceChangesAreSavedAndAnnounced) {
          PetAppearance(C::mint, {A::bow, A::star}, S::tamagotchi),
          "Appearance updated: mint, tamagotchi style, accessories: bow, star."},
         // Unknown colour and style keep the look; a missing list keeps the accessories.
-        {{{u"color"_qs, u"blue"}, {u"style"_qs, u"Smooth"}}, PetAppearance(C::mint, {A::bow, A::star}, S::tamagotchi),
+        {{{u"color"_qs, u"blue"}, {u"style"_qs, u"Smooth"}},
+         PetAppearance(C::mint, {A::bow, A::star}, S::tamagotchi),
          "Appearance updated: mint, tamagotchi style, accessories: bow, star."},
         {{{u"accessories"_qs, JSONValue::Array{u"star", u"bow", u"star", u"hat", 3}}},
          PetAppearance(C::mint, {A::star, A::bow}, S::tamagotchi),
          "Appearance updated: mint, tamagotchi style, accessories: star, bow."},
-        {{{u"accessories"_qs, u"bow"}}, PetAppearance(C::mint, {A::star, A::bow}, S::tamagotchi),
+        {{{u"accessories"_qs, u"bow"}},
+         PetAppearance(C::mint, {A::star, A::bow}, S::tamagotchi),
          "Appearance updated: mint, tamagotchi style, accessories: star, bow."},
         {{{u"accessories"_qs, JSONValue::Array{u"Bow"}}, {u"style"_qs, u"smooth"}, {u"color"_qs, u"charcoal"}},
-         PetAppearance(C::charcoal, {}, S::smooth), "Appearance updated: charcoal, smooth style, accessories: none."},
+         PetAppearance(C::charcoal, {}, S::smooth),
+         "Appearance updated: charcoal, smooth style, accessories: none."},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.result);

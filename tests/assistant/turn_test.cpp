@@ -30,7 +30,8 @@ TEST_F(TurnTest, LocalModelAskingForToolsForeverGetsThreePassesAndFourRequests) 
         ollamaCall(u"create_apple_note"_qs, {{u"title"_qs, u"Groceries"_qs}, {u"body"_qs, u"milk"_qs}}),
         ollamaCall(u"set_pet_appearance"_qs, {{u"color"_qs, u"mint"_qs}}),
     };
-    server.route("/api/chat", [calls](const LoopbackServer::Request &) { return ollamaChat(u"  still busy \n"_qs, calls); });
+    server.route("/api/chat",
+                 [calls](const LoopbackServer::Request &) { return ollamaChat(u"  still busy \n"_qs, calls); });
     notes->answer.text = QStringLiteral("Created note “Groceries”.");
     AssistantEngine &engine = makeEngine(Provider::local);
 
@@ -71,11 +72,12 @@ TEST_F(TurnTest, LocalModelAskingForToolsForeverGetsThreePassesAndFourRequests) 
 }
 
 TEST_F(TurnTest, GatewayContinuationCarriesThreeMessagesAndNoTools) {
-    server.script("/v1/chat/completions",
-                  {gatewayChat(QString(), {gatewayCall(u"call_1"_qs, u"create_apple_note"_qs,
-                                                       {{u"title"_qs, u"Groceries"_qs}, {u"body"_qs, u"milk"_qs}})}),
-                   gatewayChat(u"Saved your groceries."_qs,
-                               {gatewayCall(u"call_2"_qs, u"create_apple_note"_qs, {{u"title"_qs, u"Again"_qs}, {u"body"_qs, u"x"_qs}})})});
+    server.script(
+        "/v1/chat/completions",
+        {gatewayChat(QString(), {gatewayCall(u"call_1"_qs, u"create_apple_note"_qs,
+                                             {{u"title"_qs, u"Groceries"_qs}, {u"body"_qs, u"milk"_qs}})}),
+         gatewayChat(u"Saved your groceries."_qs, {gatewayCall(u"call_2"_qs, u"create_apple_note"_qs,
+                                                               {{u"title"_qs, u"Again"_qs}, {u"body"_qs, u"x"_qs}})})});
     notes->answer.text = QStringLiteral("Created note “Groceries”.");
     AssistantEngine &engine = makeEngine(Provider::gateway);
 
