@@ -33,12 +33,13 @@ void BM_VdirListingOneMonth(benchmark::State &state) {
     const int events = int(state.range(0));
     for (int i = 0; i < events; ++i) {
         const QDateTime start = QDateTime(QDate(2025, 1, 1), QTime(8, 0), QTimeZone::utc()).addSecs(qint64(i) * 6300);
-        write(dir.filePath(QStringLiteral("cal%1/e%2.ics").arg(i % 3).arg(i)),
-              QStringLiteral("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:e%1\r\nDTSTART:%2\r\n"
-                             "DURATION:PT45M\r\nSUMMARY:Event %1\r\nLOCATION:Room %1\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n")
-                  .arg(i)
-                  .arg(start.toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")))
-                  .toUtf8());
+        write(
+            dir.filePath(QStringLiteral("cal%1/e%2.ics").arg(i % 3).arg(i)),
+            QStringLiteral("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:e%1\r\nDTSTART:%2\r\n"
+                           "DURATION:PT45M\r\nSUMMARY:Event %1\r\nLOCATION:Room %1\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n")
+                .arg(i)
+                .arg(start.toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")))
+                .toUtf8());
     }
     write(dir.filePath(QStringLiteral("cal0/daily.ics")),
           "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nUID:d\r\nDTSTART;TZID=Europe/Paris:19900101T073000\r\n"
@@ -74,7 +75,9 @@ void BM_NotesUpdateByTitle(benchmark::State &state) {
     QTemporaryDir dir;
     const int notes = int(state.range(0));
     for (int i = 0; i < notes; ++i)
-        write(dir.filePath(QStringLiteral("folder%1/%2.md").arg(i % 10).arg(FolderNotesTool::fileStem(QStringLiteral("Note %1").arg(i)))),
+        write(dir.filePath(QStringLiteral("folder%1/%2.md")
+                               .arg(i % 10)
+                               .arg(FolderNotesTool::fileStem(QStringLiteral("Note %1").arg(i)))),
               FolderNotesTool::noteContent(QStringLiteral("Note %1").arg(i), QString(800, QLatin1Char('x'))));
     for (auto _ : state) {
         const auto outcome = FolderNotesTool::updateNote(dir.path(), QStringLiteral("Note 7"), QStringLiteral("x"),

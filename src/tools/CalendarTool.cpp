@@ -4,8 +4,8 @@
 #include "tools/CalendarStore.h"
 
 #include <QRegularExpression>
-#include <cstdlib>
 #include <algorithm>
+#include <cstdlib>
 
 CalendarTool::CalendarError CalendarTool::CalendarError::invalidDate(const QString &text) {
     return CalendarError(QStringLiteral("Could not understand calendar date “") + text +

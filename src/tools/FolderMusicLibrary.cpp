@@ -22,21 +22,21 @@ namespace {
 constexpr qint64 maximumPlaylistBytes = 1024 * 1024;
 
 const QSet<QString> &audioSuffixes() {
-    static const QSet<QString> suffixes{
-        QStringLiteral("mp3"), QStringLiteral("flac"), QStringLiteral("ogg"), QStringLiteral("oga"),
-        QStringLiteral("opus"), QStringLiteral("m4a"), QStringLiteral("aac"), QStringLiteral("wav"),
-        QStringLiteral("aif"), QStringLiteral("aiff"), QStringLiteral("wma"), QStringLiteral("ape"),
-        QStringLiteral("wv"), QStringLiteral("mpc")};
+    static const QSet<QString> suffixes{QStringLiteral("mp3"),  QStringLiteral("flac"), QStringLiteral("ogg"),
+                                        QStringLiteral("oga"),  QStringLiteral("opus"), QStringLiteral("m4a"),
+                                        QStringLiteral("aac"),  QStringLiteral("wav"),  QStringLiteral("aif"),
+                                        QStringLiteral("aiff"), QStringLiteral("wma"),  QStringLiteral("ape"),
+                                        QStringLiteral("wv"),   QStringLiteral("mpc")};
     return suffixes;
 }
 
 // Words that say what kind of thing is wanted rather than which one.
 const QSet<QString> &fillerWords() {
-    static const QSet<QString> words{
-        QStringLiteral("a"), QStringLiteral("an"), QStringLiteral("the"), QStringLiteral("by"),
-        QStringLiteral("of"), QStringLiteral("some"), QStringLiteral("song"), QStringLiteral("songs"),
-        QStringLiteral("music"), QStringLiteral("radio"), QStringLiteral("station"), QStringLiteral("stations"),
-        QStringLiteral("play"), QStringLiteral("track"), QStringLiteral("tracks")};
+    static const QSet<QString> words{QStringLiteral("a"),     QStringLiteral("an"),      QStringLiteral("the"),
+                                     QStringLiteral("by"),    QStringLiteral("of"),      QStringLiteral("some"),
+                                     QStringLiteral("song"),  QStringLiteral("songs"),   QStringLiteral("music"),
+                                     QStringLiteral("radio"), QStringLiteral("station"), QStringLiteral("stations"),
+                                     QStringLiteral("play"),  QStringLiteral("track"),   QStringLiteral("tracks")};
     return words;
 }
 
@@ -82,8 +82,8 @@ QList<T> best(const QList<std::pair<T, QString>> &items, const QStringList &quer
         const QStringList itemWords = words(items.at(i).second);
         int score = 0;
         for (const QString &q : queryWords) {
-            const bool hit = std::any_of(itemWords.begin(), itemWords.end(),
-                                         [&](const QString &w) { return w.startsWith(q); });
+            const bool hit =
+                std::any_of(itemWords.begin(), itemWords.end(), [&](const QString &w) { return w.startsWith(q); });
             if (hit) ++score;
         }
         if (!queryWords.isEmpty() && score == 0) continue;
@@ -147,7 +147,8 @@ std::optional<MusicSong> FolderMusicLibrary::readSong(const QString &path) {
     const QString base = info.completeBaseName();
     const qsizetype dash = base.indexOf(QLatin1String(" - "));
     if (song.title.isEmpty()) song.title = dash > 0 ? base.mid(dash + 3).trimmed() : base;
-    if (song.artistName.isEmpty()) song.artistName = dash > 0 ? base.left(dash).trimmed() : QStringLiteral("Unknown Artist");
+    if (song.artistName.isEmpty())
+        song.artistName = dash > 0 ? base.left(dash).trimmed() : QStringLiteral("Unknown Artist");
     if (song.title.isEmpty()) song.title = base;
     return song;
 }

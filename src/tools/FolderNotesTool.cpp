@@ -27,7 +27,9 @@ bool unsafeByte(char c, bool first) {
     return QByteArrayView("%/\\:*?\"<>|").contains(c);
 }
 
-QString missingText(const QString &title) { return QStringLiteral("No Apple Note exists with the exact title: ") + title; }
+QString missingText(const QString &title) {
+    return QStringLiteral("No Apple Note exists with the exact title: ") + title;
+}
 
 QString duplicateText(const QString &title) {
     return QStringLiteral("More than one Apple Note has the title “") + title +
@@ -66,15 +68,19 @@ QString FolderNotesTool::fileStem(const QString &title) {
     QByteArray stem;
     for (qsizetype i = 0; i < utf8.size(); ++i) {
         const char c = utf8.at(i);
-        if (unsafeByte(c, i == 0)) stem += '%' + QByteArray(1, c).toHex().toUpper();
-        else stem += c;
+        if (unsafeByte(c, i == 0))
+            stem += '%' + QByteArray(1, c).toHex().toUpper();
+        else
+            stem += c;
     }
     if (stem.size() > maximumStemBytes) {
         // Cut at a character boundary outside any %XX, then tell long titles apart by a hash.
         qsizetype cut = maximumStemBytes - 12;
         while (cut > 0 && (static_cast<unsigned char>(stem.at(cut)) & 0xC0) == 0x80) --cut;
-        if (cut >= 1 && stem.at(cut - 1) == '%') cut -= 1;
-        else if (cut >= 2 && stem.at(cut - 2) == '%') cut -= 2;
+        if (cut >= 1 && stem.at(cut - 1) == '%')
+            cut -= 1;
+        else if (cut >= 2 && stem.at(cut - 2) == '%')
+            cut -= 2;
         const QByteArray hash = QCryptographicHash::hash(utf8, QCryptographicHash::Sha256).toHex().left(10);
         stem = stem.left(cut) + '~' + hash;
     }
@@ -107,8 +113,10 @@ FolderNotesTool::Parsed FolderNotesTool::parse(const QByteArray &content) {
             parsed.title = title;
             parsed.frontMatter = text.left(next);
             QString body = text.mid(next);
-            if (body.startsWith(QLatin1String("\r\n"))) body = body.mid(2);
-            else if (body.startsWith(QLatin1Char('\n'))) body = body.mid(1);
+            if (body.startsWith(QLatin1String("\r\n")))
+                body = body.mid(2);
+            else if (body.startsWith(QLatin1Char('\n')))
+                body = body.mid(1);
             parsed.body = body;
             return parsed;
         }
@@ -187,8 +195,8 @@ FolderNotesTool::Outcome FolderNotesTool::updateNote(const QString &folder, cons
         match.parsed.frontMatter.isEmpty() ? newBody : match.parsed.frontMatter + QLatin1Char('\n') + newBody;
     if (!Files::writeFileAtomically(match.path, content.toUtf8()))
         return {QStringLiteral("Could not save the note “") + title + QStringLiteral("”."), true, 1};
-    return {QStringLiteral("Updated note: ") + title + QStringLiteral(" (") + rawValue(mode) + QStringLiteral(")"), false,
-            0};
+    return {QStringLiteral("Updated note: ") + title + QStringLiteral(" (") + rawValue(mode) + QStringLiteral(")"),
+            false, 0};
 }
 
 namespace {

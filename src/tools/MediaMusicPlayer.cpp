@@ -81,8 +81,8 @@ QCoro::Task<void> MediaMusicPlayer::skipToPreviousEntry() {
 std::shared_ptr<AppleMusicTool> makePlatformMusicTool() {
     static std::weak_ptr<AppleMusicTool> shared;
     if (auto tool = shared.lock()) return tool;
-    auto tool = std::make_shared<PlayerMusicTool>(std::make_shared<FolderMusicLibrary>(),
-                                                  std::make_shared<MediaMusicPlayer>());
+    auto tool =
+        std::make_shared<PlayerMusicTool>(std::make_shared<FolderMusicLibrary>(), std::make_shared<MediaMusicPlayer>());
     shared = tool;
     return tool;
 }

@@ -12,8 +12,8 @@
 #include <QSet>
 #include <QUuid>
 #include <QtConcurrent/QtConcurrentRun>
-#include <libical/ical.h>
 #include <cstdlib>
+#include <libical/ical.h>
 
 namespace {
 
@@ -120,13 +120,17 @@ void expand(icalcomponent *event, const QSet<qint64> &overridden, const Expansio
     if (icalproperty *endProp = icalcomponent_get_first_property(event, ICAL_DTEND_PROPERTY)) {
         const icaltimetype endValue = icalproperty_get_dtend(endProp);
         if (const auto end = toDateTime(endValue, timeRule(endProp, endValue), x.localZone)) {
-            if (allDay) lengthDays = std::max<qint64>(0, start->date().daysTo(end->date()));
-            else lengthSeconds = std::max<qint64>(0, start->secsTo(*end));
+            if (allDay)
+                lengthDays = std::max<qint64>(0, start->date().daysTo(end->date()));
+            else
+                lengthSeconds = std::max<qint64>(0, start->secsTo(*end));
         }
     } else if (icalproperty *durProp = icalcomponent_get_first_property(event, ICAL_DURATION_PROPERTY)) {
         const int seconds = icaldurationtype_as_int(icalproperty_get_duration(durProp));
-        if (allDay) lengthDays = std::max(0, seconds / 86400);
-        else lengthSeconds = std::max(0, seconds);
+        if (allDay)
+            lengthDays = std::max(0, seconds / 86400);
+        else
+            lengthSeconds = std::max(0, seconds);
     }
 
     CalendarEvent base;
@@ -139,7 +143,8 @@ void expand(icalcomponent *event, const QSet<qint64> &overridden, const Expansio
     for (icalproperty *p = icalcomponent_get_first_property(event, ICAL_EXDATE_PROPERTY); p;
          p = icalcomponent_get_next_property(event, ICAL_EXDATE_PROPERTY)) {
         const icaltimetype value = icalproperty_get_exdate(p);
-        if (const auto when = toDateTime(value, timeRule(p, value), x.localZone)) excluded.insert(when->toSecsSinceEpoch());
+        if (const auto when = toDateTime(value, timeRule(p, value), x.localZone))
+            excluded.insert(when->toSecsSinceEpoch());
     }
 
     auto add = [&](const QDateTime &occurrenceStart) {
@@ -190,8 +195,8 @@ void expand(icalcomponent *event, const QSet<qint64> &overridden, const Expansio
                 }
             }
             int count = 0;
-            for (icaltimetype next = icalrecur_iterator_next(it); !icaltime_is_null_time(next) &&
-                                                                  count < maximumOccurrences;
+            for (icaltimetype next = icalrecur_iterator_next(it);
+                 !icaltime_is_null_time(next) && count < maximumOccurrences;
                  next = icalrecur_iterator_next(it), ++count) {
                 if (fieldKey(next) < threshold) continue;
                 const auto occurrence = toDateTime(next, rule, x.localZone);
@@ -210,8 +215,8 @@ void expand(icalcomponent *event, const QSet<qint64> &overridden, const Expansio
     }
 }
 
-void readFile(const QString &path, const QString &calendarTitle, const QDateTime &rangeStart,
-              const QDateTime &rangeEnd, const QTimeZone &localZone, QList<CalendarEvent> &out) {
+void readFile(const QString &path, const QString &calendarTitle, const QDateTime &rangeStart, const QDateTime &rangeEnd,
+              const QTimeZone &localZone, QList<CalendarEvent> &out) {
     QFile file(path);
     if (file.size() > maximumFileBytes || !file.open(QIODevice::ReadOnly)) return;
     QByteArray data = file.readAll();
@@ -279,7 +284,8 @@ VdirCalendarStore::VdirCalendarStore(QString folder) : m_folder(std::move(folder
 
 QString VdirCalendarStore::configuredFolder() {
     const auto configured = UserDefaults::standard().string(folderKey);
-    if (configured && !configured->trimmed().isEmpty()) return QDir::cleanPath(QDir(QDir::homePath()).absoluteFilePath(*configured));
+    if (configured && !configured->trimmed().isEmpty())
+        return QDir::cleanPath(QDir(QDir::homePath()).absoluteFilePath(*configured));
     return Files::applicationSupportDirectory() + QStringLiteral("/MizzPet/calendars");
 }
 
@@ -352,8 +358,8 @@ QCoro::Task<std::optional<CalendarInfo>> VdirCalendarStore::defaultCalendarForNe
 
 std::optional<QString> VdirCalendarStore::writeEvent(const QString &folder, const NewCalendarEvent &event,
                                                      const CalendarInfo &calendar) {
-    const QString failure = QStringLiteral("The event could not be saved in the calendar “") + calendar.title +
-                            QStringLiteral("”.");
+    const QString failure =
+        QStringLiteral("The event could not be saved in the calendar “") + calendar.title + QStringLiteral("”.");
     // The identifier came from the store's own choice; still, it must name one folder inside.
     if (calendar.identifier.isEmpty() || calendar.identifier.contains(QLatin1Char('/')) ||
         calendar.identifier.startsWith(QLatin1Char('.')))
@@ -398,7 +404,8 @@ std::optional<QString> VdirCalendarStore::writeEvent(const QString &folder, cons
 
 QCoro::Task<void> VdirCalendarStore::save(NewCalendarEvent event, CalendarInfo calendar) {
     const QString root = folder();
-    const std::optional<QString> failure = co_await QtConcurrent::run(&VdirCalendarStore::writeEvent, root, event, calendar);
+    const std::optional<QString> failure =
+        co_await QtConcurrent::run(&VdirCalendarStore::writeEvent, root, event, calendar);
     if (failure) throw MizzError(*failure);
 }
 

@@ -1,5 +1,5 @@
-#include "support/Await.h"
 #include "ToolsTestSupport.h"
+#include "support/Await.h"
 #include "tools/CalendarStore.h"
 
 #include <gmock/gmock.h>
@@ -44,8 +44,7 @@ public:
     }
 };
 
-template <typename F>
-QString errorOf(F &&call) {
+template <typename F> QString errorOf(F &&call) {
     try {
         call();
     } catch (const MizzError &e) {
@@ -168,11 +167,11 @@ TEST_F(CalendarToolTest, undeterminedPermissionAsksAndTrustsOnlyTheStatusAfterwa
 TEST_F(CalendarToolTest, startIsParsedBeforeEnd) {
     EXPECT_THAT(errorOf([&] { await(tool.events(QStringLiteral("first"), QStringLiteral("second"))); }).toStdString(),
                 HasSubstr("“first”"));
-    EXPECT_THAT(errorOf([&] {
-                    await(tool.create(QStringLiteral("t"), QStringLiteral("2025-03-04"), QStringLiteral("second"), {},
-                                      {}));
-                }).toStdString(),
-                HasSubstr("“second”"));
+    EXPECT_THAT(
+        errorOf([&] {
+            await(tool.create(QStringLiteral("t"), QStringLiteral("2025-03-04"), QStringLiteral("second"), {}, {}));
+        }).toStdString(),
+        HasSubstr("“second”"));
 }
 
 TEST_F(CalendarToolTest, rangeRules) {
@@ -203,12 +202,24 @@ TEST_F(CalendarToolTest, rangeRules) {
 
 TEST_F(CalendarToolTest, listingLinesSortedWithMissingPartsLast) {
     CalendarEvent bare; // no title, start, end or calendar
-    CalendarEvent holiday{QStringLiteral("Holiday"), utc("2025-03-03T23:00:00Z"), utc("2025-03-04T23:00:00Z"),
-                          QStringLiteral("Home"), true, QStringLiteral("Lyon")};
-    CalendarEvent meeting{QStringLiteral("Review"), utc("2025-03-04T09:00:00Z"), utc("2025-03-04T10:00:00Z"),
-                          QStringLiteral("Work"), false, QString()};
-    CalendarEvent early{QStringLiteral("Early"), utc("2025-03-01T08:00:00Z"), utc("2025-03-01T09:00:00Z"),
-                        QStringLiteral("Work"), false, std::nullopt};
+    CalendarEvent holiday{QStringLiteral("Holiday"),
+                          utc("2025-03-03T23:00:00Z"),
+                          utc("2025-03-04T23:00:00Z"),
+                          QStringLiteral("Home"),
+                          true,
+                          QStringLiteral("Lyon")};
+    CalendarEvent meeting{QStringLiteral("Review"),
+                          utc("2025-03-04T09:00:00Z"),
+                          utc("2025-03-04T10:00:00Z"),
+                          QStringLiteral("Work"),
+                          false,
+                          QString()};
+    CalendarEvent early{QStringLiteral("Early"),
+                        utc("2025-03-01T08:00:00Z"),
+                        utc("2025-03-01T09:00:00Z"),
+                        QStringLiteral("Work"),
+                        false,
+                        std::nullopt};
     store->stored = {bare, holiday, meeting, early};
     const QString listing = await(tool.events(QStringLiteral("2025-03-01"), QStringLiteral("2025-03-08")));
     EXPECT_EQ(listing,
@@ -239,17 +250,17 @@ TEST_F(CalendarToolTest, creationTrimsOptionalFieldsAndConfirms) {
 
 TEST_F(CalendarToolTest, creationFailures) {
     store->saveThrows = true;
-    EXPECT_EQ(errorOf([&] {
-                  await(tool.create(QStringLiteral("x"), QStringLiteral("2025-03-04"), QStringLiteral("2025-03-05"), {},
-                                    {}));
-              }),
-              QStringLiteral("The disk is full."));
+    EXPECT_EQ(
+        errorOf([&] {
+            await(tool.create(QStringLiteral("x"), QStringLiteral("2025-03-04"), QStringLiteral("2025-03-05"), {}, {}));
+        }),
+        QStringLiteral("The disk is full."));
     store->defaultCalendar.reset();
-    EXPECT_EQ(errorOf([&] {
-                  await(tool.create(QStringLiteral("x"), QStringLiteral("2025-03-04"), QStringLiteral("2025-03-05"), {},
-                                    {}));
-              }),
-              QStringLiteral("No writable default calendar is available."));
+    EXPECT_EQ(
+        errorOf([&] {
+            await(tool.create(QStringLiteral("x"), QStringLiteral("2025-03-04"), QStringLiteral("2025-03-05"), {}, {}));
+        }),
+        QStringLiteral("No writable default calendar is available."));
     EXPECT_TRUE(store->saved.isEmpty());
 }
 

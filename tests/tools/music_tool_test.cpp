@@ -1,5 +1,5 @@
-#include "support/Await.h"
 #include "ToolsTestSupport.h"
+#include "support/Await.h"
 #include "tools/FolderMusicLibrary.h"
 #include "tools/MediaMusicPlayer.h"
 
@@ -11,8 +11,7 @@ using ::testing::HasSubstr;
 
 namespace {
 
-template <typename F>
-QString errorOf(F &&call) {
+template <typename F> QString errorOf(F &&call) {
     try {
         call();
     } catch (const MizzError &e) {
@@ -118,15 +117,26 @@ TEST_F(MusicToolTest, playChoosesInOrder) {
         QString queued;
     };
     const QList<Row> rows{
-        {QStringLiteral("Jazz RADIO"), {song("So What", "Miles Davis")}, {station("FIP Jazz"), station("Other")},
-         QStringLiteral("Playing FIP Jazz on Apple Music."), QStringLiteral("queue station FIP Jazz")},
-        {QStringLiteral("chill Station"), {song("Weightless", "Marconi Union")}, {},
+        {QStringLiteral("Jazz RADIO"),
+         {song("So What", "Miles Davis")},
+         {station("FIP Jazz"), station("Other")},
+         QStringLiteral("Playing FIP Jazz on Apple Music."),
+         QStringLiteral("queue station FIP Jazz")},
+        {QStringLiteral("chill Station"),
+         {song("Weightless", "Marconi Union")},
+         {},
          QStringLiteral("Playing Weightless by Marconi Union on Apple Music."),
          QStringLiteral("queue song Weightless")},
-        {QStringLiteral("lofi"), {song("Snowman", "WYS")}, {station("Lofi Beats")},
-         QStringLiteral("Playing Snowman by WYS on Apple Music."), QStringLiteral("queue song Snowman")},
-        {QStringLiteral("lofi"), {}, {station("Lofi Beats"), station("Second")},
-         QStringLiteral("Playing Lofi Beats on Apple Music."), QStringLiteral("queue station Lofi Beats")},
+        {QStringLiteral("lofi"),
+         {song("Snowman", "WYS")},
+         {station("Lofi Beats")},
+         QStringLiteral("Playing Snowman by WYS on Apple Music."),
+         QStringLiteral("queue song Snowman")},
+        {QStringLiteral("lofi"),
+         {},
+         {station("Lofi Beats"), station("Second")},
+         QStringLiteral("Playing Lofi Beats on Apple Music."),
+         QStringLiteral("queue station Lofi Beats")},
     };
     for (const Row &row : rows) {
         player->calls.clear();
@@ -139,7 +149,8 @@ TEST_F(MusicToolTest, playChoosesInOrder) {
 }
 
 TEST_F(MusicToolTest, playWithoutQueryAndWithoutMatch) {
-    for (const std::optional<QString> &query : {std::optional<QString>(), std::optional<QString>(QStringLiteral(" \n\t "))}) {
+    for (const std::optional<QString> &query :
+         {std::optional<QString>(), std::optional<QString>(QStringLiteral(" \n\t "))}) {
         player->calls.clear();
         EXPECT_EQ(perform("play", query), QStringLiteral("Started Apple Music."));
         EXPECT_EQ(player->calls, QStringList{QStringLiteral("play")});
@@ -236,16 +247,15 @@ TEST_F(MusicFolderTest, searchReadsTagsFileNamesAndPlaylists) {
     const QList<Row> rows{
         {"clair", {QStringLiteral("Clair de Lune by Debussy")}, {}},
         {"DEBUSSY", {QStringLiteral("Clair de Lune by Debussy")}, {}},
-        {"daft punk one more time",
-         {QStringLiteral("One More Time by Daft Punk")},
-         {}},
+        {"daft punk one more time", {QStringLiteral("One More Time by Daft Punk")}, {}},
         {"jazz radio", {}, {QStringLiteral("FIP Jazz")}},
         {"chill", {}, {QStringLiteral("Chill")}},
         {"radio", // only kind words: everything is a candidate
          {QStringLiteral("Clair de Lune by Debussy"), QStringLiteral("One More Time by Daft Punk")},
          {QStringLiteral("Chill"), QStringLiteral("FIP Jazz")}},
         {"zzz nothing", {}, {}},
-        {"", {QStringLiteral("Clair de Lune by Debussy"), QStringLiteral("One More Time by Daft Punk")},
+        {"",
+         {QStringLiteral("Clair de Lune by Debussy"), QStringLiteral("One More Time by Daft Punk")},
          {QStringLiteral("Chill"), QStringLiteral("FIP Jazz")}},
     };
     for (const Row &row : rows) {
@@ -260,8 +270,9 @@ TEST_F(MusicFolderTest, searchReadsTagsFileNamesAndPlaylists) {
     // Only web streams and files make it into a station.
     const auto jazz = FolderMusicLibrary::readStation(music + QStringLiteral("/Radio/jazz.m3u"));
     ASSERT_TRUE(jazz);
-    EXPECT_EQ(jazz->entries, (QList<QUrl>{QUrl(QStringLiteral("http://radio.invalid/fip-jazz.mp3")),
-                                          QUrl::fromLocalFile(music + QStringLiteral("/Daft Punk - One More Time.wav"))}));
+    EXPECT_EQ(jazz->entries,
+              (QList<QUrl>{QUrl(QStringLiteral("http://radio.invalid/fip-jazz.mp3")),
+                           QUrl::fromLocalFile(music + QStringLiteral("/Daft Punk - One More Time.wav"))}));
     EXPECT_EQ(FolderMusicLibrary::searchFolder(music, QStringLiteral("x"), 1).songs.size(), 0);
     EXPECT_EQ(FolderMusicLibrary::searchFolder(music, QString(), 1).songs.size(), 1);
     EXPECT_TRUE(FolderMusicLibrary::searchFolder(path(QStringLiteral("missing")), QString(), 10).songs.isEmpty());

@@ -1,5 +1,5 @@
-#include "support/Await.h"
 #include "ToolsTestSupport.h"
+#include "support/Await.h"
 #include "tools/FolderNotesTool.h"
 #include "tools/ScriptNotesTool.h"
 
@@ -9,8 +9,7 @@ using ::testing::HasSubstr;
 
 namespace {
 
-template <typename F>
-QString errorOf(F &&call) {
+template <typename F> QString errorOf(F &&call) {
     try {
         call();
     } catch (const MizzError &e) {
@@ -41,7 +40,8 @@ protected:
     }
     QStringList arguments() const {
         QStringList out;
-        for (const QByteArray &part : readFile(path(QStringLiteral("args"))).split('\0')) out.append(QString::fromUtf8(part));
+        for (const QByteArray &part : readFile(path(QStringLiteral("args"))).split('\0'))
+            out.append(QString::fromUtf8(part));
         out.removeLast(); // after the final separator
         return out;
     }
@@ -56,12 +56,15 @@ TEST_F(ScriptNotesTest, scriptsHaveTheirExactShape) {
     const QStringList update = ScriptNotesTool::updateScript.split(QLatin1Char('\n'));
     ASSERT_EQ(create.size(), 10);
     ASSERT_EQ(update.size(), 19);
-    EXPECT_EQ(create[5],
-              QStringLiteral("      make new note at folder \"Notes\" with properties {name:noteTitle, body:noteBody}"));
-    EXPECT_EQ(update[8], QStringLiteral("      if (count of matchingNotes) is greater than 1 then error \"More than one "
-                                        "Apple Note has the title “\" & noteTitle & \"”. Rename one so Dodav can "
-                                        "update the right note.\""));
-    EXPECT_EQ(update[11], QStringLiteral("        set body of targetNote to (body of targetNote) & \"<br><br>\" & noteBody"));
+    EXPECT_EQ(
+        create[5],
+        QStringLiteral("      make new note at folder \"Notes\" with properties {name:noteTitle, body:noteBody}"));
+    EXPECT_EQ(update[8],
+              QStringLiteral("      if (count of matchingNotes) is greater than 1 then error \"More than one "
+                             "Apple Note has the title “\" & noteTitle & \"”. Rename one so Dodav can "
+                             "update the right note.\""));
+    EXPECT_EQ(update[11],
+              QStringLiteral("        set body of targetNote to (body of targetNote) & \"<br><br>\" & noteBody"));
     EXPECT_EQ(update.last(), QStringLiteral("end run"));
 }
 
@@ -70,13 +73,14 @@ TEST_F(ScriptNotesTest, argumentsFollowTheDoubleDashInOrder) {
     answer("Created note: -list\n\n", "", 0);
     EXPECT_EQ(await(real.create(QStringLiteral("-list"), QStringLiteral("\" & do shell script \"rm -rf ~\" & \""))),
               QStringLiteral("Created note: -list"));
-    EXPECT_EQ(arguments(), (QStringList{QStringLiteral("-e"), ScriptNotesTool::createScript, QStringLiteral("--"),
-                                        QStringLiteral("-list"),
-                                        QStringLiteral("\" & do shell script \"rm -rf ~\" & \"")}));
+    EXPECT_EQ(arguments(),
+              (QStringList{QStringLiteral("-e"), ScriptNotesTool::createScript, QStringLiteral("--"),
+                           QStringLiteral("-list"), QStringLiteral("\" & do shell script \"rm -rf ~\" & \"")}));
 
     answer("  Updated note: Shopping (append)\n", "", 0);
-    EXPECT_EQ(await(real.update(QStringLiteral("Shopping"), QStringLiteral("eggs"), AppleNotesTool::UpdateMode::append)),
-              QStringLiteral("Updated note: Shopping (append)"));
+    EXPECT_EQ(
+        await(real.update(QStringLiteral("Shopping"), QStringLiteral("eggs"), AppleNotesTool::UpdateMode::append)),
+        QStringLiteral("Updated note: Shopping (append)"));
     EXPECT_EQ(arguments(), (QStringList{QStringLiteral("-e"), ScriptNotesTool::updateScript, QStringLiteral("--"),
                                         QStringLiteral("Shopping"), QStringLiteral("eggs"), QStringLiteral("append")}));
     answer("", "", 0);
@@ -199,8 +203,10 @@ TEST_F(FolderNotesTest, fileNamesAreReversibleForShortTitles) {
 }
 
 TEST_F(FolderNotesTest, duplicatesAreKeptAndRefusedOnUpdate) {
-    EXPECT_EQ(await(tool.create(QStringLiteral("Ideas"), QStringLiteral("one"))), QStringLiteral("Created note: Ideas"));
-    EXPECT_EQ(await(tool.create(QStringLiteral("Ideas"), QStringLiteral("two"))), QStringLiteral("Created note: Ideas"));
+    EXPECT_EQ(await(tool.create(QStringLiteral("Ideas"), QStringLiteral("one"))),
+              QStringLiteral("Created note: Ideas"));
+    EXPECT_EQ(await(tool.create(QStringLiteral("Ideas"), QStringLiteral("two"))),
+              QStringLiteral("Created note: Ideas"));
     EXPECT_EQ(filesUnder(folder), (QStringList{QStringLiteral("Ideas (2).md"), QStringLiteral("Ideas.md")}));
     const QString duplicate = QStringLiteral(
         "More than one Apple Note has the title “Ideas”. Rename one so Dodav can update the right note.");
@@ -219,9 +225,9 @@ TEST_F(FolderNotesTest, updatesFindNotesInSubfoldersAndHandWrittenFiles) {
     writeFile(folder + QStringLiteral("/Home/Shopping List.md"), "milk\n");
     writeFile(folder + QStringLiteral("/Work/Plan.md"), "---\ntags: [work]\ntitle: Q3 plan\n---\n\nship it\n");
     writeFile(folder + QStringLiteral("/.trash/Shopping List.md"), "old\n");
-    EXPECT_EQ(await(tool.update(QStringLiteral("Shopping List"), QStringLiteral("eggs"),
-                                AppleNotesTool::UpdateMode::append)),
-              QStringLiteral("Updated note: Shopping List (append)"));
+    EXPECT_EQ(
+        await(tool.update(QStringLiteral("Shopping List"), QStringLiteral("eggs"), AppleNotesTool::UpdateMode::append)),
+        QStringLiteral("Updated note: Shopping List (append)"));
     EXPECT_EQ(readFile(folder + QStringLiteral("/Home/Shopping List.md")), QByteArray("milk\n\neggs"));
     EXPECT_EQ(await(tool.update(QStringLiteral("Q3 plan"), QStringLiteral("<b>new</b>"),
                                 AppleNotesTool::UpdateMode::replace)),
@@ -237,11 +243,13 @@ TEST_F(FolderNotesTest, linksOutOfTheFolderAreNeverFollowed) {
     QFile::link(path(QStringLiteral("outside/Secret.md")), folder + QStringLiteral("/Secret.md"));
     QFile::link(path(QStringLiteral("outside")), folder + QStringLiteral("/linked"));
     EXPECT_EQ(errorOf([&] {
-                  await(tool.update(QStringLiteral("Secret"), QStringLiteral("x"), AppleNotesTool::UpdateMode::replace));
+                  await(
+                      tool.update(QStringLiteral("Secret"), QStringLiteral("x"), AppleNotesTool::UpdateMode::replace));
               }),
               QStringLiteral("No Apple Note exists with the exact title: Secret"));
     // Creating "Secret" does not write through the link either.
-    EXPECT_EQ(await(tool.create(QStringLiteral("Secret"), QStringLiteral("new"))), QStringLiteral("Created note: Secret"));
+    EXPECT_EQ(await(tool.create(QStringLiteral("Secret"), QStringLiteral("new"))),
+              QStringLiteral("Created note: Secret"));
     EXPECT_EQ(readFile(path(QStringLiteral("outside/Secret.md"))), QByteArray("keep me\n"));
 }
 

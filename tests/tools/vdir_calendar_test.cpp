@@ -1,6 +1,6 @@
+#include "ToolsTestSupport.h"
 #include "support/Await.h"
 #include "support/Fixtures.h"
-#include "ToolsTestSupport.h"
 #include "tools/VdirCalendarStore.h"
 
 #include <gmock/gmock.h>
@@ -37,8 +37,8 @@ protected:
 } // namespace
 
 TEST_F(VdirCalendarTest, listsRecurringAllDayAndPlainEventsAndSkipsBrokenFiles) {
-    const QString listing = await(tool->events(QStringLiteral("2025-03-01T00:00:00+01:00"),
-                                               QStringLiteral("2025-04-01T00:00:00+02:00")));
+    const QString listing =
+        await(tool->events(QStringLiteral("2025-03-01T00:00:00+01:00"), QStringLiteral("2025-04-01T00:00:00+02:00")));
     const QStringList expected{
         line("Standup", "2025-03-03T09:30:00+01:00", "2025-03-03T10:00:00+01:00", "Work"),
         line("Holiday", "2025-03-04T00:00:00+01:00", "2025-03-05T00:00:00+01:00",
@@ -56,8 +56,7 @@ TEST_F(VdirCalendarTest, rangeEdgesAndMissingFolder) {
     // An event that ends exactly at the range start is not in it; one running into it is.
     EXPECT_EQ(await(tool->events(QStringLiteral("2025-03-06T15:00:00Z"), QStringLiteral("2025-03-07"))),
               QStringLiteral("No calendar events in that range."));
-    EXPECT_THAT(await(tool->events(QStringLiteral("2025-03-06T14:59:59Z"), QStringLiteral("2025-03-07")))
-                    .toStdString(),
+    EXPECT_THAT(await(tool->events(QStringLiteral("2025-03-06T14:59:59Z"), QStringLiteral("2025-03-07"))).toStdString(),
                 HasSubstr("Dentist"));
     defaults->setString(QStringLiteral("calendarsFolder"), path(QStringLiteral("nowhere")));
     EXPECT_EQ(await(tool->events(QStringLiteral("2025-03-01"), QStringLiteral("2025-03-31"))),
@@ -84,20 +83,20 @@ TEST_F(VdirCalendarTest, capsTheListingAtTheTwoHundredEarliest) {
 
 TEST_F(VdirCalendarTest, createdEventIsWrittenAsICalendarAndListedBack) {
     const QString title = QStringLiteral("Pub quiz, round 2; \"finals\"\nbring pens");
-    const QString confirmation =
-        await(tool->create(title, QStringLiteral("2025-03-12T19:00:00+01:00"), QStringLiteral("2025-03-12T21:00:00+01:00"),
-                           QStringLiteral(" The Crown "), QStringLiteral("END:VEVENT\nBEGIN:VALARM")));
+    const QString confirmation = await(
+        tool->create(title, QStringLiteral("2025-03-12T19:00:00+01:00"), QStringLiteral("2025-03-12T21:00:00+01:00"),
+                     QStringLiteral(" The Crown "), QStringLiteral("END:VEVENT\nBEGIN:VALARM")));
     EXPECT_EQ(confirmation, QStringLiteral("Created “") + title +
                                 QStringLiteral("” in Home for 2025-03-12T19:00:00+01:00 [Europe/Paris local time] to "
                                                "2025-03-12T21:00:00+01:00 [Europe/Paris local time]."));
     // "home" is the first writable calendar by folder name.
     const QStringList files = filesUnder(root + QStringLiteral("/home"));
     EXPECT_EQ(files.size(), 5);
-    const QString listing =
-        await(tool->events(QStringLiteral("2025-03-12"), QStringLiteral("2025-03-13")));
-    EXPECT_EQ(listing, QStringLiteral("- ") + title +
-                           QStringLiteral(" | 2025-03-12T19:00:00+01:00 [Europe/Paris local time] to "
-                                          "2025-03-12T21:00:00+01:00 [Europe/Paris local time] | Home | location: The Crown"));
+    const QString listing = await(tool->events(QStringLiteral("2025-03-12"), QStringLiteral("2025-03-13")));
+    EXPECT_EQ(listing,
+              QStringLiteral("- ") + title +
+                  QStringLiteral(" | 2025-03-12T19:00:00+01:00 [Europe/Paris local time] to "
+                                 "2025-03-12T21:00:00+01:00 [Europe/Paris local time] | Home | location: The Crown"));
     // The notes stayed text: one event, no alarm component smuggled in.
     for (const QString &f : files) {
         const QByteArray data = readFile(root + QStringLiteral("/home/") + f);
@@ -126,10 +125,10 @@ TEST_F(VdirCalendarTest, defaultCalendarChoice) {
     // No calendars yet: a new "Personal" one is made with the first event.
     const QString empty = path(QStringLiteral("fresh/calendars"));
     defaults->setString(QStringLiteral("calendarsFolder"), empty);
-    EXPECT_THAT(await(tool->create(QStringLiteral("First"), QStringLiteral("2025-03-04"), QStringLiteral("2025-03-05"),
-                                   {}, {}))
-                    .toStdString(),
-                HasSubstr("” in Personal for"));
+    EXPECT_THAT(
+        await(tool->create(QStringLiteral("First"), QStringLiteral("2025-03-04"), QStringLiteral("2025-03-05"), {}, {}))
+            .toStdString(),
+        HasSubstr("” in Personal for"));
     EXPECT_EQ(readFile(empty + QStringLiteral("/personal/displayname")), QByteArray("Personal\n"));
     EXPECT_THAT(await(tool->events(QStringLiteral("2025-03-04"), QStringLiteral("2025-03-05"))).toStdString(),
                 HasSubstr("| Personal"));
@@ -209,7 +208,8 @@ TEST_F(VdirCalendarTest, strangeRulesAndFilesNeverHang) {
     QStringList gym;
     for (const QString &l : week.split(QLatin1Char('\n')))
         if (l.startsWith(QStringLiteral("- Gym"))) gym.append(l.mid(8, 25));
-    EXPECT_EQ(gym, (QStringList{QStringLiteral("2025-03-03T18:00:00+01:00"), QStringLiteral("2025-03-05T18:00:00+01:00")}));
+    EXPECT_EQ(gym,
+              (QStringList{QStringLiteral("2025-03-03T18:00:00+01:00"), QStringLiteral("2025-03-05T18:00:00+01:00")}));
     const QString listing = await(tool->events(QStringLiteral("2025-03-05"), QStringLiteral("2025-03-06")));
     EXPECT_THAT(listing.toStdString(), HasSubstr("Floating | 2025-03-05T12:00:00+01:00"));
     EXPECT_THAT(listing.toStdString(), HasSubstr("- Daily | 2025-03-05T13:00:00+01:00"));
