@@ -1,6 +1,12 @@
 #include "app/AppDelegate.h"
 
 #include "app/PetPanel.h"
+#include "assistant/AssistantEngine.h"
+#include "chat/ChatPanelController.h"
+#include "chat/SpeechPanel.h"
+#include "settings/SettingsWindowController.h"
+#include "widgets/MessageBoxAlertPresenter.h"
+#include "platform/Alerts.h"
 #include "pet/PetView.h"
 #include "platform/BundleInfo.h"
 #include "updates/UpdateChecker.h"
@@ -9,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
@@ -22,6 +29,9 @@ struct AppDelegate::Impl {
     std::unique_ptr<PetPanel> panel;
     QPointer<PetView> petView;
     std::unique_ptr<UpdateChecker> updateChecker = std::make_unique<UpdateChecker>();
+    std::shared_ptr<AssistantEngine> engine;
+    std::unique_ptr<ChatPanelController> chat;
+    std::unique_ptr<SettingsWindowController> settings;
     Hooks hooks;
 };
 
@@ -49,12 +59,14 @@ void AppDelegate::applicationDidFinishLaunching() {
     // 2. Main menu.
     installMainMenu();
 
-    // 3–5. Wiring point: create the AssistantEngine, the ChatPanelController and the
-    // SettingsWindowController here, give them the engine, and call setHooks() with their
-    // toggle/hide/show operations; connect chat.onMoodChange to setPetMood(),
-    // settings.onSettingsSaved to the chat's status line ("Connected · " + text),
-    // chat.onSettingsRequested to the settings' show() and engine.onAppearanceChange to
-    // setPetAppearance(), each capturing its target weakly.
+    // Questions (consent, "Forget Everything", update notices) appear as message boxes that
+    // never run a nested event loop.
+    AlertPresenter::setShared(std::make_shared<MessageBoxAlertPresenter>());
+
+    // 3–5. The engine, then the chat and settings controllers that share it.
+    d->engine = std::make_shared<AssistantEngine>();
+    d->chat = std::make_unique<ChatPanelController>(*d->engine);
+    d->settings = std::make_unique<SettingsWindowController>(d->engine);
 
     // 6. The panel at the bottom-right corner of the main screen's available area.
     d->panel = std::make_unique<PetPanel>();
@@ -80,6 +92,33 @@ void AppDelegate::applicationDidFinishLaunching() {
     view->onDragStarted = [self] {
         if (self && self->d->hooks.hideChat) self->d->hooks.hideChat();
     };
+
+    // The neighbours' callbacks, in the launch order of the pet's own.
+    QPointer<ChatPanelController> chat(d->chat.get());
+    QPointer<SettingsWindowController> settings(d->settings.get());
+    setHooks({[chat](QRect frame) {
+                  if (chat) chat->toggle(frame);
+              },
+              [chat] {
+                  if (chat) chat->hide();
+              },
+              [settings] {
+                  if (settings) settings->show();
+              }});
+    d->chat->onMoodChange = [self](PetMood mood) {
+        if (self) self->setPetMood(mood);
+    };
+    d->chat->onSettingsRequested = [settings] {
+        if (settings) settings->show();
+    };
+    d->settings->onSettingsSaved = [chat](const QString &text) {
+        if (chat) chat->setStatus(QStringLiteral("Connected · ") + text);
+    };
+    d->engine->onAppearanceChange = [self](const PetAppearance &appearance) {
+        if (self) self->setPetAppearance(appearance);
+    };
+    if (d->chat->window()) installShortcuts(d->chat->window());
+    if (d->settings->window()) installShortcuts(d->settings->window());
 
     // 9. Shown without taking focus from whatever the user is doing.
     installShortcuts(d->panel.get());
@@ -118,6 +157,8 @@ QMenuBar *AppDelegate::mainMenu() const { return d->menuBar.get(); }
 PetPanel *AppDelegate::panel() const { return d->panel.get(); }
 PetView *AppDelegate::petView() const { return d->petView; }
 UpdateChecker &AppDelegate::updateChecker() const { return *d->updateChecker; }
+ChatPanelController *AppDelegate::chatController() const { return d->chat.get(); }
+AssistantEngine *AppDelegate::engine() const { return d->engine.get(); }
 QAction *AppDelegate::quitAction() const { return d->quit; }
 
 void AppDelegate::installShortcuts(QWidget *window) const {

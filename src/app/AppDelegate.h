@@ -15,6 +15,8 @@ class QWidget;
 class PetPanel;
 class PetView;
 class UpdateChecker;
+class ChatPanelController;
+class AssistantEngine;
 
 // Owns everything that lives for the whole run and wires it together at launch.
 class AppDelegate : public QObject {
@@ -53,6 +55,8 @@ public:
     PetPanel *panel() const;
     PetView *petView() const;
     UpdateChecker &updateChecker() const;
+    ChatPanelController *chatController() const;
+    AssistantEngine *engine() const;
     QAction *quitAction() const;
 
     static constexpr int chatDelayMs = 200;

@@ -21,8 +21,9 @@ std::optional<QByteArray> readFile(const QString &path) {
 
 bool writeFileAtomically(const QString &path, const QByteArray &data) {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (file.write(data) != data.size()) {
+    // Unbuffered, so a short write (full disk, size limit) shows up here and not after commit.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
+    if (file.write(data) != data.size() || file.error() != QFileDevice::NoError) {
         file.cancelWriting();
         return false;
     }

@@ -43,6 +43,8 @@ QCoro::Task<HttpResponse> QtHttpClient::send(HttpRequest request, CancellationTo
     const auto idle = std::min(request.timeout, idleTimeout);
     req.setTransferTimeout(int(idle.count()));
     if (request.revalidateWithServer) req.setRawHeader("Cache-Control", "no-cache");
+    if (!request.followRedirects)
+        req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
 
     std::unique_ptr<QNetworkReply> reply;
     if (request.method == "GET")

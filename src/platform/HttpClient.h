@@ -17,6 +17,8 @@ struct HttpRequest {
     QByteArray body;
     std::chrono::milliseconds timeout{60'000};
     bool revalidateWithServer = false; // never answer from a cache
+    // Off for requests that carry a credential: Qt would forward it to the redirect target.
+    bool followRedirects = true;
 };
 
 struct HttpResponse {
