@@ -2,6 +2,7 @@
 // with the memory store at its working size (1,000 records of about 700 characters with
 // 1,024-dimension embeddings). The engine's own time is the turn's wall time minus the time
 // its HTTP requests spent waiting for the server.
+#include "support/Await.h"
 #include "assistant/AssistantEngine.h"
 #include "memory/MemoryFile.h"
 #include "memory/MemoryStore.h"
@@ -37,29 +38,6 @@ namespace {
 constexpr int kRecords = 1000;
 constexpr int kDimensions = 1024;
 
-template <typename T> T await(QCoro::Task<T> &&task) {
-    QEventLoop loop;
-    std::optional<T> result;
-    bool done = false;
-    auto runner = [](QCoro::Task<T> t, QEventLoop &l, bool &d, std::optional<T> &r) -> QCoro::Task<> {
-        r.emplace(co_await std::move(t));
-        d = true;
-        l.quit();
-    }(std::move(task), loop, done, result);
-    if (!done) loop.exec();
-    return std::move(*result);
-}
-
-void await(QCoro::Task<> &&task) {
-    QEventLoop loop;
-    bool done = false;
-    auto runner = [](QCoro::Task<> t, QEventLoop &l, bool &d) -> QCoro::Task<> {
-        co_await std::move(t);
-        d = true;
-        l.quit();
-    }(std::move(task), loop, done);
-    if (!done) loop.exec();
-}
 
 // ---- the data ----
 

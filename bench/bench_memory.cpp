@@ -1,5 +1,6 @@
 // The memory store at its working size: 1,000 records (750 episodic, 48 summaries, the rest
 // semantic and procedural), texts of about 700 characters, 1,024-dimension embeddings.
+#include "support/Await.h"
 #include "memory/MemoryFile.h"
 #include "memory/MemoryRanking.h"
 #include "memory/MemoryStore.h"
@@ -59,29 +60,6 @@ private:
     int m_depth = 0;
 };
 
-template <typename T> T await(QCoro::Task<T> &&task) {
-    QEventLoop loop;
-    std::optional<T> result;
-    bool done = false;
-    auto runner = [](QCoro::Task<T> t, QEventLoop &l, bool &d, std::optional<T> &r) -> QCoro::Task<> {
-        r.emplace(co_await std::move(t));
-        d = true;
-        l.quit();
-    }(std::move(task), loop, done, result);
-    if (!done) loop.exec();
-    return std::move(*result);
-}
-
-void await(QCoro::Task<> &&task) {
-    QEventLoop loop;
-    bool done = false;
-    auto runner = [](QCoro::Task<> t, QEventLoop &l, bool &d) -> QCoro::Task<> {
-        co_await std::move(t);
-        d = true;
-        l.quit();
-    }(std::move(task), loop, done);
-    if (!done) loop.exec();
-}
 
 // ---- the data set ----
 

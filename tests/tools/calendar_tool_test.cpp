@@ -1,3 +1,4 @@
+#include "support/ErrorOf.h"
 #include "ToolsTestSupport.h"
 #include "support/Await.h"
 #include "tools/CalendarStore.h"
@@ -44,14 +45,6 @@ public:
     }
 };
 
-template <typename F> QString errorOf(F &&call) {
-    try {
-        call();
-    } catch (const MizzError &e) {
-        return e.description();
-    }
-    return QStringLiteral("<no error>");
-}
 
 const QString denied = CalendarTool::CalendarError::denied().description();
 const QString invalidRange = CalendarTool::CalendarError::invalidRange().description();

@@ -1,3 +1,4 @@
+#include "support/ErrorOf.h"
 #include "ToolsTestSupport.h"
 #include "support/Await.h"
 #include "tools/FolderMusicLibrary.h"
@@ -11,14 +12,6 @@ using ::testing::HasSubstr;
 
 namespace {
 
-template <typename F> QString errorOf(F &&call) {
-    try {
-        call();
-    } catch (const MizzError &e) {
-        return e.description();
-    }
-    return QStringLiteral("<no error>");
-}
 
 MusicSong song(const char *title, const char *artist) {
     return {QString::fromUtf8(title), QString::fromUtf8(artist), QUrl(QStringLiteral("file:///music/x.wav"))};

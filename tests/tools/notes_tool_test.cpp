@@ -1,3 +1,4 @@
+#include "support/ErrorOf.h"
 #include "ToolsTestSupport.h"
 #include "support/Await.h"
 #include "tools/FolderNotesTool.h"
@@ -9,14 +10,6 @@ using ::testing::HasSubstr;
 
 namespace {
 
-template <typename F> QString errorOf(F &&call) {
-    try {
-        call();
-    } catch (const MizzError &e) {
-        return e.description();
-    }
-    return QStringLiteral("<no error>");
-}
 
 // A real program in place of osascript: it records its arguments (NUL-separated) and answers
 // with the output, error text and exit status the test prepared.
