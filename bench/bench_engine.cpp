@@ -2,7 +2,7 @@
 // with the memory store at its working size (1,000 records of about 700 characters with
 // 1,024-dimension embeddings). The engine's own time is the turn's wall time minus the time
 // its HTTP requests spent waiting for the server.
-#include "support/Await.h"
+#include "MemoryDataSet.h"
 #include "assistant/AssistantEngine.h"
 #include "memory/MemoryFile.h"
 #include "memory/MemoryStore.h"
@@ -10,6 +10,7 @@
 #include "platform/HttpClient.h"
 #include "platform/UserDefaults.h"
 #include "providers/ModelService.h"
+#include "support/Await.h"
 #include "tools/AppleMusicTool.h"
 #include "tools/AppleNotesTool.h"
 #include "tools/CalendarTool.h"
@@ -35,51 +36,14 @@
 
 namespace {
 
-constexpr int kRecords = 1000;
-constexpr int kDimensions = 1024;
+using namespace benchdata;
 
-
-// ---- the data ----
-
-QString words(std::mt19937 &rng, int characters) {
-    static const char *syllables[] = {"ka", "lo", "mi",  "ren", "to", "sa",  "vel", "dor", "qui", "ne",
-                                      "pa", "zu", "tem", "ol",  "ri", "ban", "ce",  "gho", "ly",  "wen"};
-    QString text;
-    while (text.size() < characters) {
-        if (!text.isEmpty()) text += QLatin1Char(' ');
-        const int parts = 1 + int(rng() % 3);
-        for (int p = 0; p < parts; ++p) text += QLatin1String(syllables[rng() % 20]);
-    }
-    return text;
-}
-
-Embedding randomVector(std::mt19937 &rng) {
-    std::normal_distribution<float> normal(0.0f, 0.03f);
-    Embedding v(kDimensions);
-    for (float &f : v) f = normal(rng);
-    return v;
-}
+// Shorter texts for queries and replies, from the same vocabulary as the records.
+QString words(std::mt19937 &rng, int characters) { return sentence(rng, characters); }
 
 void writeMemoryFile(const QString &path) {
-    std::mt19937 rng(42);
-    QList<MemoryRecord> records;
-    const QDateTime start = QDateTime::currentDateTimeUtc().addDays(-80);
-    for (int i = 0; i < kRecords; ++i) {
-        MemoryRecord r;
-        r.id = QUuid::createUuid();
-        r.kind = i < 750   ? MemoryRecord::Kind::episodic
-                 : i < 798 ? MemoryRecord::Kind::summary
-                 : i % 2   ? MemoryRecord::Kind::semantic
-                           : MemoryRecord::Kind::procedural;
-        r.text = words(rng, 700);
-        r.createdAt = start.addSecs(i * 6000);
-        r.lastAccessedAt = r.createdAt;
-        r.importance = double(rng() % 1000) / 1000.0;
-        r.embedding = randomVector(rng);
-        records.append(r);
-    }
     QFile file(path);
-    if (file.open(QIODevice::WriteOnly)) file.write(MemoryFile::encode(records));
+    if (file.open(QIODevice::WriteOnly)) file.write(MemoryFile::encode(dataSet()));
 }
 
 // ---- an instant Ollama-shaped server ----
@@ -89,11 +53,12 @@ public:
     // Episode embeddings (the memory work after a turn) answer after `episodeDelay`.
     explicit ModelServer(std::chrono::milliseconds episodeDelay = {}) {
         std::mt19937 rng(5);
-        QJsonArray vector;
-        for (float f : randomVector(rng)) vector.append(double(f));
-        const std::string embedReply = QJsonDocument(QJsonObject{{QStringLiteral("embeddings"), QJsonArray{vector}}})
-                                           .toJson(QJsonDocument::Compact)
-                                           .toStdString();
+        QJsonArray components;
+        for (float f : benchdata::vector(rng)) components.append(double(f));
+        const std::string embedReply =
+            QJsonDocument(QJsonObject{{QStringLiteral("embeddings"), QJsonArray{components}}})
+                .toJson(QJsonDocument::Compact)
+                .toStdString();
         const std::string reply =
             QJsonDocument(QJsonObject{{QStringLiteral("message"),
                                        QJsonObject{{QStringLiteral("role"), QStringLiteral("assistant")},

@@ -1,20 +1,16 @@
 #include "platform/Alerts.h"
+#include "platform/ServiceSlot.h"
 
-namespace {
-std::shared_ptr<AlertPresenter> &sharedSlot() {
-    static std::shared_ptr<AlertPresenter> presenter;
-    return presenter;
-}
-} // namespace
+using AlertPresenterSlot = ServiceSlot<AlertPresenter, ScriptedAlertPresenter>;
 
 AlertPresenter &AlertPresenter::shared() {
-    auto &slot = sharedSlot();
     // Without a UI (core-only programs) nothing is shown and the default button is taken.
-    if (!slot) slot = std::make_shared<ScriptedAlertPresenter>();
-    return *slot;
+    return *AlertPresenterSlot::get();
 }
 
-void AlertPresenter::setShared(std::shared_ptr<AlertPresenter> presenter) { sharedSlot() = std::move(presenter); }
+void AlertPresenter::setShared(std::shared_ptr<AlertPresenter> presenter) {
+    AlertPresenterSlot::set(std::move(presenter));
+}
 
 QCoro::Task<int> ScriptedAlertPresenter::present(AlertRequest request) {
     m_requests.append(request);

@@ -1,4 +1,5 @@
 #include "platform/BundleInfo.h"
+#include "platform/ServiceSlot.h"
 
 #include "mizzpet_version.h"
 
@@ -8,22 +9,16 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+using BundleInfoSlot = ServiceSlot<BundleInfo, DefaultBundleInfo>;
+
 namespace {
-std::shared_ptr<BundleInfo> &mainSlot() {
-    static std::shared_ptr<BundleInfo> info;
-    return info;
-}
 
 const char *const deploymentKeys[] = {"MizzGatewayAPIKey", "ZavudIdazurOrazADI", "MizzGatewayBaseURL"};
 } // namespace
 
-BundleInfo &BundleInfo::main() {
-    auto &slot = mainSlot();
-    if (!slot) slot = std::make_shared<DefaultBundleInfo>();
-    return *slot;
-}
+BundleInfo &BundleInfo::main() { return *BundleInfoSlot::get(); }
 
-void BundleInfo::setMain(std::shared_ptr<BundleInfo> info) { mainSlot() = std::move(info); }
+void BundleInfo::setMain(std::shared_ptr<BundleInfo> info) { BundleInfoSlot::set(std::move(info)); }
 
 DefaultBundleInfo::DefaultBundleInfo(const QString &infoJsonPath) {
     m_values.insert(QStringLiteral("CFBundleShortVersionString"), QStringLiteral(MIZZPET_VERSION));

@@ -1,24 +1,16 @@
 #include "platform/Clock.h"
+#include "platform/ServiceSlot.h"
 
 #include "platform/Awaitable.h"
 
 #include <QTimer>
 #include <map>
 
-namespace {
-std::shared_ptr<Clock> &systemSlot() {
-    static std::shared_ptr<Clock> clock;
-    return clock;
-}
-} // namespace
+using ClockSlot = ServiceSlot<Clock, SystemClock>;
 
-Clock &Clock::system() {
-    auto &slot = systemSlot();
-    if (!slot) slot = std::make_shared<SystemClock>();
-    return *slot;
-}
+Clock &Clock::system() { return *ClockSlot::get(); }
 
-void Clock::setSystem(std::shared_ptr<Clock> clock) { systemSlot() = std::move(clock); }
+void Clock::setSystem(std::shared_ptr<Clock> clock) { ClockSlot::set(std::move(clock)); }
 
 QCoro::Task<bool> SystemClock::sleep(std::chrono::milliseconds duration, CancellationToken cancel) {
     if (cancel.isCancelled()) co_return false;
@@ -57,14 +49,16 @@ QCoro::Task<bool> ManualClock::sleep(std::chrono::milliseconds duration, Cancell
     if (cancel.isCancelled()) co_return false;
     const qint64 wake = d->elapsedMs + duration.count();
     size_t cancelId = 0;
-    CallbackAwaitable<bool> wait([&](std::function<void(bool)> resume) {
-        auto it = d->sleepers.emplace(wake, resume);
-        auto *impl = d.get();
-        cancelId = cancel.onCancel([impl, it, resume] {
-            impl->sleepers.erase(it);
-            resume(false);
-        });
-    }, CallbackAwaitable<bool>::Resume::direct);
+    CallbackAwaitable<bool> wait(
+        [&](std::function<void(bool)> resume) {
+            auto it = d->sleepers.emplace(wake, resume);
+            auto *impl = d.get();
+            cancelId = cancel.onCancel([impl, it, resume] {
+                impl->sleepers.erase(it);
+                resume(false);
+            });
+        },
+        CallbackAwaitable<bool>::Resume::direct);
     const bool elapsed = co_await wait;
     cancel.remove(cancelId);
     co_return elapsed;

@@ -7,9 +7,7 @@
 
 namespace Files {
 
-QString applicationSupportDirectory() {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-}
+QString applicationSupportDirectory() { return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation); }
 
 bool createDirectory(const QString &path) { return QDir().mkpath(path); }
 

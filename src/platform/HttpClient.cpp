@@ -1,4 +1,5 @@
 #include "platform/HttpClient.h"
+#include "platform/ServiceSlot.h"
 
 #include "platform/MizzError.h"
 
@@ -8,12 +9,7 @@
 #include <QNetworkRequest>
 #include <QPointer>
 
-namespace {
-std::shared_ptr<HttpClient> &sharedSlot() {
-    static std::shared_ptr<HttpClient> client;
-    return client;
-}
-} // namespace
+using HttpClientSlot = ServiceSlot<HttpClient, QtHttpClient>;
 
 QtHttpClient::QtHttpClient() : m_manager(std::make_unique<QNetworkAccessManager>()) {
     // Nothing is cached or kept on disk; cookies stay in memory for this run only.
@@ -23,13 +19,9 @@ QtHttpClient::QtHttpClient() : m_manager(std::make_unique<QNetworkAccessManager>
 
 QtHttpClient::~QtHttpClient() = default;
 
-std::shared_ptr<HttpClient> QtHttpClient::shared() {
-    auto &slot = sharedSlot();
-    if (!slot) slot = std::make_shared<QtHttpClient>();
-    return slot;
-}
+std::shared_ptr<HttpClient> QtHttpClient::shared() { return HttpClientSlot::get(); }
 
-void QtHttpClient::setShared(std::shared_ptr<HttpClient> client) { sharedSlot() = std::move(client); }
+void QtHttpClient::setShared(std::shared_ptr<HttpClient> client) { HttpClientSlot::set(std::move(client)); }
 
 QCoro::Task<HttpResponse> QtHttpClient::send(HttpRequest request, CancellationToken cancel) {
     if (cancel.isCancelled()) throw TransportError(QStringLiteral("The request was cancelled."));

@@ -1,23 +1,15 @@
 #include "platform/ProcessRunner.h"
+#include "platform/ServiceSlot.h"
 
 #include "platform/Awaitable.h"
 
 #include <QProcess>
 
-namespace {
-std::shared_ptr<ProcessRunner> &sharedSlot() {
-    static std::shared_ptr<ProcessRunner> runner;
-    return runner;
-}
-} // namespace
+using ProcessRunnerSlot = ServiceSlot<ProcessRunner, QtProcessRunner>;
 
-ProcessRunner &ProcessRunner::shared() {
-    auto &slot = sharedSlot();
-    if (!slot) slot = std::make_shared<QtProcessRunner>();
-    return *slot;
-}
+ProcessRunner &ProcessRunner::shared() { return *ProcessRunnerSlot::get(); }
 
-void ProcessRunner::setShared(std::shared_ptr<ProcessRunner> runner) { sharedSlot() = std::move(runner); }
+void ProcessRunner::setShared(std::shared_ptr<ProcessRunner> runner) { ProcessRunnerSlot::set(std::move(runner)); }
 
 QCoro::Task<ProcessResult> QtProcessRunner::run(QString program, QStringList arguments) {
     auto process = std::make_shared<QProcess>();

@@ -1,21 +1,13 @@
 #include "platform/UserDefaults.h"
+#include "platform/ServiceSlot.h"
 
 #include <QSettings>
 
-namespace {
-std::shared_ptr<UserDefaults> &standardSlot() {
-    static std::shared_ptr<UserDefaults> defaults;
-    return defaults;
-}
-} // namespace
+using UserDefaultsSlot = ServiceSlot<UserDefaults, QSettingsUserDefaults>;
 
-UserDefaults &UserDefaults::standard() {
-    auto &slot = standardSlot();
-    if (!slot) slot = std::make_shared<QSettingsUserDefaults>();
-    return *slot;
-}
+UserDefaults &UserDefaults::standard() { return *UserDefaultsSlot::get(); }
 
-void UserDefaults::setStandard(std::shared_ptr<UserDefaults> defaults) { standardSlot() = std::move(defaults); }
+void UserDefaults::setStandard(std::shared_ptr<UserDefaults> defaults) { UserDefaultsSlot::set(std::move(defaults)); }
 
 struct QSettingsUserDefaults::Impl {
     std::unique_ptr<QSettings> settings;

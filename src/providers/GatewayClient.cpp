@@ -68,8 +68,8 @@ JSONValue encodeToolCall(const OllamaToolCall &call) {
     JSONValue::Object object{
         {QStringLiteral("id"), call.id.value_or(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper())},
         {QStringLiteral("type"), QStringLiteral("function")},
-        {QStringLiteral("function"), JSONValue::Object{{QStringLiteral("name"), call.function.name},
-                                                       {QStringLiteral("arguments"), argumentText}}},
+        {QStringLiteral("function"),
+         JSONValue::Object{{QStringLiteral("name"), call.function.name}, {QStringLiteral("arguments"), argumentText}}},
     };
     if (call.gatewayExtraContent) object.insert(QStringLiteral("extra_content"), *call.gatewayExtraContent);
     return object;
@@ -77,8 +77,7 @@ JSONValue encodeToolCall(const OllamaToolCall &call) {
 
 // Qt copies the Authorization header onto a redirected request, whatever its new origin, so
 // requests carrying the key must not follow redirects. Takes effect once HttpRequest can say so.
-template <typename Request>
-void refuseRedirects(Request &request) {
+template <typename Request> void refuseRedirects(Request &request) {
     if constexpr (requires { request.followRedirects; }) request.followRedirects = false;
 }
 
@@ -87,16 +86,7 @@ std::optional<Embedding> firstEmbedding(const QByteArray &body) {
     if (!json.isObject()) return std::nullopt;
     const JSONValue data = json.asObject().value(QStringLiteral("data"));
     if (!isListOfObjects(data) || data.asArray().isEmpty()) return std::nullopt;
-    const JSONValue vector = data.asArray().first().asObject().value(QStringLiteral("embedding"));
-    if (!vector.isArray()) return std::nullopt;
-    Embedding values;
-    values.reserve(vector.asArray().size());
-    for (const JSONValue &number : vector.asArray()) {
-        // A component a 32-bit float cannot hold would poison every similarity.
-        if (!number.isNumber() || std::abs(number.asNumber()) > std::numeric_limits<float>::max()) return std::nullopt;
-        values.append(float(number.asNumber()));
-    }
-    return values;
+    return Wire::embeddingFrom(data.asArray().first().asObject().value(QStringLiteral("embedding")));
 }
 
 } // namespace
@@ -110,9 +100,8 @@ GatewayError GatewayError::missingBundledKey() {
 }
 
 GatewayError GatewayError::unsafeBaseURL() {
-    return GatewayError(Kind::unsafeBaseURL,
-                        QStringLiteral("The Vercel AI Gateway address must start with https:// "
-                                       "(plain http is allowed only to this computer)."));
+    return GatewayError(Kind::unsafeBaseURL, QStringLiteral("The Vercel AI Gateway address must start with https:// "
+                                                            "(plain http is allowed only to this computer)."));
 }
 
 GatewayClient::GatewayClient(std::shared_ptr<HttpClient> http, BundleInfo *bundle)
@@ -208,9 +197,8 @@ QCoro::Task<OllamaMessage> GatewayClient::chat(QString model, QList<OllamaMessag
                                                QList<JSONValue::Object> tools) {
     JSONValue::Array encoded;
     for (const OllamaMessage &message : messages) encoded.append(encodeMessage(message));
-    JSONValue::Object body{{QStringLiteral("model"), model},
-                           {QStringLiteral("messages"), encoded},
-                           {QStringLiteral("max_tokens"), 4096}};
+    JSONValue::Object body{
+        {QStringLiteral("model"), model}, {QStringLiteral("messages"), encoded}, {QStringLiteral("max_tokens"), 4096}};
     if (!tools.isEmpty()) {
         JSONValue::Array list;
         for (const auto &tool : tools) list.append(tool);
@@ -222,16 +210,16 @@ QCoro::Task<OllamaMessage> GatewayClient::chat(QString model, QList<OllamaMessag
 QCoro::Task<QString> GatewayClient::structured(QString model, QString prompt, JSONValue::Object schema) {
     const JSONValue::Array messages{JSONValue::Object{{QStringLiteral("role"), QStringLiteral("user")},
                                                       {QStringLiteral("content"), prompt + structuredSuffix}}};
-    JSONValue::Object body{{QStringLiteral("model"), model},
-                           {QStringLiteral("messages"), messages},
-                           {QStringLiteral("temperature"), 0}};
+    JSONValue::Object body{
+        {QStringLiteral("model"), model}, {QStringLiteral("messages"), messages}, {QStringLiteral("temperature"), 0}};
     JSONValue::Object constrained = body;
-    constrained.insert(QStringLiteral("response_format"),
-                       JSONValue::Object{{QStringLiteral("type"), QStringLiteral("json_schema")},
-                                         {QStringLiteral("json_schema"),
-                                          JSONValue::Object{{QStringLiteral("name"), QStringLiteral("mizz_memory_compression")},
-                                                            {QStringLiteral("strict"), true},
-                                                            {QStringLiteral("schema"), schema}}}});
+    constrained.insert(
+        QStringLiteral("response_format"),
+        JSONValue::Object{{QStringLiteral("type"), QStringLiteral("json_schema")},
+                          {QStringLiteral("json_schema"),
+                           JSONValue::Object{{QStringLiteral("name"), QStringLiteral("mizz_memory_compression")},
+                                             {QStringLiteral("strict"), true},
+                                             {QStringLiteral("schema"), schema}}}});
     try {
         const OllamaMessage reply = co_await postChat(std::move(constrained));
         co_return reply.content;

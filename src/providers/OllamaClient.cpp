@@ -40,15 +40,10 @@ std::optional<Embedding> firstEmbedding(const QByteArray &body) {
     const JSONValue list = json.asObject().value(QStringLiteral("embeddings"));
     if (!list.isArray()) return std::nullopt;
     std::optional<Embedding> first;
+    // Every vector must read: one bad number makes the whole reply unreadable.
     for (const JSONValue &vector : list.asArray()) {
-        if (!vector.isArray()) return std::nullopt;
-        Embedding values;
-        values.reserve(vector.asArray().size());
-        for (const JSONValue &number : vector.asArray()) {
-            // A number a 32-bit float cannot hold makes the whole reply unreadable.
-            if (!number.isNumber() || std::abs(number.asNumber()) > std::numeric_limits<float>::max()) return std::nullopt;
-            values.append(float(number.asNumber()));
-        }
+        std::optional<Embedding> values = Wire::embeddingFrom(vector);
+        if (!values) return std::nullopt;
         if (!first) first = std::move(values);
     }
     return first;
@@ -130,9 +125,10 @@ JSONValue OllamaClient::encodeMessage(const OllamaMessage &message) {
     if (message.toolCalls && !message.toolCalls->isEmpty()) {
         JSONValue::Array calls;
         for (const OllamaToolCall &call : *message.toolCalls) {
-            calls.append(JSONValue::Object{
-                {QStringLiteral("function"), JSONValue::Object{{QStringLiteral("name"), call.function.name},
-                                                               {QStringLiteral("arguments"), call.function.arguments}}}});
+            calls.append(
+                JSONValue::Object{{QStringLiteral("function"),
+                                   JSONValue::Object{{QStringLiteral("name"), call.function.name},
+                                                     {QStringLiteral("arguments"), call.function.arguments}}}});
         }
         object.insert(QStringLiteral("tool_calls"), calls);
     }
@@ -194,8 +190,8 @@ QCoro::Task<QString> OllamaClient::structured(QString prompt, JSONValue::Object 
         {QStringLiteral("format"), schema},
         {QStringLiteral("options"), JSONValue::Object{{QStringLiteral("temperature"), 0}}},
         {QStringLiteral("messages"),
-         JSONValue::Array{JSONValue::Object{{QStringLiteral("role"), QStringLiteral("user")},
-                                            {QStringLiteral("content"), prompt}}}},
+         JSONValue::Array{
+             JSONValue::Object{{QStringLiteral("role"), QStringLiteral("user")}, {QStringLiteral("content"), prompt}}}},
     };
     const OllamaMessage reply = co_await postChat(std::move(body));
     co_return reply.content;

@@ -1,6 +1,8 @@
 #include "providers/Wire.h"
 
 #include <QStringDecoder>
+#include <cmath>
+#include <limits>
 
 QUrl Wire::appendingPath(const QUrl &base, const QString &path) {
     QString joined = base.path(QUrl::FullyEncoded);
@@ -26,4 +28,15 @@ HttpRequest Wire::jsonPost(const QUrl &url, const JSONValue::Object &body, std::
     request.body = JSONValue(body).toJson();
     request.timeout = timeout;
     return request;
+}
+
+std::optional<Embedding> Wire::embeddingFrom(const JSONValue &vector) {
+    if (!vector.isArray()) return std::nullopt;
+    Embedding values;
+    values.reserve(vector.asArray().size());
+    for (const JSONValue &number : vector.asArray()) {
+        if (!number.isNumber() || std::abs(number.asNumber()) > std::numeric_limits<float>::max()) return std::nullopt;
+        values.append(float(number.asNumber()));
+    }
+    return values;
 }

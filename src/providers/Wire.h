@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/Embedding.h"
 #include "model/JSONValue.h"
 #include "platform/HttpClient.h"
 
@@ -21,6 +22,10 @@ std::optional<QString> utf8Text(const QByteArray &bytes);
 
 // A JSON POST. Throws JSONError when the body cannot be written.
 HttpRequest jsonPost(const QUrl &url, const JSONValue::Object &body, std::chrono::milliseconds timeout);
+
+// A JSON array of numbers as an embedding; nothing when an element is not a number or is
+// beyond what a 32-bit float can hold (it would poison every similarity).
+std::optional<Embedding> embeddingFrom(const JSONValue &vector);
 
 // Model requests time out after 60 seconds without progress.
 inline constexpr std::chrono::milliseconds postTimeout{60'000};
