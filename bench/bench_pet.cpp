@@ -5,6 +5,7 @@
 //   --icon <file.png> <px>   the app icon: the smooth cat, happy, at phase 0
 #include "model/PetAppearance.h"
 #include "pet/PetPainter.h"
+#include "pet/PetView.h"
 #include "widgets/FloatingWindow.h"
 
 #include <QApplication>
@@ -150,14 +151,26 @@ int icon(const QString &file, int side) {
 } // namespace
 
 int main(int argc, char **argv) {
-    bool floor = false;
-    for (int i = 1; i < argc; ++i) floor = floor || std::strcmp(argv[i], "--floor") == 0;
-    if (!floor && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    bool floor = false, pet = false;
+    for (int i = 1; i < argc; ++i) {
+        floor = floor || std::strcmp(argv[i], "--floor") == 0;
+        pet = pet || std::strcmp(argv[i], "--pet") == 0;
+    }
+    if (!floor && !pet && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList args = QApplication::arguments();
     if (floor) {
         FloorWindow window;
         window.show();
+        return app.exec();
+    }
+    if (pet) {
+        QWidget panel;
+        FloatingWindow::makeFloatingPanel(&panel);
+        panel.setFixedSize(124, 124);
+        panel.move(40, 40);
+        PetView view(&panel);
+        panel.show();
         return app.exec();
     }
     if (const qsizetype i = args.indexOf(QStringLiteral("--sheet")); i >= 0 && i + 1 < args.size()) return sheet(args.at(i + 1));

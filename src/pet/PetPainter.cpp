@@ -4,9 +4,11 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <numbers>
+#include <vector>
 
 namespace PetPainter {
 
@@ -129,6 +131,46 @@ static void drawAngerMark(QPainter &g, double s, double b) {
     strokePath(g, mark, pen(systemRed(), 2.5, Qt::RoundCap, Qt::RoundJoin));
 }
 
+// The shadow never moves, and its wide soft edge is the one shape that Qt's raster engine
+// splits across pool threads when painting on the GUI thread, waking them 30 times a second.
+// Where the painter puts it on whole device pixels, it is copied from an image painted under
+// the same scale instead: coverage does not change under whole-pixel shifts, so on a clear
+// area the copy matches a direct fill exactly.
+void drawShadow(QPainter &g) {
+    const QRectF oval(27, 9, 68, 14);
+    const QColor shade = grey(0, 0.13);
+    const QTransform t = g.deviceTransform();
+    const QRectF onDevice = t.mapRect(oval);
+    if (t.type() > QTransform::TxScale || onDevice.x() != std::floor(onDevice.x()) ||
+        onDevice.y() != std::floor(onDevice.y()) || onDevice.width() > 4096 || onDevice.height() > 4096) {
+        fillOval(g, oval.x(), oval.y(), oval.width(), oval.height(), shade);
+        return;
+    }
+    // Per thread, since frames may be painted on pool threads too; a few scales at most.
+    struct Cached {
+        qreal m11, m22;
+        QImage image;
+    };
+    thread_local std::vector<Cached> cache;
+    auto hit = std::find_if(cache.begin(), cache.end(), [&](const Cached &c) { return c.m11 == t.m11() && c.m22 == t.m22(); });
+    if (hit == cache.end()) {
+        if (cache.size() >= 4) cache.clear();
+        QImage image(int(std::ceil(onDevice.width())), int(std::ceil(onDevice.height())), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setTransform(t * QTransform::fromTranslate(-onDevice.x(), -onDevice.y()));
+        fillOval(painter, oval.x(), oval.y(), oval.width(), oval.height(), shade);
+        painter.end();
+        cache.push_back({t.m11(), t.m22(), image});
+        hit = cache.end() - 1;
+    }
+    g.save();
+    g.setTransform(QTransform::fromTranslate(onDevice.x(), onDevice.y()) * g.deviceTransform().inverted() * g.transform());
+    g.drawImage(QPointF(0, 0), hit->image);
+    g.restore();
+}
+
 void drawPet(QPainter &g, double p, PetMood mood, const PetAppearance &appearance) {
     g.save();
     g.setRenderHint(QPainter::Antialiasing, true);
@@ -140,7 +182,7 @@ void drawPet(QPainter &g, double p, PetMood mood, const PetAppearance &appearanc
     const double b = m.breath, s = m.sway, w = m.wag;
 
     // 1. Shadow.
-    fillOval(g, 27, 9, 68, 14, grey(0, 0.13));
+    drawShadow(g);
 
     // 2. Tail.
     QPainterPath tail;

@@ -35,6 +35,8 @@ struct SmoothMotion {
     bool eyesClosed = false;
 };
 SmoothMotion smoothMotion(double phase, PetMood mood);
+// The soft ground shadow under the smooth cat (y-up coordinates), the first thing drawPet paints.
+void drawShadow(QPainter &painter);
 // Paints the cat into the 124 × 124 area at the painter's origin (Qt coordinates).
 void drawPet(QPainter &painter, double phase, PetMood mood, const PetAppearance &appearance);
 

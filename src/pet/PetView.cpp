@@ -10,8 +10,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
-#include <QThreadPool>
 #include <cmath>
 
 PetView::PetView(QWidget *parent, PetScheduler *scheduler) : QWidget(parent) {
@@ -55,9 +53,10 @@ PetView::PetView(QWidget *parent, PetScheduler *scheduler) : QWidget(parent) {
             if (composited != m_composited) {
                 m_composited = composited;
                 m_mask = QRegion();
-                m_maskBits.reset();
-                if (composited) window()->clearMask();
+                m_maskBits.clear();
+                if (composited) FloatingWindow::setWindowShape(window(), QRegion());
                 m_smoothFrame = QImage(); // painted afresh, with its mask when one is needed
+                if (!composited && isVisible()) updateSmoothFrame();
                 m_spriteKey = SpriteKey();
                 update();
             }
@@ -77,59 +76,36 @@ void PetView::setPetAppearance(const PetAppearance &appearance) {
 }
 
 void PetView::redraw() {
-    ++m_stateSerial;
-    if (m_behavior->petAppearance.style == PetAppearance::Style::smooth && isVisible())
-        startSmoothFrame();
-    else
-        update();
-}
-
-void PetView::startSmoothFrame() {
-    if (m_smoothFrameInFlight) return; // picked up when the running one arrives
-    m_smoothFrameInFlight = true;
-    const double phase = m_behavior->phase;
-    const PetMood mood = m_behavior->mood();
-    const PetAppearance look = m_behavior->petAppearance;
-    const qreal ratio = devicePixelRatioF();
-    const bool needMask = !m_composited;
-    const quint64 serial = m_stateSerial;
-    const MaskBits previousBits = needMask ? m_maskBits : nullptr;
-    QPointer<PetView> self(this);
-    QThreadPool::globalInstance()->start([=] {
-        const int side = int(std::lround(PetPainter::viewSize * ratio));
-        QImage frame(side, side, QImage::Format_ARGB32_Premultiplied);
-        frame.setDevicePixelRatio(ratio);
-        frame.fill(Qt::transparent);
-        QPainter painter(&frame);
-        PetPainter::drawPet(painter, phase, mood, look);
-        painter.end();
-        // Without a compositor the window mask follows the cat, but only when the old one no
-        // longer fits: the shape moves by a twentieth of a pixel per frame.
-        QRegion mask;
-        MaskBits bits = previousBits;
-        if (needMask && !(previousBits && ratio == 1.0 && FloatingWindow::maskStillFits(frame, *previousBits))) {
-            mask = FloatingWindow::opaqueRegion(frame);
-            bits = ratio == 1.0 ? std::make_shared<const std::vector<quint8>>(FloatingWindow::alphaMask(frame)) : nullptr;
-        }
-        QMetaObject::invokeMethod(
-            qApp, [self, frame, mask, bits, serial] {
-                if (self) self->smoothFrameReady(frame, mask, bits, serial);
-            },
-            Qt::QueuedConnection);
-    });
-}
-
-void PetView::smoothFrameReady(const QImage &frame, const QRegion &mask, MaskBits bits, quint64 serial) {
-    m_smoothFrameInFlight = false;
-    if (m_behavior->petAppearance.style != PetAppearance::Style::smooth) return;
-    m_smoothFrame = frame;
-    m_smoothFrameSerial = serial;
-    if (!m_composited && !mask.isEmpty()) {
-        applyShapeMask(mask);
-        m_maskBits = std::move(bits);
+    // Without a compositor the frame is also needed as an image, to cut the window to the cat.
+    if (m_behavior->petAppearance.style == PetAppearance::Style::smooth && !m_composited) {
+        if (isVisible())
+            updateSmoothFrame();
+        else
+            m_smoothFrameStale = true;
     }
     update();
-    if (serial != m_stateSerial) startSmoothFrame(); // the state moved on meanwhile
+}
+
+void PetView::updateSmoothFrame() {
+    const qreal ratio = devicePixelRatioF();
+    const int side = int(std::lround(PetPainter::viewSize * ratio));
+    if (m_smoothFrame.width() != side || m_smoothFrame.devicePixelRatio() != ratio) {
+        m_smoothFrame = QImage(side, side, QImage::Format_ARGB32_Premultiplied);
+        m_smoothFrame.setDevicePixelRatio(ratio);
+        m_maskBits.clear();
+    }
+    m_smoothFrameStale = false;
+    m_smoothFrame.fill(Qt::transparent);
+    QPainter painter(&m_smoothFrame);
+    PetPainter::drawPet(painter, m_behavior->phase, m_behavior->mood(), m_behavior->petAppearance);
+    painter.end();
+    // The shape moves by a twentieth of a pixel per frame: keep the window mask while it fits.
+    if (!m_maskBits.empty() && ratio == 1.0 && FloatingWindow::maskStillFits(m_smoothFrame, m_maskBits)) return;
+    applyShapeMask(FloatingWindow::opaqueRegion(m_smoothFrame));
+    if (ratio == 1.0)
+        m_maskBits = FloatingWindow::alphaMask(m_smoothFrame);
+    else
+        m_maskBits.clear();
 }
 
 void PetView::setAnimating(bool on) {
@@ -176,10 +152,12 @@ QImage PetView::renderFrame(qreal ratio) {
 }
 
 void PetView::applyShapeMask(QRegion region) {
-    if (region.isEmpty()) region = QRegion(0, 0, 1, 1); // an empty mask would show the whole window
-    if (region == m_mask) return;
+    if (region.isEmpty()) region = QRegion(0, 0, 1, 1); // an empty shape would show the whole window
+    const WId native = window()->internalWinId();
+    if (region == m_mask && native == m_maskedWindow) return; // a new native window starts uncut
     m_mask = region;
-    window()->setMask(region.translated(mapTo(window(), QPoint(0, 0))));
+    m_maskedWindow = native;
+    FloatingWindow::setWindowShape(window(), region.translated(mapTo(window(), QPoint(0, 0))));
 }
 
 void PetView::paintEvent(QPaintEvent *) {
@@ -192,20 +170,17 @@ void PetView::paintEvent(QPaintEvent *) {
         if (frame.isNull()) return;
         if (!m_composited) {
             applyShapeMask(m_spriteMask);
-            m_maskBits.reset();
+            m_maskBits.clear();
         }
         painter.drawImage(bounds, frame);
         return;
     }
-    if (m_smoothFrame.isNull() || m_smoothFrame.devicePixelRatio() != devicePixelRatioF()) {
-        // First paint, or a new screen scale: paint this frame here and now.
-        m_smoothFrame = renderFrame(devicePixelRatioF());
-        m_smoothFrameSerial = m_stateSerial;
-        if (!m_composited) {
-            applyShapeMask(FloatingWindow::opaqueRegion(m_smoothFrame));
-            m_maskBits.reset();
-        }
+    if (m_composited) {
+        PetPainter::drawPet(painter, m_behavior->phase, m_behavior->mood(), m_behavior->petAppearance);
+        return;
     }
+    if (m_smoothFrameStale || m_smoothFrame.isNull() || m_smoothFrame.devicePixelRatio() != devicePixelRatioF())
+        updateSmoothFrame();
     painter.drawImage(bounds, m_smoothFrame);
 }
 

@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QMenu;
 
@@ -60,9 +61,8 @@ private:
     const QImage &pixelFrame(qreal devicePixelRatio);
     void applyShapeMask(QRegion region);
     void redraw();
-    void startSmoothFrame();
-    using MaskBits = std::shared_ptr<const std::vector<quint8>>;
-    void smoothFrameReady(const QImage &frame, const QRegion &mask, MaskBits bits, quint64 serial);
+    // Paints the smooth frame into m_smoothFrame and fits the window mask to it.
+    void updateSmoothFrame();
 
     std::unique_ptr<PetScheduler> m_ownScheduler;
     std::unique_ptr<PetBehavior> m_behavior;
@@ -79,17 +79,15 @@ private:
     QRegion m_spriteMask;
     int m_spriteRenders = 0;
 
-    // Smooth frames are painted on a pool thread from a snapshot of the state, then shown here:
-    // Qt splits larger fills across pool threads unless the painting thread is one of them,
-    // and those hand-offs cost more than the small picture itself.
+    // Smooth frames are painted straight into the window when a compositor shows its alpha;
+    // otherwise into this image first, whose shape the window mask follows.
     QImage m_smoothFrame;
-    quint64 m_stateSerial = 0;      // bumped by every redraw request
-    quint64 m_smoothFrameSerial = 0; // the state the shown frame was painted from
-    bool m_smoothFrameInFlight = false;
+    bool m_smoothFrameStale = false;
 
     // Without a compositor the window is cut to the cat's shape instead.
     bool m_composited = true;
     int m_ticksSinceCompositingCheck = 0;
     QRegion m_mask;
-    MaskBits m_maskBits; // the smooth frame's mask as pixels, for maskStillFits()
+    WId m_maskedWindow = 0;
+    std::vector<quint8> m_maskBits; // the smooth frame's mask as pixels, for maskStillFits()
 };

@@ -8,7 +8,9 @@
 
 #ifdef MIZZPET_HAVE_XCB
 #include <QtGui/qguiapplication_platform.h>
+#include <xcb/shape.h>
 #include <xcb/xcb.h>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #endif
@@ -109,6 +111,39 @@ bool compositingActive() {
 #else
     return true;
 #endif
+}
+
+void setWindowShape(QWidget *window, const QRegion &region) {
+#ifdef MIZZPET_HAVE_XCB
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t *c = x11 ? x11->connection() : nullptr;
+    const xcb_query_extension_reply_t *shape = c ? xcb_get_extension_data(c, &xcb_shape_id) : nullptr;
+    if (shape && shape->present && window->windowHandle()) {
+        const auto id = xcb_window_t(window->winId());
+        if (region.isEmpty()) {
+            xcb_shape_mask(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, id, 0, 0, XCB_NONE);
+        } else {
+            // The native window counts device pixels.
+            const qreal ratio = window->devicePixelRatioF();
+            std::vector<xcb_rectangle_t> rects;
+            rects.reserve(size_t(region.rectCount()));
+            for (const QRect &r : region) {
+                const int left = int(std::floor(r.x() * ratio)), top = int(std::floor(r.y() * ratio));
+                const int right = int(std::ceil((r.x() + r.width()) * ratio));
+                const int bottom = int(std::ceil((r.y() + r.height()) * ratio));
+                rects.push_back({int16_t(left), int16_t(top), uint16_t(right - left), uint16_t(bottom - top)});
+            }
+            xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_UNSORTED, id, 0, 0,
+                                 uint32_t(rects.size()), rects.data());
+        }
+        xcb_flush(c);
+        return;
+    }
+#endif
+    if (region.isEmpty())
+        window->clearMask();
+    else
+        window->setMask(region);
 }
 
 QRegion opaqueRegion(const QImage &image, int minAlpha) {

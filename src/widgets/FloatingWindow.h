@@ -39,6 +39,12 @@ QScreen *screenUnder(QPoint point);
 // manager says no: there, transparent pixels would show black.
 bool compositingActive();
 
+// Cuts the window to `region` (logical coordinates of the window; empty: no cut). On X11 the
+// shape goes straight onto the native window, so Qt still paints and flushes one rectangle; a
+// widget mask would clip every paint to the shape's hundred rectangles, and Qt blends clipped
+// images in pieces on pool threads. Elsewhere it is the widget mask.
+void setWindowShape(QWidget *window, const QRegion &region);
+
 // Pixels whose alpha is at least `minAlpha`, as a region of the image's logical size
 // (device pixels are divided by the image's device pixel ratio).
 QRegion opaqueRegion(const QImage &image, int minAlpha = 128);

@@ -119,6 +119,51 @@ TEST(SmoothPet, FuriousPawIsTheMidShadeAtTheLeftEdge) {
     }
 }
 
+TEST(SmoothPet, ShadowCopiedFromItsCacheMatchesADirectFill) {
+    // Painter set-ups as the window, the frame image, HiDPI screens and the icon use them.
+    struct Case {
+        const char *name;
+        qreal ratio;
+        QTransform world;
+    };
+    const QTransform flip = QTransform::fromTranslate(0, 124).scale(1, -1);
+    const Case cases[] = {{"window", 1, flip},
+                          {"offset by whole pixels", 1, QTransform::fromTranslate(7, -3) * flip},
+                          {"HiDPI", 2, flip},
+                          {"fractional HiDPI", 1.5, flip},
+                          {"half-pixel offset", 1, QTransform::fromTranslate(0.5, 0.5) * flip},
+                          {"icon scale", 1, QTransform::fromScale(0.37, 0.37) * flip},
+                          {"upright", 1, QTransform()}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto paint = [&](bool cached) {
+            QImage image(int(160 * c.ratio), int(160 * c.ratio), QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(c.ratio);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing, true);
+            painter.setTransform(c.world);
+            for (int i = 0; i < 2; ++i) { // the second paint takes the cache filled by the first
+                if (cached) {
+                    PetPainter::drawShadow(painter);
+                } else {
+                    painter.setPen(Qt::NoPen);
+                    painter.setBrush(QColor::fromRgbF(0, 0, 0, 0.13f));
+                    painter.drawEllipse(QRectF(27, 9, 68, 14));
+                }
+                if (i == 0) image.fill(Qt::transparent);
+            }
+            painter.end();
+            return image;
+        };
+        const QImage direct = paint(false), copied = paint(true);
+        QImage blank = direct;
+        blank.fill(Qt::transparent);
+        EXPECT_FALSE(direct == blank);
+        EXPECT_TRUE(direct == copied);
+    }
+}
+
 TEST(SmoothPet, ThinkingDotsCircleTheViewCentre) {
     // At p = 0 the first dot is centred at (112, 63), outside the body and the tail.
     EXPECT_GT(qAlpha(at(smoothFrame(0, PetMood::thinking), 112, 63)), 150);
