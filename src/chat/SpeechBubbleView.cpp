@@ -1,7 +1,9 @@
 #include "chat/SpeechBubbleView.h"
 
 #include <QEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <cmath>
 
 SpeechBubbleView::SpeechBubbleView(QWidget *parent) : QWidget(parent) {
     setAttribute(Qt::WA_TranslucentBackground);
@@ -41,16 +43,40 @@ QColor SpeechBubbleView::strokeColor(const QPalette &palette) {
     return c;
 }
 
-void SpeechBubbleView::paintEvent(QPaintEvent *) {
-    QPainter painter(this);
+void SpeechBubbleView::paintBubble(QPainter &painter, const QRectF &bounds, const QColor &fill, const QColor &stroke) {
     painter.setRenderHint(QPainter::Antialiasing);
-    const QPainterPath path = bubblePath(QRectF(rect()));
+    const QPainterPath path = bubblePath(bounds);
     paintShadow(painter, path);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.fillPath(path, fillColor(palette()));
+    painter.fillPath(path, fill);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    QPen pen(strokeColor(palette()), 0.5);
-    painter.strokePath(path, pen);
+    painter.strokePath(path, QPen(stroke, 0.5));
+}
+
+void SpeechBubbleView::paintEvent(QPaintEvent *event) {
+    QPainter painter(this);
+    const QColor fill = fillColor(palette()), stroke = strokeColor(palette());
+    const QTransform t = painter.deviceTransform();
+    const qreal ratio = t.m11();
+    if (t.type() > QTransform::TxScale || t.m22() != ratio || ratio <= 0) {
+        paintBubble(painter, QRectF(rect()), fill, stroke);
+        return;
+    }
+    // The bubble is painted once per size and palette; a paint then copies only what needs
+    // repainting, so a blinking text cursor costs a few pixels instead of eleven shadow rings.
+    const QSize pixels(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)));
+    if (m_background.size() != pixels || m_background.devicePixelRatio() != ratio || m_backgroundFill != fill ||
+        m_backgroundStroke != stroke) {
+        m_background = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        m_background.setDevicePixelRatio(ratio);
+        m_background.fill(Qt::transparent);
+        QPainter cache(&m_background);
+        paintBubble(cache, QRectF(rect()), fill, stroke);
+        m_backgroundFill = fill;
+        m_backgroundStroke = stroke;
+    }
+    for (const QRect &r : event->region())
+        painter.drawImage(QRectF(r), m_background, QRectF(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio));
 }
 
 void SpeechBubbleView::changeEvent(QEvent *event) {

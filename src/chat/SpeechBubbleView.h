@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QPainterPath>
 #include <QWidget>
 
@@ -26,4 +27,8 @@ protected:
 
 private:
     static void paintShadow(QPainter &painter, const QPainterPath &path);
+    static void paintBubble(QPainter &painter, const QRectF &bounds, const QColor &fill, const QColor &stroke);
+
+    QImage m_background; // the painted bubble, for partial repaints
+    QColor m_backgroundFill, m_backgroundStroke;
 };

@@ -44,26 +44,41 @@ PetView::PetView(QWidget *parent, PetScheduler *scheduler) : QWidget(parent) {
 
     m_composited = FloatingWindow::compositingActive();
     m_timer.setTimerType(Qt::PreciseTimer);
-    m_timer.setInterval(1000 / 30);
-    connect(&m_timer, &QTimer::timeout, this, [this] {
-        // A compositor may start or stop while we run; asking is cheap, so do it every 2 s.
-        if (++m_ticksSinceCompositingCheck >= 60) {
-            m_ticksSinceCompositingCheck = 0;
-            const bool composited = FloatingWindow::compositingActive();
-            if (composited != m_composited) {
-                m_composited = composited;
-                m_mask = QRegion();
-                m_maskBits.clear();
-                if (composited) FloatingWindow::setWindowShape(window(), QRegion());
-                m_smoothFrame = QImage(); // painted afresh, with its mask when one is needed
-                if (!composited && isVisible()) updateSmoothFrame();
-                m_spriteKey = SpriteKey();
-                update();
-            }
-        }
-        m_behavior->advanceAnimation();
-    });
+    m_timer.setInterval(clockInterval());
+    connect(&m_timer, &QTimer::timeout, this, &PetView::tick);
     m_timer.start();
+}
+
+int PetView::clockInterval() const {
+    // The pixel style changes only on every fifth beat: the clock then wakes at 6 Hz and makes
+    // the five beats at once, instead of waking 24 more times a second for nothing.
+    constexpr int beat = 1000 / 30;
+    return m_behavior->petAppearance.style == PetAppearance::Style::tamagotchi ? 5 * beat : beat;
+}
+
+void PetView::tick() {
+    int beats = 1;
+    if (m_behavior->petAppearance.style == PetAppearance::Style::tamagotchi) {
+        while (!m_behavior->advanceAnimation() && beats < 5) ++beats;
+    } else {
+        m_behavior->advanceAnimation();
+    }
+    if (m_timer.interval() != clockInterval()) m_timer.setInterval(clockInterval());
+
+    // A compositor may start or stop while we run; asking is cheap, so do it every 2 s.
+    m_beatsSinceCompositingCheck += beats;
+    if (m_beatsSinceCompositingCheck < 60) return;
+    m_beatsSinceCompositingCheck = 0;
+    const bool composited = FloatingWindow::compositingActive();
+    if (composited == m_composited) return;
+    m_composited = composited;
+    m_mask = QRegion();
+    m_maskBits.clear();
+    if (composited) FloatingWindow::setWindowShape(window(), QRegion());
+    m_smoothFrame = QImage(); // painted afresh, with its mask when one is needed
+    if (!composited && isVisible()) updateSmoothFrame();
+    m_spriteKey = SpriteKey();
+    update();
 }
 
 PetView::~PetView() = default;
@@ -72,6 +87,7 @@ void PetView::setMood(PetMood mood) { m_behavior->setMood(mood); }
 
 void PetView::setPetAppearance(const PetAppearance &appearance) {
     m_behavior->petAppearance = appearance;
+    if (m_timer.isActive() && m_timer.interval() != clockInterval()) m_timer.setInterval(clockInterval());
     redraw();
 }
 

@@ -37,6 +37,10 @@ public:
 
     // Stops or restarts the 30 Hz clock (tests and still renders).
     void setAnimating(bool on);
+    // One wake of the animation clock: one beat in the smooth style; in the pixel style the
+    // beats up to the next sprite change (the clock then runs at 6 Hz).
+    void tick();
+    int clockInterval() const;
     // The context menu of a right-click, built afresh each time.
     QMenu *buildContextMenu();
     // Paints the current frame into a transparent image of the view's size.
@@ -86,7 +90,7 @@ private:
 
     // Without a compositor the window is cut to the cat's shape instead.
     bool m_composited = true;
-    int m_ticksSinceCompositingCheck = 0;
+    int m_beatsSinceCompositingCheck = 0;
     QRegion m_mask;
     WId m_maskedWindow = 0;
     std::vector<quint8> m_maskBits; // the smooth frame's mask as pixels, for maskStillFits()

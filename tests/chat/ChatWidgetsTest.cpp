@@ -139,6 +139,35 @@ TEST(SpeechBubbleView, DrawsTheInsetBubbleAndReportsPaletteChanges) {
     EXPECT_EQ(SpeechBubbleView::bubblePath(QRectF(0, 0, 430, 420)).boundingRect(), QRectF(10, 10, 410, 400));
 }
 
+TEST(SpeechBubbleView, PartialRepaintsMatchTheWholeBubbleAndFollowThePalette) {
+    SpeechBubbleView bubble;
+    bubble.resize(300, 200);
+    bubble.show();
+    const auto render = [&](const QRegion &region, QImage image) {
+        QPainter painter(&image);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(region.isEmpty() ? image.rect() : region.boundingRect(), Qt::transparent);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        bubble.render(&painter, region.boundingRect().topLeft(), region, QWidget::DrawChildren);
+        painter.end();
+        return image;
+    };
+    const QImage blank = [] {
+        QImage image(300, 200, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        return image;
+    }();
+    const QImage whole = render(QRegion(), blank);
+    // Patches across the shadow's edge, the outline and the inside, as a cursor blink asks.
+    for (const QRect &patch : {QRect(0, 180, 40, 20), QRect(8, 60, 6, 30), QRect(140, 90, 3, 16)})
+        EXPECT_TRUE(render(patch, whole) == whole) << patch.x() << "," << patch.y();
+
+    QPalette dark = bubble.palette();
+    dark.setColor(QPalette::Window, QColor(30, 30, 30));
+    bubble.setPalette(dark);
+    EXPECT_LT(qRed(render(QRect(140, 90, 3, 16), whole).pixel(141, 95)), 40);
+}
+
 TEST(MessageBoxAlertPresenter, AnswersWithTheClickedButtonsPosition) {
     QWidget window;
     window.show();

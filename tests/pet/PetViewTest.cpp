@@ -45,6 +45,25 @@ TEST_F(ViewFixture, PixelSpriteIsRenderedOnlyWhenTheFrameChanges) {
     EXPECT_EQ(view.spriteRenders() - before, 7);
 }
 
+TEST_F(ViewFixture, ClockWakesOnlyWhenTheStyleHasSomethingToDraw) {
+    struct Case {
+        PetAppearance::Style style;
+        int interval;
+        double step; // the phase step of a sleeping cat per wake
+    };
+    for (const Case &c : {Case{PetAppearance::Style::smooth, 33, 0.026}, Case{PetAppearance::Style::tamagotchi, 165, 0.13}}) {
+        view.setPetAppearance(PetAppearance(PetAppearance::Color::sky, {}, c.style));
+        view.setAnimating(true);
+        EXPECT_EQ(view.clockInterval(), c.interval);
+        for (int wake = 1; wake <= 3; ++wake) {
+            const double before = view.phase();
+            view.tick();
+            EXPECT_NEAR(view.phase() - before, c.step, 1e-12) << "wake " << wake;
+        }
+        view.setAnimating(false);
+    }
+}
+
 TEST_F(ViewFixture, RenderedFrameIsTransparentAroundTheCat) {
     const QImage frame = view.renderFrame(2.0);
     EXPECT_EQ(frame.size(), QSize(248, 248));
