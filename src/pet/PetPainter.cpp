@@ -199,10 +199,16 @@ void drawPet(QPainter &g, double p, PetMood mood, const PetAppearance &appearanc
     g.setBrush(gradient);
     g.drawRoundedRect(body, 36, 36);
 
+    // Same-coloured small parts that never touch are filled as one path: the pixels are the
+    // same, and each separate fill costs the rasterizer a setup 30 times a second. (Larger
+    // merged shapes would make Qt split the fill across pool threads on the GUI thread.)
     // 4. Ears.
-    g.setBrush(mid);
-    g.drawPolygon(QPolygonF({QPointF(s + 28, b + 76), QPointF(s + 32, b + 109), QPointF(s + 53, b + 87)}));
-    g.drawPolygon(QPolygonF({QPointF(s + 73, b + 87), QPointF(s + 94, b + 109), QPointF(s + 98, b + 76)}));
+    QPainterPath ears;
+    ears.addPolygon(QPolygonF({QPointF(s + 28, b + 76), QPointF(s + 32, b + 109), QPointF(s + 53, b + 87)}));
+    ears.closeSubpath();
+    ears.addPolygon(QPolygonF({QPointF(s + 73, b + 87), QPointF(s + 94, b + 109), QPointF(s + 98, b + 76)}));
+    ears.closeSubpath();
+    g.fillPath(ears, mid);
 
     // 5. Eyes.
     const QColor ink = grey(0.1, 0.9);
@@ -230,8 +236,10 @@ void drawPet(QPainter &g, double p, PetMood mood, const PetAppearance &appearanc
     // 6. Cheeks.
     QColor cheek = systemPink();
     cheek.setAlphaF(0.28f);
-    fillOval(g, s + 31, b + 48, 13, 7, cheek);
-    fillOval(g, s + 82, b + 48, 13, 7, cheek);
+    QPainterPath cheeks;
+    cheeks.addEllipse(QRectF(s + 31, b + 48, 13, 7));
+    cheeks.addEllipse(QRectF(s + 82, b + 48, 13, 7));
+    g.fillPath(cheeks, cheek);
 
     // 7. Mouth.
     if (mood == PetMood::scared) {
