@@ -98,15 +98,23 @@ bool compositingActive() {
     auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (!x11 || !x11->connection()) return true;
     xcb_connection_t *c = x11->connection();
-    // A compositing manager owns the selection _NET_WM_CM_S<screen>.
-    const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(x11ScreenNumber());
-    xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(name.size()), name.constData()), nullptr);
-    if (!atom) return true;
+    // A compositing manager owns the selection _NET_WM_CM_S<screen>. Atoms live as long as the
+    // server, so the name is looked up once per connection.
+    static xcb_connection_t *atomConnection = nullptr;
+    static xcb_atom_t selection = XCB_ATOM_NONE;
+    if (atomConnection != c || selection == XCB_ATOM_NONE) {
+        const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(x11ScreenNumber());
+        xcb_intern_atom_reply_t *atom =
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(name.size()), name.constData()), nullptr);
+        if (!atom) return true;
+        selection = atom->atom;
+        atomConnection = c;
+        std::free(atom);
+    }
     xcb_get_selection_owner_reply_t *owner =
-        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom->atom), nullptr);
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr);
     const bool active = owner && owner->owner != XCB_NONE;
     std::free(owner);
-    std::free(atom);
     return active;
 #else
     return true;
