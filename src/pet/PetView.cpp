@@ -9,6 +9,7 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <cmath>
 
@@ -75,8 +76,7 @@ void PetView::tick() {
     m_mask = QRegion();
     m_maskBits.clear();
     if (composited) FloatingWindow::setWindowShape(window(), QRegion());
-    m_smoothFrame = QImage(); // painted afresh, with its mask when one is needed
-    if (!composited && isVisible()) updateSmoothFrame();
+    m_smoothFrame = QImage();
     m_spriteKey = SpriteKey();
     update();
 }
@@ -91,16 +91,7 @@ void PetView::setPetAppearance(const PetAppearance &appearance) {
     redraw();
 }
 
-void PetView::redraw() {
-    // Without a compositor the frame is also needed as an image, to cut the window to the cat.
-    if (m_behavior->petAppearance.style == PetAppearance::Style::smooth && !m_composited) {
-        if (isVisible())
-            updateSmoothFrame();
-        else
-            m_smoothFrameStale = true;
-    }
-    update();
-}
+void PetView::redraw() { update(); }
 
 void PetView::updateSmoothFrame() {
     const qreal ratio = devicePixelRatioF();
@@ -108,20 +99,37 @@ void PetView::updateSmoothFrame() {
     if (m_smoothFrame.width() != side || m_smoothFrame.devicePixelRatio() != ratio) {
         m_smoothFrame = QImage(side, side, QImage::Format_ARGB32_Premultiplied);
         m_smoothFrame.setDevicePixelRatio(ratio);
-        m_maskBits.clear();
     }
-    m_smoothFrameStale = false;
     m_smoothFrame.fill(Qt::transparent);
     QPainter painter(&m_smoothFrame);
     PetPainter::drawPet(painter, m_behavior->phase, m_behavior->mood(), m_behavior->petAppearance);
     painter.end();
-    // The shape moves by a twentieth of a pixel per frame: keep the window mask while it fits.
-    if (!m_maskBits.empty() && ratio == 1.0 && FloatingWindow::maskStillFits(m_smoothFrame, m_maskBits)) return;
-    applyShapeMask(FloatingWindow::opaqueRegion(m_smoothFrame));
-    if (ratio == 1.0)
-        m_maskBits = FloatingWindow::alphaMask(m_smoothFrame);
+    fitShape(m_smoothFrame);
+}
+
+void PetView::fitShape(const QImage &frame) {
+    // The shape moves by a twentieth of a pixel per frame: keep the window's cut while it fits.
+    const bool devicePixels = frame.devicePixelRatio() == 1.0;
+    if (devicePixels && !m_maskBits.empty() && FloatingWindow::maskStillFits(frame, m_maskBits)) return;
+    applyShapeMask(FloatingWindow::opaqueRegion(frame));
+    if (devicePixels)
+        m_maskBits = FloatingWindow::alphaMask(frame);
     else
         m_maskBits.clear();
+}
+
+// The pixels just painted for this view in the window's backing store, when that is a plain
+// image at one device pixel per point; a view of them, not a copy.
+static QImage paintedPixels(QPainter &painter, QSize size) {
+    QPaintDevice *device = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image) return QImage();
+    const auto *store = static_cast<const QImage *>(device);
+    const QTransform t = painter.deviceTransform();
+    if (store->format() != QImage::Format_ARGB32_Premultiplied || t.type() > QTransform::TxTranslate) return QImage();
+    const QRect area(QPoint(qRound(t.dx()), qRound(t.dy())), size);
+    if (!store->rect().contains(area)) return QImage();
+    return QImage(store->constScanLine(area.y()) + area.x() * 4, area.width(), area.height(), store->bytesPerLine(),
+                  QImage::Format_ARGB32_Premultiplied);
 }
 
 void PetView::setAnimating(bool on) {
@@ -176,7 +184,7 @@ void PetView::applyShapeMask(QRegion region) {
     FloatingWindow::setWindowShape(window(), region.translated(mapTo(window(), QPoint(0, 0))));
 }
 
-void PetView::paintEvent(QPaintEvent *) {
+void PetView::paintEvent(QPaintEvent *event) {
     // The translucent window's backing store is cleared by Qt before each paint. Without a
     // compositor transparent pixels would show black, so the window is also cut to the cat.
     QPainter painter(this);
@@ -191,13 +199,19 @@ void PetView::paintEvent(QPaintEvent *) {
         painter.drawImage(bounds, frame);
         return;
     }
-    if (m_composited) {
-        PetPainter::drawPet(painter, m_behavior->phase, m_behavior->mood(), m_behavior->petAppearance);
+    PetPainter::drawPet(painter, m_behavior->phase, m_behavior->mood(), m_behavior->petAppearance);
+    if (m_composited) return;
+    // Without a compositor the window is cut to what was just painted. Only a paint of the
+    // whole view shows the whole cat.
+    if (!event->region().contains(rect())) return;
+    const QImage painted = paintedPixels(painter, size());
+    if (!painted.isNull()) {
+        fitShape(painted);
         return;
     }
-    if (m_smoothFrameStale || m_smoothFrame.isNull() || m_smoothFrame.devicePixelRatio() != devicePixelRatioF())
-        updateSmoothFrame();
-    painter.drawImage(bounds, m_smoothFrame);
+    // Otherwise (a scaled screen, another kind of backing store) the frame is painted again
+    // into an image of its own to find the shape.
+    updateSmoothFrame();
 }
 
 void PetView::enterEvent(QEnterEvent *) { m_behavior->mouseEntered(); }

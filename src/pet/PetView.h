@@ -65,8 +65,10 @@ private:
     const QImage &pixelFrame(qreal devicePixelRatio);
     void applyShapeMask(QRegion region);
     void redraw();
-    // Paints the smooth frame into m_smoothFrame and fits the window mask to it.
+    // Paints the smooth frame into m_smoothFrame and fits the window's cut to it.
     void updateSmoothFrame();
+    // Cuts the window to the opaque pixels of `frame` (this view's pixels at its scale).
+    void fitShape(const QImage &frame);
 
     std::unique_ptr<PetScheduler> m_ownScheduler;
     std::unique_ptr<PetBehavior> m_behavior;
@@ -83,10 +85,9 @@ private:
     QRegion m_spriteMask;
     int m_spriteRenders = 0;
 
-    // Smooth frames are painted straight into the window when a compositor shows its alpha;
-    // otherwise into this image first, whose shape the window mask follows.
+    // Smooth frames are painted straight into the window; without a compositor the window's
+    // cut follows the pixels painted there, or those of this image where they cannot be read.
     QImage m_smoothFrame;
-    bool m_smoothFrameStale = false;
 
     // Without a compositor the window is cut to the cat's shape instead.
     bool m_composited = true;
