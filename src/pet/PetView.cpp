@@ -21,7 +21,7 @@ PetView::PetView(QWidget *parent, PetScheduler *scheduler) : QWidget(parent) {
     }
     m_behavior = std::make_unique<PetBehavior>(*scheduler);
     m_behavior->petAppearance = PetAppearance::load();
-    m_behavior->requestRedraw = [this] { redraw(); };
+    m_behavior->requestRedraw = [this] { update(); };
     m_behavior->moveWindow = [this](QPointF origin) { window()->move(origin.toPoint()); };
     m_behavior->onClick = [this] {
         if (onClick) onClick();
@@ -50,6 +50,10 @@ PetView::PetView(QWidget *parent, PetScheduler *scheduler) : QWidget(parent) {
     m_timer.start();
 }
 
+void PetView::followStyleWithClock() {
+    if (m_timer.interval() != clockInterval()) m_timer.setInterval(clockInterval());
+}
+
 int PetView::clockInterval() const {
     // The pixel style changes only on every fifth beat: the clock then wakes at 6 Hz and makes
     // the five beats at once, instead of waking 24 more times a second for nothing.
@@ -64,7 +68,7 @@ void PetView::tick() {
     } else {
         m_behavior->advanceAnimation();
     }
-    if (m_timer.interval() != clockInterval()) m_timer.setInterval(clockInterval());
+    followStyleWithClock();
 
     // A compositor may start or stop while we run; asking is cheap, so do it every 2 s.
     m_beatsSinceCompositingCheck += beats;
@@ -76,7 +80,6 @@ void PetView::tick() {
     m_mask = QRegion();
     m_maskBits.clear();
     if (composited) FloatingWindow::setWindowShape(window(), QRegion());
-    m_smoothFrame = QImage();
     m_spriteKey = SpriteKey();
     update();
 }
@@ -87,24 +90,8 @@ void PetView::setMood(PetMood mood) { m_behavior->setMood(mood); }
 
 void PetView::setPetAppearance(const PetAppearance &appearance) {
     m_behavior->petAppearance = appearance;
-    if (m_timer.isActive() && m_timer.interval() != clockInterval()) m_timer.setInterval(clockInterval());
-    redraw();
-}
-
-void PetView::redraw() { update(); }
-
-void PetView::updateSmoothFrame() {
-    const qreal ratio = devicePixelRatioF();
-    const int side = int(std::lround(PetPainter::viewSize * ratio));
-    if (m_smoothFrame.width() != side || m_smoothFrame.devicePixelRatio() != ratio) {
-        m_smoothFrame = QImage(side, side, QImage::Format_ARGB32_Premultiplied);
-        m_smoothFrame.setDevicePixelRatio(ratio);
-    }
-    m_smoothFrame.fill(Qt::transparent);
-    QPainter painter(&m_smoothFrame);
-    PetPainter::drawPet(painter, m_behavior->phase, m_behavior->mood(), m_behavior->petAppearance);
-    painter.end();
-    fitShape(m_smoothFrame);
+    followStyleWithClock();
+    update();
 }
 
 void PetView::fitShape(const QImage &frame) {
@@ -211,7 +198,7 @@ void PetView::paintEvent(QPaintEvent *event) {
     }
     // Otherwise (a scaled screen, another kind of backing store) the frame is painted again
     // into an image of its own to find the shape.
-    updateSmoothFrame();
+    fitShape(renderFrame(devicePixelRatioF()));
 }
 
 void PetView::enterEvent(QEnterEvent *) { m_behavior->mouseEntered(); }

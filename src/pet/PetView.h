@@ -64,9 +64,8 @@ private:
     void paintPet(QPainter &painter, qreal devicePixelRatio);
     const QImage &pixelFrame(qreal devicePixelRatio);
     void applyShapeMask(QRegion region);
-    void redraw();
-    // Paints the smooth frame into m_smoothFrame and fits the window's cut to it.
-    void updateSmoothFrame();
+    // Sets the clock's interval for the current style (a running clock keeps running).
+    void followStyleWithClock();
     // Cuts the window to the opaque pixels of `frame` (this view's pixels at its scale).
     void fitShape(const QImage &frame);
 
@@ -85,11 +84,8 @@ private:
     QRegion m_spriteMask;
     int m_spriteRenders = 0;
 
-    // Smooth frames are painted straight into the window; without a compositor the window's
-    // cut follows the pixels painted there, or those of this image where they cannot be read.
-    QImage m_smoothFrame;
-
-    // Without a compositor the window is cut to the cat's shape instead.
+    // Without a compositor the window is cut to the cat's shape instead: smooth frames are
+    // painted straight into the window, and the cut follows the pixels painted there.
     bool m_composited = true;
     int m_beatsSinceCompositingCheck = 0;
     QRegion m_mask;

@@ -28,6 +28,12 @@ void makeFloatingPanel(QWidget *window) {
 }
 
 #ifdef MIZZPET_HAVE_XCB
+// The app's X connection, or none on other platforms.
+static xcb_connection_t *x11Connection() {
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
 static xcb_atom_t internAtom(xcb_connection_t *c, const char *name) {
     xcb_intern_atom_reply_t *reply =
         xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
@@ -39,9 +45,8 @@ static xcb_atom_t internAtom(xcb_connection_t *c, const char *name) {
 
 void joinAllWorkspaces(QWidget *window) {
 #ifdef MIZZPET_HAVE_XCB
-    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !x11->connection() || !window->windowHandle()) return;
-    xcb_connection_t *c = x11->connection();
+    xcb_connection_t *c = x11Connection();
+    if (!c || !window->windowHandle()) return;
     const xcb_atom_t desktop = internAtom(c, "_NET_WM_DESKTOP");
     if (desktop == XCB_ATOM_NONE) return;
     const auto id = xcb_window_t(window->winId());
@@ -95,21 +100,16 @@ static int x11ScreenNumber() {
 
 bool compositingActive() {
 #ifdef MIZZPET_HAVE_XCB
-    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !x11->connection()) return true;
-    xcb_connection_t *c = x11->connection();
+    xcb_connection_t *c = x11Connection();
+    if (!c) return true;
     // A compositing manager owns the selection _NET_WM_CM_S<screen>. Atoms live as long as the
     // server, so the name is looked up once per connection.
     static xcb_connection_t *atomConnection = nullptr;
     static xcb_atom_t selection = XCB_ATOM_NONE;
     if (atomConnection != c || selection == XCB_ATOM_NONE) {
-        const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(x11ScreenNumber());
-        xcb_intern_atom_reply_t *atom =
-            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(name.size()), name.constData()), nullptr);
-        if (!atom) return true;
-        selection = atom->atom;
+        selection = internAtom(c, ("_NET_WM_CM_S" + QByteArray::number(x11ScreenNumber())).constData());
+        if (selection == XCB_ATOM_NONE) return true;
         atomConnection = c;
-        std::free(atom);
     }
     xcb_get_selection_owner_reply_t *owner =
         xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr);
@@ -123,8 +123,7 @@ bool compositingActive() {
 
 void setWindowShape(QWidget *window, const QRegion &region) {
 #ifdef MIZZPET_HAVE_XCB
-    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t *c = x11 ? x11->connection() : nullptr;
+    xcb_connection_t *c = x11Connection();
     const xcb_query_extension_reply_t *shape = c ? xcb_get_extension_data(c, &xcb_shape_id) : nullptr;
     if (shape && shape->present && window->windowHandle()) {
         const auto id = xcb_window_t(window->winId());

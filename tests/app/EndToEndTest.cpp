@@ -1,6 +1,7 @@
 // Starts the real program against a loopback Ollama, sends one message through its chat and
 // checks what the server received, what the transcript shows and what memory kept.
 #include "platform/UserDefaults.h"
+#include "support/ChildEnvironment.h"
 #include "support/Fixtures.h"
 #include "support/LoopbackServer.h"
 
@@ -37,11 +38,7 @@ TEST(EndToEnd, OneTurnThroughTheProgram) {
     }
 
     QProcess app;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), home.path());
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral(".local/share")));
-    env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral(".cache")));
+    QProcessEnvironment env = isolatedEnvironment(home);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     app.setProcessEnvironment(env);
     app.setProcessChannelMode(QProcess::SeparateChannels);

@@ -1,6 +1,8 @@
 // Starts the real program on a private Xvfb display, where no compositor runs, and reads the
 // pet window back from the X server: it must be cut to the cat so the desktop shows around it.
 #ifdef MIZZPET_HAVE_XCB
+#include "support/ChildEnvironment.h"
+
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QStandardPaths>
@@ -76,11 +78,7 @@ TEST(X11Desktop, PetWindowIsCutToTheCatWithoutACompositor) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     QProcess app;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), home.path());
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral(".local/share")));
-    env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral(".cache")));
+    QProcessEnvironment env = isolatedEnvironment(home);
     env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
