@@ -2,7 +2,7 @@
 
 #include "assistant/AssistantEnginePrivate.h"
 #include "memory/MemoryStore.h"
-#include "platform/MizzError.h"
+#include "model/MizzError.h"
 #include "providers/ModelService.h"
 #include "tools/AppleMusicTool.h"
 #include "tools/AppleNotesTool.h"

@@ -11,7 +11,7 @@
 #include "memory/MemoryStore.h"
 #include "platform/Alerts.h"
 #include "platform/Clock.h"
-#include "platform/MizzError.h"
+#include "model/MizzError.h"
 #include "providers/ModelService.h"
 #include "widgets/FloatingWindow.h"
 

@@ -1,6 +1,6 @@
 #include "model/JSONValue.h"
 
-#include "platform/MizzError.h"
+#include "model/MizzError.h"
 
 #include <QStringDecoder>
 #include <charconv>

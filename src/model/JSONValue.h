@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/MizzError.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QMap>
@@ -7,6 +9,12 @@
 #include <memory>
 #include <optional>
 #include <variant>
+
+// Raised when a JSON value cannot be written or read as the expected record.
+class JSONError : public MizzError {
+public:
+    using MizzError::MizzError;
+};
 
 // An arbitrary JSON tree. Numbers are always 64-bit floats; JSON's types stay apart
 // (true is never 1, "1" stays a string). Cases in declaration order: string, number,

@@ -1,7 +1,7 @@
 #include "model/Settings.h"
 
 #include "model/JSONValue.h"
-#include "platform/MizzError.h"
+#include "model/MizzError.h"
 #include "platform/UserDefaults.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "platform/HttpClient.h"
 #include "platform/ServiceSlot.h"
 
-#include "platform/MizzError.h"
+#include "model/MizzError.h"
 
 #include <QCoroNetworkReply>
 #include <QNetworkAccessManager>

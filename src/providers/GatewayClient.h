@@ -4,7 +4,7 @@
 #include "model/JSONValue.h"
 #include "model/OllamaMessage.h"
 #include "platform/Cancellation.h"
-#include "platform/MizzError.h"
+#include "model/MizzError.h"
 
 #include <QCoroTask>
 #include <QUrl>

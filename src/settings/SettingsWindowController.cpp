@@ -3,7 +3,7 @@
 #include "assistant/AssistantEngine.h"
 #include "model/Settings.h"
 #include "platform/BundleInfo.h"
-#include "platform/MizzError.h"
+#include "model/MizzError.h"
 #include "platform/UserDefaults.h"
 #include "providers/ModelService.h"
 #include "tools/FolderMusicLibrary.h"

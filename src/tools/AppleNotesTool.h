@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/MizzError.h"
+#include "model/MizzError.h"
 
 #include <QCoroTask>
 #include <QString>

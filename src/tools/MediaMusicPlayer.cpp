@@ -1,6 +1,6 @@
 #include "tools/MediaMusicPlayer.h"
 
-#include "platform/MizzError.h"
+#include "model/MizzError.h"
 #include "platform/UserDefaults.h"
 #include "tools/FolderMusicLibrary.h"
 

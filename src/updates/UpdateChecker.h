@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/MizzError.h"
+#include "model/JSONValue.h"
 
 #include <QByteArray>
 #include <QCoroTask>

@@ -1,6 +1,6 @@
 #include "EngineHarness.h"
 
-#include "platform/MizzError.h"
+#include "model/MizzError.h"
 
 namespace {
 

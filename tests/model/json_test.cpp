@@ -1,6 +1,6 @@
 #include "model/JSONValue.h"
 #include "model/OllamaMessage.h"
-#include "platform/MizzError.h"
+#include "model/MizzError.h"
 
 #include <QDir>
 #include <QFile>

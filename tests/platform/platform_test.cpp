@@ -2,7 +2,7 @@
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/HttpClient.h"
-#include "platform/MizzError.h"
+#include "model/MizzError.h"
 #include "platform/ProcessRunner.h"
 #include "platform/UserDefaults.h"
 #include "support/Await.h"

@@ -2,7 +2,7 @@
 
 #include "model/JSONValue.h"
 #include "platform/HttpClient.h"
-#include "platform/MizzError.h"
+#include "model/MizzError.h"
 #include "support/Await.h"
 #include "support/LoopbackServer.h"
 

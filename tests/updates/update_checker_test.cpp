@@ -2,7 +2,7 @@
 #include "platform/BundleInfo.h"
 #include "platform/Clock.h"
 #include "platform/HttpClient.h"
-#include "platform/MizzError.h"
+#include "model/MizzError.h"
 #include "platform/UserDefaults.h"
 #include "support/Await.h"
 #include "updates/UpdateChecker.h"

@@ -20,9 +20,3 @@ class TransportError : public MizzError {
 public:
     using MizzError::MizzError;
 };
-
-// Raised when a JSON value cannot be written or read as the expected record.
-class JSONError : public MizzError {
-public:
-    using MizzError::MizzError;
-};
