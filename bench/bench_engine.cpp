@@ -4,6 +4,7 @@
 // its HTTP requests spent waiting for the server.
 #include "MemoryDataSet.h"
 #include "assistant/AssistantEngine.h"
+#include "config/AppSettings.h"
 #include "memory/MemoryFile.h"
 #include "memory/MemoryStore.h"
 #include "model/Settings.h"
@@ -189,13 +190,13 @@ void runTurns(benchmark::State &state, std::chrono::milliseconds episodeDelay) {
     ModelSettings settings;
     settings.provider = ModelProviderKind::localOllama;
     settings.ollamaEndpoint = server.url();
-    settings.save();
 
     auto http = std::make_shared<TimedHttpClient>();
     auto store = std::make_shared<MemoryStore>(memoryPath);
     await(store->waitUntilLoaded());
     AssistantEngine::Dependencies deps;
-    deps.models = std::make_shared<ModelService>(http);
+    deps.models = std::make_shared<ModelService>(std::make_shared<AppSettings>(), http);
+    deps.models->settings().setModel(settings);
     deps.memory = store;
     deps.calendar = std::make_shared<IdleCalendar>();
     deps.notes = std::make_shared<IdleNotes>();

@@ -3,6 +3,7 @@
 //   --set-style <style>      store the pet's drawing style (smooth or tamagotchi) in the settings
 //   --sheet <file.png>       every mood in both styles on one picture, for looking at
 //   --icon <file.png> <px>   the app icon: the smooth cat, happy, at phase 0
+#include "config/AppSettings.h"
 #include "model/PetAppearance.h"
 #include "pet/PetPainter.h"
 #include "pet/PetView.h"
@@ -18,9 +19,8 @@
 
 namespace {
 
-const PetMood allMoods[] = {PetMood::idle,    PetMood::listening, PetMood::thinking, PetMood::talking,
-                            PetMood::purring, PetMood::happy,     PetMood::worried,  PetMood::scared,
-                            PetMood::furious, PetMood::sleeping};
+const PetMood allMoods[] = {PetMood::idle,  PetMood::listening, PetMood::thinking, PetMood::talking, PetMood::purring,
+                            PetMood::happy, PetMood::worried,   PetMood::scared,   PetMood::furious, PetMood::sleeping};
 
 PetAppearance dressed(PetAppearance::Style style) {
     using A = PetAppearance::Accessory;
@@ -47,7 +47,8 @@ void BM_PixelSpriteAndScale(benchmark::State &state) {
     const PetAppearance look = dressed(PetAppearance::Style::tamagotchi);
     double phase = 0;
     for (auto _ : state) {
-        const QImage scaled = PetPainter::scaleSprite(PetPainter::renderPixelSprite(phase, PetMood::furious, look), 124);
+        const QImage scaled =
+            PetPainter::scaleSprite(PetPainter::renderPixelSprite(phase, PetMood::furious, look), 124);
         phase += 0.13;
         benchmark::DoNotOptimize(scaled.constBits());
     }
@@ -170,18 +171,21 @@ int main(int argc, char **argv) {
         panel.setFixedSize(124, 124);
         panel.move(40, 40);
         PetView view(&panel);
+        view.setPetAppearance(AppSettings().appearance());
         panel.show();
         return app.exec();
     }
-    if (const qsizetype i = args.indexOf(QStringLiteral("--sheet")); i >= 0 && i + 1 < args.size()) return sheet(args.at(i + 1));
+    if (const qsizetype i = args.indexOf(QStringLiteral("--sheet")); i >= 0 && i + 1 < args.size())
+        return sheet(args.at(i + 1));
     if (const qsizetype i = args.indexOf(QStringLiteral("--icon")); i >= 0 && i + 2 < args.size())
         return icon(args.at(i + 1), args.at(i + 2).toInt());
     if (const qsizetype i = args.indexOf(QStringLiteral("--set-style")); i >= 0 && i + 1 < args.size()) {
         const auto style = PetAppearance::styleFromRaw(args.at(i + 1));
         if (!style) return 2;
-        PetAppearance look = PetAppearance::load();
+        AppSettings settings;
+        PetAppearance look = settings.appearance();
         look.style = *style;
-        look.save();
+        settings.setAppearance(look);
         return 0;
     }
     benchmark::Initialize(&argc, argv);

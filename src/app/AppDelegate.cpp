@@ -4,16 +4,19 @@
 #include "assistant/AssistantEngine.h"
 #include "chat/ChatPanelController.h"
 #include "chat/SpeechPanel.h"
-#include "settings/SettingsWindowController.h"
-#include "widgets/MessageBoxAlertPresenter.h"
-#include "platform/Alerts.h"
+#include "config/AppSettings.h"
 #include "pet/PetView.h"
+#include "platform/Alerts.h"
 #include "platform/BundleInfo.h"
+#include "providers/ModelService.h"
+#include "settings/SettingsWindowController.h"
 #include "updates/UpdateChecker.h"
 #include "widgets/FloatingWindow.h"
+#include "widgets/MessageBoxAlertPresenter.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCoroTask>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QKeySequence>
@@ -21,7 +24,6 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
-#include <QCoroTask>
 
 struct AppDelegate::Impl {
     std::unique_ptr<QMenuBar> menuBar;
@@ -29,10 +31,10 @@ struct AppDelegate::Impl {
     std::unique_ptr<PetPanel> panel;
     QPointer<PetView> petView;
     std::unique_ptr<UpdateChecker> updateChecker = std::make_unique<UpdateChecker>();
+    std::shared_ptr<AppSettings> settings;
     std::shared_ptr<AssistantEngine> engine;
     std::unique_ptr<ChatPanelController> chat;
-    std::unique_ptr<SettingsWindowController> settings;
-    Hooks hooks;
+    std::unique_ptr<SettingsWindowController> settingsWindow;
 };
 
 AppDelegate::AppDelegate() : d(std::make_unique<Impl>()) {}
@@ -56,7 +58,8 @@ void AppDelegate::applicationDidFinishLaunching() {
     QApplication::setApplicationName(QStringLiteral("MizzPet"));
     QApplication::setApplicationDisplayName(QStringLiteral("Deziv era Vad"));
     QApplication::setDesktopFileName(QStringLiteral("mizzpet"));
-    QApplication::setApplicationVersion(BundleInfo::main().value(QStringLiteral("CFBundleShortVersionString")).value_or(QString()));
+    QApplication::setApplicationVersion(
+        BundleInfo::main().value(QStringLiteral("CFBundleShortVersionString")).value_or(QString()));
     // 1. Nothing ends the app but Quit: closing windows never does.
     QApplication::setQuitOnLastWindowClosed(applicationShouldTerminateAfterLastWindowClosed());
     UpdateChecker::setDefaultURLOpener([](const QUrl &url) { return QDesktopServices::openUrl(url); });
@@ -68,10 +71,14 @@ void AppDelegate::applicationDidFinishLaunching() {
     // never run a nested event loop.
     AlertPresenter::setShared(std::make_shared<MessageBoxAlertPresenter>());
 
-    // 3–5. The engine, then the chat and settings controllers that share it.
-    d->engine = std::make_shared<AssistantEngine>();
+    // 3–5. The settings, the engine that acts on them, then the chat and settings controllers
+    // that share it.
+    d->settings = std::make_shared<AppSettings>();
+    AssistantEngine::Dependencies dependencies;
+    dependencies.models = std::make_shared<ModelService>(d->settings);
+    d->engine = std::make_shared<AssistantEngine>(std::move(dependencies));
     d->chat = std::make_unique<ChatPanelController>(*d->engine);
-    d->settings = std::make_unique<SettingsWindowController>(d->engine);
+    d->settingsWindow = std::make_unique<SettingsWindowController>(d->engine);
 
     // 6. The panel at the bottom-right corner of the main screen's available area.
     d->panel = std::make_unique<PetPanel>();
@@ -81,49 +88,24 @@ void AppDelegate::applicationDidFinishLaunching() {
     // 7. The pet view, in its stored look.
     auto *view = new PetView(d->panel.get());
     view->setGeometry(0, 0, PetPanel::side, PetPanel::side);
-    view->setPetAppearance(PetAppearance::load());
+    view->setPetAppearance(d->settings->appearance());
 
-    // 8. Callbacks, each doing nothing once its target is gone.
-    QPointer<AppDelegate> self(this);
-    view->onClick = [self] {
-        if (self && self->d->panel && self->d->hooks.toggleChat) self->d->hooks.toggleChat(self->d->panel->frameGeometry());
-    };
-    view->onSettings = [self] {
-        if (self && self->d->hooks.showSettings) self->d->hooks.showSettings();
-    };
-    view->onCheckUpdates = [self] {
-        if (self) self->checkForUpdatesFromMenu();
-    };
-    view->onDragStarted = [self] {
-        if (self && self->d->hooks.hideChat) self->d->hooks.hideChat();
-    };
-
-    // The neighbours' callbacks, in the launch order of the pet's own.
-    QPointer<ChatPanelController> chat(d->chat.get());
-    QPointer<SettingsWindowController> settings(d->settings.get());
-    setHooks({[chat](QRect frame) {
-                  if (chat) chat->toggle(frame);
-              },
-              [chat] {
-                  if (chat) chat->hide();
-              },
-              [settings] {
-                  if (settings) settings->show();
-              }});
-    d->chat->onMoodChange = [self](PetMood mood) {
-        if (self) self->setPetMood(mood);
-    };
-    d->chat->onSettingsRequested = [settings] {
-        if (settings) settings->show();
-    };
-    d->settings->onSettingsSaved = [chat](const QString &text) {
-        if (chat) chat->setStatus(QStringLiteral("Connected · ") + text);
-    };
-    d->engine->onAppearanceChange = [self](const PetAppearance &appearance) {
-        if (self) self->setPetAppearance(appearance);
-    };
+    // 8. The pet, the chat, the settings window and the settings talk through signals, so a
+    // connection goes with either of its ends.
+    ChatPanelController *chat = d->chat.get();
+    SettingsWindowController *settingsWindow = d->settingsWindow.get();
+    PetPanel *panel = d->panel.get();
+    connect(view, &PetView::clicked, chat, [chat, panel] { chat->toggle(panel->frameGeometry()); });
+    connect(view, &PetView::settingsRequested, settingsWindow, &SettingsWindowController::show);
+    connect(view, &PetView::updateCheckRequested, this, &AppDelegate::checkForUpdatesFromMenu);
+    connect(view, &PetView::dragStarted, chat, &ChatPanelController::hide);
+    connect(chat, &ChatPanelController::moodChanged, view, &PetView::setMood);
+    connect(chat, &ChatPanelController::settingsRequested, settingsWindow, &SettingsWindowController::show);
+    connect(settingsWindow, &SettingsWindowController::settingsSaved, chat,
+            [chat](const QString &detail) { chat->setStatus(QStringLiteral("Connected · ") + detail); });
+    connect(d->settings.get(), &AppSettings::appearanceChanged, view, &PetView::setPetAppearance);
     if (d->chat->window()) installShortcuts(d->chat->window());
-    if (d->settings->window()) installShortcuts(d->settings->window());
+    if (d->settingsWindow->window()) installShortcuts(d->settingsWindow->window());
 
     // 9. Shown without taking focus from whatever the user is doing.
     installShortcuts(d->panel.get());
@@ -137,23 +119,9 @@ void AppDelegate::applicationDidFinishLaunching() {
     d->petView = view;
 
     // 11. The chat opens by itself right after launch.
-    QTimer::singleShot(chatDelayMs, this, [self] {
-        if (self && self->d->panel && self->d->hooks.toggleChat) self->d->hooks.toggleChat(self->d->panel->frameGeometry());
-    });
+    QTimer::singleShot(chatDelayMs, chat, [chat, panel] { chat->toggle(panel->frameGeometry()); });
     // 12. The automatic update check decides by itself whether one is due.
-    QTimer::singleShot(updateCheckDelayMs, this, [self] {
-        if (self) self->d->updateChecker->checkAutomaticallyIfNeeded();
-    });
-}
-
-void AppDelegate::setHooks(Hooks hooks) { d->hooks = std::move(hooks); }
-
-void AppDelegate::setPetMood(PetMood mood) {
-    if (d->petView) d->petView->setMood(mood);
-}
-
-void AppDelegate::setPetAppearance(const PetAppearance &appearance) {
-    if (d->petView) d->petView->setPetAppearance(appearance);
+    QTimer::singleShot(updateCheckDelayMs, this, [this] { d->updateChecker->checkAutomaticallyIfNeeded(); });
 }
 
 void AppDelegate::checkForUpdatesFromMenu() { d->updateChecker->checkManually(); }
@@ -161,6 +129,8 @@ void AppDelegate::checkForUpdatesFromMenu() { d->updateChecker->checkManually();
 QMenuBar *AppDelegate::mainMenu() const { return d->menuBar.get(); }
 PetPanel *AppDelegate::panel() const { return d->panel.get(); }
 PetView *AppDelegate::petView() const { return d->petView; }
+AppSettings &AppDelegate::settings() const { return *d->settings; }
+SettingsWindowController *AppDelegate::settingsController() const { return d->settingsWindow.get(); }
 UpdateChecker &AppDelegate::updateChecker() const { return *d->updateChecker; }
 ChatPanelController *AppDelegate::chatController() const { return d->chat.get(); }
 AssistantEngine *AppDelegate::engine() const { return d->engine.get(); }

@@ -1,12 +1,7 @@
 #pragma once
 
-#include "model/PetAppearance.h"
-#include "model/PetMood.h"
-
 #include <QObject>
 #include <QPointer>
-#include <QRect>
-#include <functional>
 #include <memory>
 
 class QAction;
@@ -17,6 +12,8 @@ class PetView;
 class UpdateChecker;
 class ChatPanelController;
 class AssistantEngine;
+class AppSettings;
+class SettingsWindowController;
 
 // Owns everything that lives for the whole run and wires it together at launch.
 class AppDelegate : public QObject {
@@ -32,20 +29,6 @@ public:
     // Closing the chat or settings window never quits the app.
     static bool applicationShouldTerminateAfterLastWindowClosed() { return false; }
 
-    // ---- Hook points for the chat and settings controllers --------------------------------
-    // Set by whoever creates those controllers (see the wiring point in
-    // applicationDidFinishLaunching); each does nothing while unset.
-    struct Hooks {
-        std::function<void(QRect panelFrame)> toggleChat; // chat: toggle(relativeTo:) the panel's frame
-        std::function<void()> hideChat;                   // chat: order its window out
-        std::function<void()> showSettings;               // settings: show()
-    };
-    void setHooks(Hooks hooks);
-    // Targets for the neighbours' upward callbacks: the chat's onMoodChange and the engine's
-    // onAppearanceChange.
-    void setPetMood(PetMood mood);
-    void setPetAppearance(const PetAppearance &appearance);
-
     // Menu actions.
     void checkForUpdatesFromMenu();
 
@@ -54,8 +37,10 @@ public:
     void installShortcuts(QWidget *window) const;
     PetPanel *panel() const;
     PetView *petView() const;
+    AppSettings &settings() const;
     UpdateChecker &updateChecker() const;
     ChatPanelController *chatController() const;
+    SettingsWindowController *settingsController() const;
     AssistantEngine *engine() const;
     QAction *quitAction() const;
 

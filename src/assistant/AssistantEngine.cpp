@@ -1,6 +1,7 @@
 #include "assistant/AssistantEngine.h"
 
 #include "assistant/AssistantEnginePrivate.h"
+#include "config/AppSettings.h"
 #include "memory/MemoryStore.h"
 #include "platform/Awaitable.h"
 #include "platform/BundleInfo.h"
@@ -135,7 +136,6 @@ AssistantEngine::AssistantEngine(Dependencies dependencies) : d(std::make_unique
     d->worker->models = d->models;
     d->worker->memory = d->memory;
     d->worker->clock = d->clock;
-    appearance = PetAppearance::load();
 }
 
 AssistantEngine::~AssistantEngine() {
@@ -144,6 +144,7 @@ AssistantEngine::~AssistantEngine() {
     d->worker->stop.cancel();
 }
 
+AppSettings &AssistantEngine::settings() const { return d->models->settings(); }
 ModelService &AssistantEngine::models() { return *d->models; }
 MemoryStore &AssistantEngine::memory() { return *d->memory; }
 CalendarTool &AssistantEngine::calendar() { return *d->calendar; }
@@ -192,14 +193,14 @@ QCoro::Task<AssistantReply> AssistantEngine::respond(QString input) {
     const EmbeddingResult queryVector = co_await retrievalEmbedding(models, d->clock, input);
     const QList<MemoryRecord> memories = co_await memory->retrieve(input, queryVector, retrievalLimit);
 
-    const IntegrationSettings integrations = IntegrationSettings::load();
+    const IntegrationSettings integrations = settings().integrations();
     const OllamaMessage system = plainMessage(QStringLiteral("system"), systemPrompt(memories, integrations));
     session.append(plainMessage(QStringLiteral("user"), input));
 
     QList<OllamaMessage> outgoing{system};
     outgoing += session.mid(std::max<qsizetype>(0, session.size() - historyLimit));
     const QList<JSONValue::Object> tools = availableTools(integrations);
-    const bool gateway = ModelSettings::load().provider == ModelProviderKind::vercelGateway;
+    const bool gateway = settings().model().provider == ModelProviderKind::vercelGateway;
 
     OllamaMessage response = co_await models->chat(outgoing, tools);
     int passes = 0;
@@ -208,7 +209,7 @@ QCoro::Task<AssistantReply> AssistantEngine::respond(QString input) {
         const QList<OllamaToolCall> calls = *response.toolCalls;
         QStringList verifiedResults;
         for (const OllamaToolCall &call : calls) {
-            if (onToolActivity) onToolActivity(activityDescription(call));
+            Q_EMIT toolActivity(activityDescription(call));
             const QString result = co_await execute(call, input);
             verifiedResults.append(call.function.name + QStringLiteral(": ") + result);
             outgoing.append(OllamaMessage{QStringLiteral("tool"), result, std::nullopt, call.function.name, call.id});

@@ -9,6 +9,7 @@
 #include <QCoroTask>
 #include <QDateTime>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QTimeZone>
@@ -16,6 +17,7 @@
 #include <memory>
 #include <optional>
 
+class AppSettings;
 class ModelService;
 class MemoryStore;
 class CalendarTool;
@@ -30,10 +32,12 @@ struct AssistantReply {
 
 // Turns one line of user text into one reply: memory retrieval, system prompt, model
 // requests with tools, tool execution, and the memory work after the turn.
-class AssistantEngine {
+class AssistantEngine : public QObject {
+    Q_OBJECT
 public:
     struct Dependencies {
-        std::shared_ptr<ModelService> models;   // null: a new ModelService
+        // The settings in effect are the model service's. Null: a new ModelService.
+        std::shared_ptr<ModelService> models;
         std::shared_ptr<MemoryStore> memory;    // null: a store at the default location
         std::shared_ptr<CalendarTool> calendar; // null: the platform's calendar tool
         std::shared_ptr<AppleNotesTool> notes;  // null: the platform's notes tool
@@ -43,7 +47,7 @@ public:
 
     AssistantEngine();
     explicit AssistantEngine(Dependencies dependencies);
-    ~AssistantEngine();
+    ~AssistantEngine() override;
 
     // Throws the model service's error (a MizzError) when a model request fails.
     QCoro::Task<AssistantReply> respond(QString input);
@@ -51,6 +55,7 @@ public:
     // "v" + the bundle's short version, or "vdev".
     static QString versionLabel();
 
+    AppSettings &settings() const;
     ModelService &models();
     MemoryStore &memory();
     CalendarTool &calendar();
@@ -61,10 +66,6 @@ public:
     // "Forget Everything" clears it and resets `turns`.
     QList<OllamaMessage> session;
     int turns = 0;
-    PetAppearance appearance;
-
-    std::function<void(const PetAppearance &)> onAppearanceChange;
-    std::function<void(const QString &)> onToolActivity;
 
     // --- Turn pieces ---
 
@@ -89,7 +90,7 @@ public:
 
     // --- System prompt and intents ---
 
-    // Reads `appearance` and the clock's current time and zone.
+    // Reads the pet's look from the settings and the clock's current time and zone.
     QString systemPrompt(const QList<MemoryRecord> &memories, const IntegrationSettings &integrations) const;
     static QString currentLocalTimeContext(const QDateTime &now, const QTimeZone &timeZone);
     // The fixed explanation when the text asks how the cat works or about privacy.
@@ -100,6 +101,10 @@ public:
 
     // Turns a transcript into a summary and durable memories. Never throws; silent on failure.
     QCoro::Task<> compress(QString transcript);
+
+Q_SIGNALS:
+    // The phrase for the chat while a tool call runs.
+    void toolActivity(const QString &text);
 
 private:
     struct Impl;

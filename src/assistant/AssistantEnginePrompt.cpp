@@ -1,5 +1,7 @@
 #include "assistant/AssistantEngine.h"
 
+#include "config/AppSettings.h"
+
 #include "assistant/AssistantEnginePrivate.h"
 #include "platform/Clock.h"
 
@@ -162,6 +164,7 @@ QString enabledText(bool on) { return on ? QStringLiteral("enabled") : QStringLi
 
 QString AssistantEngine::systemPrompt(const QList<MemoryRecord> &memories,
                                       const IntegrationSettings &integrations) const {
+    const PetAppearance &appearance = settings().appearance();
     QString prompt = fixedPrompt();
 
     prompt += PetAppearance::rawValue(appearance.color) + QStringLiteral(", ") +

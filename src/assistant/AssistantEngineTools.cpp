@@ -1,6 +1,7 @@
 #include "assistant/AssistantEngine.h"
 
 #include "assistant/AssistantEnginePrivate.h"
+#include "config/AppSettings.h"
 #include "memory/MemoryStore.h"
 #include "model/MizzError.h"
 #include "providers/ModelService.h"
@@ -164,7 +165,7 @@ QString AssistantEngine::activityDescription(const OllamaToolCall &call) {
 }
 
 QCoro::Task<QString> AssistantEngine::execute(OllamaToolCall call, QString userInput) {
-    const IntegrationSettings integrations = IntegrationSettings::load();
+    const IntegrationSettings integrations = settings().integrations();
     const QString name = call.function.name;
 
     if (name == u"create_apple_note") {
@@ -270,7 +271,7 @@ QCoro::Task<QString> AssistantEngine::execute(OllamaToolCall call, QString userI
     }
 
     if (name == u"set_pet_appearance") {
-        PetAppearance next = appearance;
+        PetAppearance next = settings().appearance();
         if (const auto color = textArgument(call, QStringLiteral("color")))
             if (const auto c = PetAppearance::colorFromRaw(*color)) next.color = *c;
         const auto accessories = call.function.arguments.constFind(QStringLiteral("accessories"));
@@ -286,14 +287,12 @@ QCoro::Task<QString> AssistantEngine::execute(OllamaToolCall call, QString userI
         if (const auto style = textArgument(call, QStringLiteral("style")))
             if (const auto s = PetAppearance::styleFromRaw(*style)) next.style = *s;
 
-        appearance = next;
-        appearance.save();
-        if (onAppearanceChange) onAppearanceChange(appearance);
+        settings().setAppearance(next);
 
         QStringList worn;
-        for (PetAppearance::Accessory a : appearance.accessories) worn.append(PetAppearance::rawValue(a));
-        co_return QStringLiteral("Appearance updated: ") + PetAppearance::rawValue(appearance.color) +
-            QStringLiteral(", ") + PetAppearance::rawValue(appearance.style) + QStringLiteral(" style, accessories: ") +
+        for (PetAppearance::Accessory a : next.accessories) worn.append(PetAppearance::rawValue(a));
+        co_return QStringLiteral("Appearance updated: ") + PetAppearance::rawValue(next.color) + QStringLiteral(", ") +
+            PetAppearance::rawValue(next.style) + QStringLiteral(" style, accessories: ") +
             (worn.isEmpty() ? QStringLiteral("none") : worn.join(QStringLiteral(", "))) + QLatin1Char('.');
     }
 

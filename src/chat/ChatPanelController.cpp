@@ -9,9 +9,9 @@
 #include "chat/SpeechBubbleView.h"
 #include "chat/SpeechPanel.h"
 #include "memory/MemoryStore.h"
+#include "model/MizzError.h"
 #include "platform/Alerts.h"
 #include "platform/Clock.h"
-#include "model/MizzError.h"
 #include "providers/ModelService.h"
 #include "widgets/FloatingWindow.h"
 
@@ -36,10 +36,16 @@ namespace {
 
 const QString placeholderText = QStringLiteral("Ask Dodav anything…");
 
-QFont systemFont(double size, QFont::Weight weight = QFont::Normal) { return ChatPresentation::systemFont(size, weight); }
+QFont systemFont(double size, QFont::Weight weight = QFont::Normal) {
+    return ChatPresentation::systemFont(size, weight);
+}
 
 QString cssColor(const QColor &color) {
-    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(color.red()).arg(color.green()).arg(color.blue()).arg(color.alpha());
+    return QStringLiteral("rgba(%1, %2, %3, %4)")
+        .arg(color.red())
+        .arg(color.green())
+        .arg(color.blue())
+        .arg(color.alpha());
 }
 
 QColor withAlpha(QColor color, double alpha) {
@@ -62,16 +68,13 @@ ChatPanelController::ChatPanelController(AssistantEngine &engine, Clock *clock, 
     m_window->onEscape = [self = QPointer<ChatPanelController>(this)] {
         if (self) self->closeBubble();
     };
-    m_engine.onToolActivity = [self = QPointer<ChatPanelController>(this)](const QString &text) {
-        if (self) self->showToolActivity(text);
-    };
+    connect(&m_engine, &AssistantEngine::toolActivity, this, &ChatPanelController::showToolActivity);
     refreshAppearance();
     layoutWindow(); // after the styles, which change the buttons' natural sizes
     connectToModel();
 }
 
 ChatPanelController::~ChatPanelController() {
-    m_engine.onToolActivity = nullptr;
     // Wakes every sleeping timer so none of them resumes into a destroyed controller.
     m_lifetime.cancel();
     if (m_thinkingTimer) m_thinkingTimer->cancel();
@@ -201,8 +204,8 @@ void ChatPanelController::layoutWindow() {
 
     const int jumpWidth = std::max(112, m_jumpToBottomButton->sizeHint().width());
     const QRect scroll = m_transcript->geometry();
-    m_jumpToBottomButton->setGeometry(scroll.x() + scroll.width() - 8 - jumpWidth, scroll.y() + scroll.height() - 8 - 24,
-                                      jumpWidth, 24);
+    m_jumpToBottomButton->setGeometry(scroll.x() + scroll.width() - 8 - jumpWidth,
+                                      scroll.y() + scroll.height() - 8 - 24, jumpWidth, 24);
 }
 
 void ChatPanelController::refreshAppearance() {
@@ -232,10 +235,12 @@ void ChatPanelController::refreshAppearance() {
     m_status->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(secondary)));
 
     // Qt style sheets draw whole-pixel borders: the hairlines become 1 px.
-    m_composer->setStyleSheet(QStringLiteral("#composer { background-color: %1; border: 1px solid %2; border-radius: 20px; }")
-                                  .arg(cssColor(withAlpha(controlBackground, 0.12)), cssColor(withAlpha(separator, 0.09))));
+    m_composer->setStyleSheet(
+        QStringLiteral("#composer { background-color: %1; border: 1px solid %2; border-radius: 20px; }")
+            .arg(cssColor(withAlpha(controlBackground, 0.12)), cssColor(withAlpha(separator, 0.09))));
     const auto buttonStyle = [&](double backgroundAlpha, int radius, const QColor &tint, const QString &border) {
-        return QStringLiteral("QPushButton { background-color: %1; border-radius: %2px; color: %3; %4 padding: 0 6px; }")
+        return QStringLiteral(
+                   "QPushButton { background-color: %1; border-radius: %2px; color: %3; %4 padding: 0 6px; }")
             .arg(cssColor(withAlpha(controlBackground, backgroundAlpha)))
             .arg(radius)
             .arg(cssColor(tint), border);
@@ -251,9 +256,7 @@ void ChatPanelController::refreshAppearance() {
 
 // ---- actions ----
 
-void ChatPanelController::report(PetMood mood) {
-    if (onMoodChange) onMoodChange(mood);
-}
+void ChatPanelController::report(PetMood mood) { Q_EMIT moodChanged(mood); }
 
 bool ChatPanelController::isVisible() const { return m_window->isVisible(); }
 
@@ -287,9 +290,7 @@ void ChatPanelController::closeBubble() {
     report(PetMood::sleeping);
 }
 
-void ChatPanelController::showSettings() {
-    if (onSettingsRequested) onSettingsRequested();
-}
+void ChatPanelController::showSettings() { Q_EMIT settingsRequested(); }
 
 void ChatPanelController::send() {
     const QString text = m_input->text().trimmed();
@@ -358,7 +359,8 @@ QCoro::Task<> ChatPanelController::runTurn(QString text) {
 }
 
 void ChatPanelController::finishReply(const AssistantReply &reply) {
-    setStatus(QStringLiteral("Connected · ") + reply.modelLabel + QStringLiteral(" · ") + AssistantEngine::versionLabel());
+    setStatus(QStringLiteral("Connected · ") + reply.modelLabel + QStringLiteral(" · ") +
+              AssistantEngine::versionLabel());
     report(isVisible() ? PetMood::purring : PetMood::sleeping);
     startPostReplyMood();
 }
@@ -494,5 +496,6 @@ QCoro::Task<> ChatPanelController::showMemory() {
     engine->session.clear();
     engine->turns = 0;
     if (!self) co_return;
-    m_presentation->append(QStringLiteral("\nDodav: I’ve forgotten all saved memories. Mysterious. Probably cat business.\n"));
+    m_presentation->append(
+        QStringLiteral("\nDodav: I’ve forgotten all saved memories. Mysterious. Probably cat business.\n"));
 }

@@ -50,9 +50,6 @@ public:
     bool isVisible() const;
     bool isTurnRunning() const { return m_turnRunning; }
 
-    std::function<void(PetMood)> onMoodChange;
-    std::function<void()> onSettingsRequested;
-
     SpeechPanel *window() const { return m_window.get(); }
     QTextBrowser *transcript() const { return m_transcript; }
     PasteFriendlyTextField *input() const { return m_input; }
@@ -68,6 +65,10 @@ public:
 
     // Re-applies the light or dark colours to every part of the window.
     void refreshAppearance();
+
+Q_SIGNALS:
+    void moodChanged(PetMood mood);
+    void settingsRequested();
 
 private:
     void buildWindow();

@@ -55,9 +55,12 @@ private:
     JSONValue readValue(int depth) {
         if (m_p == m_end) fail(QStringLiteral("unexpected end"));
         switch (*m_p) {
-        case '{': return readObject(depth + 1);
-        case '[': return readArray(depth + 1);
-        case '"': return JSONValue(readString());
+        case '{':
+            return readObject(depth + 1);
+        case '[':
+            return readArray(depth + 1);
+        case '"':
+            return JSONValue(readString());
         case 't':
             if (consume("true")) return JSONValue(true);
             break;
@@ -184,14 +187,30 @@ private:
             if (m_p == m_end) fail(QStringLiteral("unterminated string"));
             const char e = *m_p++;
             switch (e) {
-            case '"': out += QLatin1Char('"'); break;
-            case '\\': out += QLatin1Char('\\'); break;
-            case '/': out += QLatin1Char('/'); break;
-            case 'b': out += QLatin1Char('\b'); break;
-            case 'f': out += QLatin1Char('\f'); break;
-            case 'n': out += QLatin1Char('\n'); break;
-            case 'r': out += QLatin1Char('\r'); break;
-            case 't': out += QLatin1Char('\t'); break;
+            case '"':
+                out += QLatin1Char('"');
+                break;
+            case '\\':
+                out += QLatin1Char('\\');
+                break;
+            case '/':
+                out += QLatin1Char('/');
+                break;
+            case 'b':
+                out += QLatin1Char('\b');
+                break;
+            case 'f':
+                out += QLatin1Char('\f');
+                break;
+            case 'n':
+                out += QLatin1Char('\n');
+                break;
+            case 'r':
+                out += QLatin1Char('\r');
+                break;
+            case 't':
+                out += QLatin1Char('\t');
+                break;
             case 'u': {
                 const char16_t unit = readHex4();
                 if (QChar::isHighSurrogate(unit) && m_end - m_p >= 6 && m_p[0] == '\\' && m_p[1] == 'u') {
@@ -209,7 +228,8 @@ private:
                 out += QChar::isSurrogate(unit) ? QChar(QChar::ReplacementCharacter) : QChar(unit);
                 break;
             }
-            default: fail(QStringLiteral("bad escape"));
+            default:
+                fail(QStringLiteral("bad escape"));
             }
             run = m_p;
         }
@@ -276,13 +296,27 @@ void writeString(QByteArray &out, const QString &text) {
     for (const char ch : utf8) {
         const auto c = static_cast<unsigned char>(ch);
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
         default:
             if (c < 0x20) {
                 out += "\\u00";
@@ -327,10 +361,18 @@ void writeValue(QByteArray &out, const JSONValue &value) {
         return;
     }
     switch (value.kind()) {
-    case JSONValue::Kind::string: writeString(out, value.asString()); break;
-    case JSONValue::Kind::number: writeNumber(out, value.asNumber()); break;
-    case JSONValue::Kind::boolean: out += value.asBool() ? "true" : "false"; break;
-    case JSONValue::Kind::null: out += "null"; break;
+    case JSONValue::Kind::string:
+        writeString(out, value.asString());
+        break;
+    case JSONValue::Kind::number:
+        writeNumber(out, value.asNumber());
+        break;
+    case JSONValue::Kind::boolean:
+        out += value.asBool() ? "true" : "false";
+        break;
+    case JSONValue::Kind::null:
+        out += "null";
+        break;
     case JSONValue::Kind::object: {
         out += '{';
         const auto &object = value.asObject();

@@ -21,9 +21,6 @@ struct PetAppearance {
 
     bool operator==(const PetAppearance &) const = default;
 
-    static PetAppearance load(); // stored value under "petAppearance", else the default
-    void save() const;
-
     // {"color":…,"accessories":[…],"style":…} in that key order, compact.
     QByteArray encode() const;
     // Tolerant of older stored values (see "accessory"); nullopt on a decoding error.

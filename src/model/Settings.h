@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -13,7 +14,7 @@ std::optional<ModelProviderKind> fromRawValue(const QString &raw); // exact, cas
 QString title(ModelProviderKind kind);                             // "Vercel AI Gateway", "Local Ollama"
 } // namespace ModelProvider
 
-// The user's choice of "thinking brain", stored as JSON under "modelSettings".
+// The user's choice of "thinking brain" (stored by AppSettings).
 struct ModelSettings {
     static inline const QString defaultGatewayModel = QStringLiteral("google/gemini-3.5-flash-lite");
     static inline const QString defaultOllamaEndpoint = QStringLiteral("http://127.0.0.1:11434");
@@ -25,11 +26,15 @@ struct ModelSettings {
 
     bool operator==(const ModelSettings &) const = default;
 
-    static ModelSettings load(); // never fails; migrates retired gateway models (and saves)
-    void save() const;           // never fails visibly
+    // {"gatewayModel":…,"ollamaEndpoint":…,"ollamaModel":…,"provider":…}, compact.
+    QByteArray encode() const;
+    // Strict: every key present with its type and a known provider, else nullopt.
+    static std::optional<ModelSettings> decode(const QByteArray &json);
+    // A gateway model that no longer exists; a stored one is replaced by the default.
+    static bool isRetiredGatewayModel(const QString &model);
 };
 
-// Which integrations are switched on, stored as JSON under "integrationSettings".
+// Which integrations are switched on (stored by AppSettings).
 struct IntegrationSettings {
     bool appleNotesEnabled = true;
     bool calendarEnabled = false;
@@ -37,6 +42,7 @@ struct IntegrationSettings {
 
     bool operator==(const IntegrationSettings &) const = default;
 
-    static IntegrationSettings load(); // never fails, never writes
-    void save() const;
+    QByteArray encode() const;
+    // Strict: all three switches present as booleans, else nullopt.
+    static std::optional<IntegrationSettings> decode(const QByteArray &json);
 };

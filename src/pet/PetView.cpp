@@ -20,21 +20,12 @@ PetView::PetView(QWidget *parent, PetScheduler *scheduler) : QWidget(parent) {
         m_ownScheduler = std::move(own);
     }
     m_behavior = std::make_unique<PetBehavior>(*scheduler);
-    m_behavior->petAppearance = PetAppearance::load();
     m_behavior->requestRedraw = [this] { update(); };
     m_behavior->moveWindow = [this](QPointF origin) { window()->move(origin.toPoint()); };
-    m_behavior->onClick = [this] {
-        if (onClick) onClick();
-    };
-    m_behavior->onSettings = [this] {
-        if (onSettings) onSettings();
-    };
-    m_behavior->onCheckUpdates = [this] {
-        if (onCheckUpdates) onCheckUpdates();
-    };
-    m_behavior->onDragStarted = [this] {
-        if (onDragStarted) onDragStarted();
-    };
+    m_behavior->onClick = [this] { Q_EMIT clicked(); };
+    m_behavior->onSettings = [this] { Q_EMIT settingsRequested(); };
+    m_behavior->onCheckUpdates = [this] { Q_EMIT updateCheckRequested(); };
+    m_behavior->onDragStarted = [this] { Q_EMIT dragStarted(); };
 
     setAttribute(Qt::WA_NoSystemBackground);
     setAttribute(Qt::WA_Hover, false);
@@ -210,7 +201,8 @@ void PetView::mousePressEvent(QMouseEvent *event) {
         event->ignore();
         return;
     }
-    m_behavior->mouseDown(event->globalPosition(), window() ? std::optional<QPointF>(QPointF(window()->pos())) : std::nullopt);
+    m_behavior->mouseDown(event->globalPosition(),
+                          window() ? std::optional<QPointF>(QPointF(window()->pos())) : std::nullopt);
 }
 
 void PetView::mouseMoveEvent(QMouseEvent *event) {

@@ -23,15 +23,8 @@ public:
     explicit PetView(QWidget *parent = nullptr, PetScheduler *scheduler = nullptr);
     ~PetView() override;
 
-    std::function<void()> onClick;
-    std::function<void()> onSettings;
-    std::function<void()> onCheckUpdates;
-    std::function<void()> onDragStarted;
-
     PetMood mood() const { return m_behavior->mood(); }
-    void setMood(PetMood mood); // redraws
     PetAppearance petAppearance() const { return m_behavior->petAppearance; }
-    void setPetAppearance(const PetAppearance &appearance); // redraws
     double phase() const { return m_behavior->phase; }
     PetBehavior &behavior() { return *m_behavior; }
 
@@ -50,6 +43,16 @@ public:
     int spriteRenders() const { return m_spriteRenders; }
 
     QSize sizeHint() const override { return QSize(124, 124); }
+
+public Q_SLOTS:
+    void setMood(PetMood mood);                             // redraws
+    void setPetAppearance(const PetAppearance &appearance); // redraws
+
+Q_SIGNALS:
+    void clicked();
+    void settingsRequested();
+    void updateCheckRequested();
+    void dragStarted();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -7,6 +7,8 @@ using UserDefaultsSlot = ServiceSlot<UserDefaults, QSettingsUserDefaults>;
 
 UserDefaults &UserDefaults::standard() { return *UserDefaultsSlot::get(); }
 
+std::shared_ptr<UserDefaults> UserDefaults::sharedStandard() { return UserDefaultsSlot::get(); }
+
 void UserDefaults::setStandard(std::shared_ptr<UserDefaults> defaults) { UserDefaultsSlot::set(std::move(defaults)); }
 
 struct QSettingsUserDefaults::Impl {

@@ -20,6 +20,7 @@ public:
 
     // The app's defaults: QSettings("MizzPet", "MizzPet") unless a test installs another.
     static UserDefaults &standard();
+    static std::shared_ptr<UserDefaults> sharedStandard();
     static void setStandard(std::shared_ptr<UserDefaults> defaults);
 };
 

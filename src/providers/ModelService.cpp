@@ -1,6 +1,6 @@
 #include "providers/ModelService.h"
 
-#include "model/Settings.h"
+#include "config/AppSettings.h"
 #include "providers/GatewayClient.h"
 #include "providers/OllamaClient.h"
 
@@ -12,25 +12,30 @@ bool usesGateway(const ModelSettings &settings) { return settings.provider == Mo
 } // namespace
 
 struct ModelService::Impl {
-    Impl(std::shared_ptr<HttpClient> http, BundleInfo *bundle) : ollama(http), gateway(http, bundle) {}
+    Impl(std::shared_ptr<AppSettings> settings, std::shared_ptr<HttpClient> http, BundleInfo *bundle)
+        : settings(settings ? std::move(settings) : std::make_shared<AppSettings>()), ollama(http),
+          gateway(http, bundle) {}
+    std::shared_ptr<AppSettings> settings;
     OllamaClient ollama;
     GatewayClient gateway;
     std::optional<QString> chatModel;
     std::optional<QString> embeddingModel;
 };
 
-ModelService::ModelService(std::shared_ptr<HttpClient> http, BundleInfo *bundle)
-    : d(std::make_unique<Impl>(std::move(http), bundle)) {}
+ModelService::ModelService(std::shared_ptr<AppSettings> settings, std::shared_ptr<HttpClient> http, BundleInfo *bundle)
+    : d(std::make_unique<Impl>(std::move(settings), std::move(http), bundle)) {}
 
 ModelService::~ModelService() = default;
 
 std::optional<QString> ModelService::chatModel() const { return d->chatModel; }
 std::optional<QString> ModelService::embeddingModel() const { return d->embeddingModel; }
+AppSettings &ModelService::settings() { return *d->settings; }
+const std::shared_ptr<AppSettings> &ModelService::sharedSettings() const { return d->settings; }
 OllamaClient &ModelService::ollama() { return d->ollama; }
 GatewayClient &ModelService::gateway() { return d->gateway; }
 
 QCoro::Task<ModelService::Discovery> ModelService::discoverModels() {
-    const ModelSettings settings = ModelSettings::load();
+    const ModelSettings settings = d->settings->model();
     if (usesGateway(settings)) {
         // Set before the probe, so they stay even when it fails.
         d->chatModel = settings.gatewayModel;
@@ -49,7 +54,7 @@ QCoro::Task<ModelService::Discovery> ModelService::discoverModels() {
 }
 
 QCoro::Task<OllamaMessage> ModelService::chat(QList<OllamaMessage> messages, QList<JSONValue::Object> tools) {
-    const ModelSettings settings = ModelSettings::load();
+    const ModelSettings settings = d->settings->model();
     if (usesGateway(settings)) {
         d->chatModel = settings.gatewayModel;
         co_return co_await d->gateway.chat(settings.gatewayModel, std::move(messages), std::move(tools));
@@ -59,14 +64,14 @@ QCoro::Task<OllamaMessage> ModelService::chat(QList<OllamaMessage> messages, QLi
 }
 
 QCoro::Task<QString> ModelService::structured(QString prompt, JSONValue::Object schema) {
-    const ModelSettings settings = ModelSettings::load();
+    const ModelSettings settings = d->settings->model();
     if (usesGateway(settings))
         co_return co_await d->gateway.structured(settings.gatewayModel, std::move(prompt), std::move(schema));
     co_return co_await d->ollama.structured(std::move(prompt), std::move(schema));
 }
 
 QCoro::Task<std::optional<Embedding>> ModelService::embed(QString text, CancellationToken cancel) {
-    const ModelSettings settings = ModelSettings::load();
+    const ModelSettings settings = d->settings->model();
     if (usesGateway(settings)) co_return co_await d->gateway.embed(gatewayEmbeddingModel, std::move(text), cancel);
     co_return co_await d->ollama.embed(std::move(text), cancel);
 }

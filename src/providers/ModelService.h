@@ -11,19 +11,22 @@
 #include <optional>
 #include <utility>
 
+class AppSettings;
 class HttpClient;
 class BundleInfo;
 class OllamaClient;
 class GatewayClient;
 
-// Routes every model operation to the provider chosen in ModelSettings (read afresh each time).
+// Routes every model operation to the provider chosen in the settings at the time of the call.
 // Errors are OllamaError / GatewayError (both MizzError).
 class ModelService {
 public:
     using Discovery = std::pair<QString, std::optional<QString>>; // chat model, embedding model
 
-    // Null arguments mean the process-wide defaults (QtHttpClient::shared(), BundleInfo::main()).
-    explicit ModelService(std::shared_ptr<HttpClient> http = nullptr, BundleInfo *bundle = nullptr);
+    // Null arguments mean new settings over the standard store, QtHttpClient::shared() and
+    // BundleInfo::main().
+    explicit ModelService(std::shared_ptr<AppSettings> settings = nullptr, std::shared_ptr<HttpClient> http = nullptr,
+                          BundleInfo *bundle = nullptr);
     ~ModelService();
 
     QCoro::Task<Discovery> discoverModels();
@@ -35,6 +38,8 @@ public:
     std::optional<QString> chatModel() const;
     std::optional<QString> embeddingModel() const;
 
+    AppSettings &settings();
+    const std::shared_ptr<AppSettings> &sharedSettings() const;
     OllamaClient &ollama();
     GatewayClient &gateway();
 

@@ -2,9 +2,10 @@
 
 #include "model/Embedding.h"
 #include "model/JSONValue.h"
-#include "model/OllamaMessage.h"
-#include "platform/Cancellation.h"
 #include "model/MizzError.h"
+#include "model/OllamaMessage.h"
+#include "model/Settings.h"
+#include "platform/Cancellation.h"
 
 #include <QCoroTask>
 #include <QStringList>
@@ -40,7 +41,6 @@ class OllamaClient {
 public:
     using Discovery = std::pair<QString, std::optional<QString>>; // chat model, embedding model
 
-    static inline const QString defaultEndpoint = QStringLiteral("http://127.0.0.1:11434");
     static const QStringList chatPreferences;
     static const QStringList embeddingMarkers;
 
@@ -74,7 +74,7 @@ private:
     QCoro::Task<QString> ensureChatModel();
 
     std::shared_ptr<HttpClient> m_http;
-    QUrl m_baseURL{defaultEndpoint};
+    QUrl m_baseURL{ModelSettings::defaultOllamaEndpoint};
     std::optional<QString> m_chatModel;
     std::optional<QString> m_embeddingModel;
     std::optional<std::chrono::milliseconds> m_timeoutOverride;

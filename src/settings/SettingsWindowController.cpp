@@ -1,9 +1,11 @@
 #include "settings/SettingsWindowController.h"
 
+#include "config/AppSettings.h"
+
 #include "assistant/AssistantEngine.h"
+#include "model/MizzError.h"
 #include "model/Settings.h"
 #include "platform/BundleInfo.h"
-#include "model/MizzError.h"
 #include "platform/UserDefaults.h"
 #include "providers/ModelService.h"
 #include "tools/FolderMusicLibrary.h"
@@ -27,9 +29,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QString defaultGatewayModel = QStringLiteral("google/gemini-3.5-flash-lite");
-const QString defaultOllamaEndpoint = QStringLiteral("http://127.0.0.1:11434");
 
 QFont systemFont(int pixels, bool bold = false) {
     QFont font = QApplication::font();
@@ -216,12 +215,12 @@ void SettingsWindowController::buildUI() {
     c->provider = new QComboBox(window);
     for (ModelProviderKind kind : ModelProvider::allCases()) c->provider->addItem(ModelProvider::title(kind));
     c->gatewayModel = new QLineEdit(window);
-    c->gatewayModel->setPlaceholderText(defaultGatewayModel);
+    c->gatewayModel->setPlaceholderText(ModelSettings::defaultGatewayModel);
     c->authentication = new QLabel(window);
     c->authentication->setWordWrap(true);
     c->authentication->setForegroundRole(QPalette::PlaceholderText);
     c->ollamaEndpoint = new QLineEdit(window);
-    c->ollamaEndpoint->setPlaceholderText(defaultOllamaEndpoint);
+    c->ollamaEndpoint->setPlaceholderText(ModelSettings::defaultOllamaEndpoint);
     c->ollamaModel = new QLineEdit(window);
     c->ollamaModel->setPlaceholderText(QStringLiteral("Auto-select installed model"));
     c->petColor = new SwatchComboBox(window);
@@ -383,7 +382,8 @@ void SettingsWindowController::populateAppearanceMenus() {
 // ---- Filling and reading the controls ----
 
 void SettingsWindowController::loadSettings() {
-    const ModelSettings model = ModelSettings::load();
+    AppSettings &settings = m_engine->settings();
+    const ModelSettings &model = settings.model();
     const int providerIndex = int(ModelProvider::allCases().indexOf(model.provider));
     {
         const QSignalBlocker quiet(c->provider);
@@ -393,13 +393,13 @@ void SettingsWindowController::loadSettings() {
     c->ollamaEndpoint->setText(model.ollamaEndpoint);
     c->ollamaModel->setText(model.ollamaModel);
 
-    const PetAppearance &appearance = m_engine->appearance;
+    const PetAppearance &appearance = settings.appearance();
     c->petColor->setCurrentIndex(std::max(int(PetAppearance::allColors().indexOf(appearance.color)), 0));
     c->petStyle->setCurrentIndex(std::max(int(PetAppearance::allStyles().indexOf(appearance.style)), 0));
     for (auto it = c->accessoryButtons.constBegin(); it != c->accessoryButtons.constEnd(); ++it)
         it.value()->setChecked(appearance.accessories.contains(it.key()));
 
-    const IntegrationSettings integrations = IntegrationSettings::load();
+    const IntegrationSettings &integrations = settings.integrations();
     c->notesEnabled->setChecked(integrations.appleNotesEnabled);
     c->calendarEnabled->setChecked(integrations.calendarEnabled);
     c->musicEnabled->setChecked(integrations.appleMusicEnabled);
@@ -440,8 +440,8 @@ void SettingsWindowController::updatePermissionLabels() {
 // ---- Calendar switch ----
 
 void SettingsWindowController::calendarToggleChanged() {
-    IntegrationSettings{c->notesEnabled->isChecked(), c->calendarEnabled->isChecked(), c->musicEnabled->isChecked()}
-        .save();
+    m_engine->settings().setIntegrations(
+        {c->notesEnabled->isChecked(), c->calendarEnabled->isChecked(), c->musicEnabled->isChecked()});
     updatePermissionLabels();
     if (!c->calendarEnabled->isChecked()) {
         c->status->setText(QStringLiteral("Apple Calendar is off"));
@@ -490,15 +490,16 @@ void SettingsWindowController::saveAndTest() {
     const QList<ModelProviderKind> providers = ModelProvider::allCases();
     const ModelProviderKind provider = providers.value(std::max(c->provider->currentIndex(), 0));
     QString gatewayModel = c->gatewayModel->text().trimmed();
-    if (gatewayModel.isEmpty()) gatewayModel = defaultGatewayModel;
+    if (gatewayModel.isEmpty()) gatewayModel = ModelSettings::defaultGatewayModel;
     const QString ollamaModel = c->ollamaModel->text().trimmed();
     QString ollamaEndpoint = c->ollamaEndpoint->text().trimmed();
-    if (ollamaEndpoint.isEmpty()) ollamaEndpoint = defaultOllamaEndpoint;
-    ModelSettings{provider, gatewayModel, ollamaModel, ollamaEndpoint}.save();
+    if (ollamaEndpoint.isEmpty()) ollamaEndpoint = ModelSettings::defaultOllamaEndpoint;
+    AppSettings &settings = m_engine->settings();
+    settings.setModel({provider, gatewayModel, ollamaModel, ollamaEndpoint});
 
     const IntegrationSettings integrations{c->notesEnabled->isChecked(), c->calendarEnabled->isChecked(),
                                            c->musicEnabled->isChecked()};
-    integrations.save();
+    settings.setIntegrations(integrations);
 
     QList<PetAppearance::Accessory> accessories;
     for (PetAppearance::Accessory accessory : PetAppearance::allAccessories())
@@ -506,9 +507,7 @@ void SettingsWindowController::saveAndTest() {
     const PetAppearance appearance(PetAppearance::allColors().value(std::max(c->petColor->currentIndex(), 0)),
                                    accessories,
                                    PetAppearance::allStyles().value(std::max(c->petStyle->currentIndex(), 0)));
-    m_engine->appearance = appearance;
-    appearance.save();
-    if (m_engine->onAppearanceChange) m_engine->onAppearanceChange(appearance);
+    settings.setAppearance(appearance);
 
     c->saveButton->setEnabled(false);
     c->status->setText(QStringLiteral("Testing connection…"));
@@ -557,7 +556,7 @@ QCoro::Task<> SettingsWindowController::runConnectionTest(QPointer<SettingsWindo
         self->c->status->setText(*failure);
     } else {
         self->c->status->setText(QStringLiteral("Connected · ") + detail);
-        if (self->onSettingsSaved) self->onSettingsSaved(detail);
+        Q_EMIT self->settingsSaved(detail);
     }
     if (!self) co_return; // the callback may have closed everything
     self->updatePermissionLabels();
@@ -586,11 +585,11 @@ void SettingsWindowController::show() {
 QString SettingsWindowController::folderKey(Integration integration) {
     switch (integration) {
     case Integration::notes:
-        return QStringLiteral("notesFolder");
+        return SettingsKey::notesFolder;
     case Integration::calendar:
-        return QStringLiteral("calendarsFolder");
+        return SettingsKey::calendarsFolder;
     case Integration::music:
-        return QStringLiteral("musicFolder");
+        return SettingsKey::musicFolder;
     }
     return {};
 }

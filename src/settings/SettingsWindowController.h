@@ -43,14 +43,16 @@ public:
     // Reloads the controls from storage, centres the window and brings it to the front.
     void show();
 
-    // Receives the detail text of a successful connection test (model · version).
-    std::function<void(const QString &)> onSettingsSaved;
-
     // Actions.
     void providerChanged();
     void calendarToggleChanged();
     void saveAndTest();
 
+Q_SIGNALS:
+    // A successful connection test, with its detail text (model · version).
+    void settingsSaved(const QString &detail);
+
+public:
     // The window and its controls (for the app and for tests).
     QDialog *window() const;
     QComboBox *provider() const;

@@ -1,5 +1,7 @@
 #include "tools/FolderMusicLibrary.h"
 
+#include "config/AppSettings.h"
+
 #include "platform/UserDefaults.h"
 #include "tools/Consent.h"
 
@@ -104,7 +106,7 @@ QList<T> best(const QList<std::pair<T, QString>> &items, const QStringList &quer
 FolderMusicLibrary::FolderMusicLibrary(QString folder) : m_folder(std::move(folder)) {}
 
 QString FolderMusicLibrary::configuredFolder() {
-    const auto configured = UserDefaults::standard().string(folderKey);
+    const auto configured = UserDefaults::standard().string(SettingsKey::musicFolder);
     if (configured && !configured->trimmed().isEmpty())
         return QDir::cleanPath(QDir(QDir::homePath()).absoluteFilePath(*configured));
     const QString music = QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
@@ -114,7 +116,7 @@ QString FolderMusicLibrary::configuredFolder() {
 QString FolderMusicLibrary::folder() const { return m_folder.isEmpty() ? configuredFolder() : m_folder; }
 
 MusicAuthorizationStatus FolderMusicLibrary::authorizationStatus() const {
-    const auto raw = UserDefaults::standard().string(authorizationKey);
+    const auto raw = UserDefaults::standard().string(SettingsKey::musicAuthorization);
     if (!raw) return MusicAuthorizationStatus::notDetermined;
     return musicAuthorizationFromRawValue(*raw).value_or(MusicAuthorizationStatus::notDetermined);
 }
@@ -129,7 +131,7 @@ QCoro::Task<MusicAuthorizationStatus> FolderMusicLibrary::requestAuthorization()
                                 QStringLiteral("” and plays them in the app when you ask her to."));
     if (!allowed) co_return MusicAuthorizationStatus::notDetermined;
     const auto status = *allowed ? MusicAuthorizationStatus::authorized : MusicAuthorizationStatus::denied;
-    UserDefaults::standard().setString(authorizationKey, musicAuthorizationRawValue(status));
+    UserDefaults::standard().setString(SettingsKey::musicAuthorization, musicAuthorizationRawValue(status));
     co_return status;
 }
 

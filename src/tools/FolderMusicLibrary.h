@@ -8,9 +8,6 @@
 // in-app prompt, kept in the user default "musicAuthorization".
 class FolderMusicLibrary : public MusicLibrary {
 public:
-    static inline const QString folderKey = QStringLiteral("musicFolder");
-    static inline const QString authorizationKey = QStringLiteral("musicAuthorization");
-
     // An empty folder means the configured one, read again for every search.
     explicit FolderMusicLibrary(QString folder = {});
     // "musicFolder", else the user's music folder.

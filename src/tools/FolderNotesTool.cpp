@@ -1,5 +1,7 @@
 #include "tools/FolderNotesTool.h"
 
+#include "config/AppSettings.h"
+
 #include "platform/Files.h"
 #include "platform/UserDefaults.h"
 #include "tools/ScriptNotesTool.h"
@@ -54,7 +56,7 @@ bool insideHiddenFolder(const QString &root, const QString &path) {
 FolderNotesTool::FolderNotesTool(QString folder) : m_folder(std::move(folder)) {}
 
 QString FolderNotesTool::configuredFolder() {
-    const auto configured = UserDefaults::standard().string(folderKey);
+    const auto configured = UserDefaults::standard().string(SettingsKey::notesFolder);
     if (configured && !configured->trimmed().isEmpty())
         return QDir::cleanPath(QDir(QDir::homePath()).absoluteFilePath(*configured));
     return QDir::homePath() + QStringLiteral("/Notes");

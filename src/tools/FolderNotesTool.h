@@ -10,8 +10,6 @@
 // can reach outside the folder. A hand-written file without front matter is titled by its name.
 class FolderNotesTool : public AppleNotesTool {
 public:
-    static inline const QString folderKey = QStringLiteral("notesFolder");
-
     // An empty folder means the configured one, read again for every call.
     explicit FolderNotesTool(QString folder = {});
     // "notesFolder", else ~/Notes.

@@ -1,5 +1,7 @@
 #include "tools/MediaMusicPlayer.h"
 
+#include "config/AppSettings.h"
+
 #include "model/MizzError.h"
 #include "platform/UserDefaults.h"
 #include "tools/FolderMusicLibrary.h"
@@ -90,7 +92,7 @@ std::shared_ptr<AppleMusicTool> makePlatformMusicTool() {
 MusicAuthorizationStatus platformMusicAuthorizationStatus() { return FolderMusicLibrary().authorizationStatus(); }
 
 QCoro::Task<bool> askMusicAccessAgain() {
-    UserDefaults::standard().remove(FolderMusicLibrary::authorizationKey);
+    UserDefaults::standard().remove(SettingsKey::musicAuthorization);
     const auto tool = makePlatformMusicTool();
     co_return co_await tool->requestAccess();
 }

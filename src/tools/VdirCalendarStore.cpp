@@ -1,5 +1,7 @@
 #include "tools/VdirCalendarStore.h"
 
+#include "config/AppSettings.h"
+
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/UserDefaults.h"
@@ -283,7 +285,7 @@ bool creatableFolder(const QString &path) {
 VdirCalendarStore::VdirCalendarStore(QString folder) : m_folder(std::move(folder)) {}
 
 QString VdirCalendarStore::configuredFolder() {
-    const auto configured = UserDefaults::standard().string(folderKey);
+    const auto configured = UserDefaults::standard().string(SettingsKey::calendarsFolder);
     if (configured && !configured->trimmed().isEmpty())
         return QDir::cleanPath(QDir(QDir::homePath()).absoluteFilePath(*configured));
     return Files::applicationSupportDirectory() + QStringLiteral("/MizzPet/calendars");
@@ -292,7 +294,7 @@ QString VdirCalendarStore::configuredFolder() {
 QString VdirCalendarStore::folder() const { return m_folder.isEmpty() ? configuredFolder() : m_folder; }
 
 CalendarAuthorizationStatus VdirCalendarStore::authorizationStatus() const {
-    const auto raw = UserDefaults::standard().string(authorizationKey);
+    const auto raw = UserDefaults::standard().string(SettingsKey::calendarAuthorization);
     if (!raw) return CalendarAuthorizationStatus::notDetermined;
     return calendarAuthorizationFromRawValue(*raw).value_or(CalendarAuthorizationStatus::notDetermined);
 }
@@ -308,7 +310,7 @@ QCoro::Task<bool> VdirCalendarStore::requestFullAccess() {
             QStringLiteral("” when you ask about your schedule, and adds events there when you ask her to."));
     if (!allowed) co_return false; // no answer: ask again next time
     const auto status = *allowed ? CalendarAuthorizationStatus::fullAccess : CalendarAuthorizationStatus::denied;
-    UserDefaults::standard().setString(authorizationKey, calendarAuthorizationRawValue(status));
+    UserDefaults::standard().setString(SettingsKey::calendarAuthorization, calendarAuthorizationRawValue(status));
     co_return *allowed;
 }
 
@@ -352,7 +354,7 @@ std::optional<CalendarInfo> VdirCalendarStore::chooseDefaultCalendar(const QStri
 
 QCoro::Task<std::optional<CalendarInfo>> VdirCalendarStore::defaultCalendarForNewEvents() {
     const QString root = folder();
-    const QString preferred = UserDefaults::standard().string(defaultCalendarKey).value_or(QString());
+    const QString preferred = UserDefaults::standard().string(SettingsKey::defaultCalendar).value_or(QString());
     co_return co_await QtConcurrent::run(&VdirCalendarStore::chooseDefaultCalendar, root, preferred);
 }
 
@@ -422,7 +424,7 @@ std::shared_ptr<CalendarTool> makePlatformCalendarTool() {
 CalendarAuthorizationStatus platformCalendarAuthorizationStatus() { return VdirCalendarStore().authorizationStatus(); }
 
 QCoro::Task<bool> askCalendarAccessAgain() {
-    UserDefaults::standard().remove(VdirCalendarStore::authorizationKey);
+    UserDefaults::standard().remove(SettingsKey::calendarAuthorization);
     const auto tool = makePlatformCalendarTool();
     co_return co_await tool->requestFullAccess();
 }

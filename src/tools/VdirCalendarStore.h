@@ -10,10 +10,6 @@
 // user default "calendarAuthorization".
 class VdirCalendarStore : public CalendarStore {
 public:
-    static inline const QString folderKey = QStringLiteral("calendarsFolder");
-    static inline const QString defaultCalendarKey = QStringLiteral("defaultCalendar");
-    static inline const QString authorizationKey = QStringLiteral("calendarAuthorization");
-
     // An empty folder means the configured one, read again for every operation.
     explicit VdirCalendarStore(QString folder = {});
 

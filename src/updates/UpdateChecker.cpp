@@ -1,5 +1,7 @@
 #include "updates/UpdateChecker.h"
 
+#include "config/AppSettings.h"
+
 #include "platform/Alerts.h"
 #include "platform/BundleInfo.h"
 #include "platform/Clock.h"
@@ -154,7 +156,7 @@ QString UpdateChecker::currentVersion() const { return d->currentVersion(); }
 qint64 UpdateChecker::currentBuild() const { return d->currentBuild(); }
 
 void UpdateChecker::checkAutomaticallyIfNeeded() {
-    const QDateTime last = d->defaults().date(lastCheckKey).value_or(QDateTime());
+    const QDateTime last = d->defaults().date(SettingsKey::lastAutomaticUpdateCheck).value_or(QDateTime());
     const QDateTime now = d->clock().now();
     // A missing or unreadable time is the distant past.
     if (last.isValid() && last.secsTo(now) < automaticInterval) return;
@@ -231,7 +233,7 @@ QCoro::Task<> runCheck(std::shared_ptr<UpdateChecker::State> state, bool manual)
         co_return;
     }
 
-    state->defaults().setDate(UpdateChecker::lastCheckKey, state->clock().now());
+    state->defaults().setDate(SettingsKey::lastAutomaticUpdateCheck, state->clock().now());
 
     if (!UpdateChecker::isCompatible(*manifest, state->systemVersion())) {
         if (manual)

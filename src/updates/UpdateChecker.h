@@ -43,7 +43,6 @@ class UpdateChecker {
 public:
     static constexpr qint64 automaticInterval = 86400; // seconds
     static constexpr int requestTimeoutMs = 8000;
-    static inline const QString lastCheckKey = QStringLiteral("lastAutomaticUpdateCheck");
     static inline const QString feedKey = QStringLiteral("ZavudIdazurOrazADI");
 
     using URLOpener = std::function<bool(const QUrl &)>;

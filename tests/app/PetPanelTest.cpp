@@ -1,5 +1,5 @@
-#include "app/AppDelegate.h"
 #include "app/PetPanel.h"
+#include "app/AppDelegate.h"
 #include "pet/PetView.h"
 
 #include <QAction>
@@ -64,27 +64,6 @@ TEST(AppDelegate, LaunchShowsThePetAndWiresHooks) {
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->parentWidget(), panel);
     EXPECT_EQ(view->geometry(), QRect(0, 0, 124, 124));
-
-    // Hooks set after launch are still the ones called (the chat opens 0.2 s after launch).
-    QList<QRect> toggles;
-    int hides = 0, settings = 0;
-    delegate.setHooks({[&](QRect frame) { toggles << frame; }, [&] { ++hides; }, [&] { ++settings; }});
-    runEventsFor(AppDelegate::chatDelayMs + 150);
-    ASSERT_EQ(toggles.size(), 1);
-    EXPECT_EQ(toggles[0], panel->frameGeometry());
-
-    view->onClick();
-    view->onDragStarted();
-    view->onSettings();
-    EXPECT_EQ(toggles.size(), 2);
-    EXPECT_EQ(hides, 1);
-    EXPECT_EQ(settings, 1);
-
-    delegate.setPetMood(PetMood::thinking);
-    EXPECT_EQ(view->mood(), PetMood::thinking);
-    const PetAppearance pixel(PetAppearance::Color::mint, {PetAppearance::Accessory::star}, PetAppearance::Style::tamagotchi);
-    delegate.setPetAppearance(pixel);
-    EXPECT_EQ(view->petAppearance(), pixel);
 }
 
 TEST(AppDelegate, MainMenuItemsAndQuitShortcutOnTheirWindows) {
@@ -99,9 +78,10 @@ TEST(AppDelegate, MainMenuItemsAndQuitShortcutOnTheirWindows) {
     QStringList app, edit;
     for (QAction *a : menus[0]->menu()->actions()) app << (a->isSeparator() ? QStringLiteral("-") : a->text());
     for (QAction *a : menus[1]->menu()->actions()) edit << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    EXPECT_EQ(app, (QStringList{QStringLiteral("Check for Updates…"), QStringLiteral("-"), QStringLiteral("Quit Deziv era Vad")}));
-    EXPECT_EQ(edit, (QStringList{QStringLiteral("Undo"), QStringLiteral("-"), QStringLiteral("Cut"), QStringLiteral("Copy"),
-                                 QStringLiteral("Paste"), QStringLiteral("Select All")}));
+    EXPECT_EQ(app, (QStringList{QStringLiteral("Check for Updates…"), QStringLiteral("-"),
+                                QStringLiteral("Quit Deziv era Vad")}));
+    EXPECT_EQ(edit, (QStringList{QStringLiteral("Undo"), QStringLiteral("-"), QStringLiteral("Cut"),
+                                 QStringLiteral("Copy"), QStringLiteral("Paste"), QStringLiteral("Select All")}));
 
     QAction *quit = delegate.quitAction();
     EXPECT_EQ(quit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));

@@ -4,6 +4,7 @@
 // MemoryStore in a temporary folder, a manual clock, and fakes of the three integrations.
 
 #include "assistant/AssistantEngine.h"
+#include "config/AppSettings.h"
 #include "memory/MemoryStore.h"
 #include "model/Settings.h"
 #include "platform/BundleInfo.h"
@@ -168,17 +169,14 @@ protected:
         engine.reset();
     }
 
-    void useProvider(Provider provider) {
-        ModelSettings settings;
-        settings.provider =
-            provider == Provider::local ? ModelProviderKind::localOllama : ModelProviderKind::vercelGateway;
-        settings.ollamaEndpoint = server.url().toString();
-        settings.save();
-    }
-
     AssistantEngine &makeEngine(Provider provider) {
-        useProvider(provider);
-        models = std::make_shared<ModelService>(std::make_shared<QtHttpClient>(), bundle.get());
+        ModelSettings model;
+        model.provider =
+            provider == Provider::local ? ModelProviderKind::localOllama : ModelProviderKind::vercelGateway;
+        model.ollamaEndpoint = server.url().toString();
+        settings = std::make_shared<AppSettings>();
+        settings->setModel(model);
+        models = std::make_shared<ModelService>(settings, std::make_shared<QtHttpClient>(), bundle.get());
         store = std::make_shared<MemoryStore>(dir.filePath(QStringLiteral("memory.json")), &clock);
         AssistantEngine::Dependencies deps;
         deps.models = models;
@@ -188,7 +186,8 @@ protected:
         deps.music = music;
         deps.clock = &clock;
         engine = std::make_unique<AssistantEngine>(deps);
-        engine->onToolActivity = [this](const QString &phrase) { activity.append(phrase); };
+        QObject::connect(engine.get(), &AssistantEngine::toolActivity,
+                         [this](const QString &phrase) { activity.append(phrase); });
         return *engine;
     }
 
@@ -211,6 +210,7 @@ protected:
     std::shared_ptr<FakeCalendar> calendar = std::make_shared<FakeCalendar>();
     std::shared_ptr<FakeNotes> notes = std::make_shared<FakeNotes>();
     std::shared_ptr<FakeMusic> music = std::make_shared<FakeMusic>();
+    std::shared_ptr<AppSettings> settings;
     std::shared_ptr<ModelService> models;
     std::shared_ptr<MemoryStore> store;
     std::unique_ptr<AssistantEngine> engine;

@@ -16,9 +16,9 @@ class PromptTest : public EngineHarness {};
 
 TEST_F(PromptTest, WholePromptMatchesTheHandWrittenText) {
     AssistantEngine &engine = makeEngine(Provider::local);
-    engine.appearance =
-        PetAppearance(PetAppearance::Color::mint, {PetAppearance::Accessory::bow, PetAppearance::Accessory::star},
-                      PetAppearance::Style::tamagotchi);
+    engine.settings().setAppearance(PetAppearance(PetAppearance::Color::mint,
+                                                  {PetAppearance::Accessory::bow, PetAppearance::Accessory::star},
+                                                  PetAppearance::Style::tamagotchi));
     const IntegrationSettings switches{true, false, true};
     const QList<MemoryRecord> memories{
         record(MemoryRecord::Kind::semantic, QStringLiteral("Likes green tea")),
@@ -32,7 +32,7 @@ TEST_F(PromptTest, WholePromptMatchesTheHandWrittenText) {
 
 TEST_F(PromptTest, AppearanceIntegrationsAndEmptyMemory) {
     AssistantEngine &engine = makeEngine(Provider::local);
-    engine.appearance = PetAppearance();
+    engine.settings().setAppearance(PetAppearance());
     const QString prompt = engine.systemPrompt({}, IntegrationSettings{true, false, false});
 
     EXPECT_TRUE(prompt.contains(QStringLiteral("Current appearance: sky, smooth style, accessories: none.\n")));

@@ -132,7 +132,7 @@ TEST_F(ToolsTest, RefusalsComeBackAsToolErrors) {
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.call.function.name.toStdString() + " / " + row.input);
-        row.switches.save();
+        settings->setIntegrations(row.switches);
         EXPECT_EQ(run(row.call, QString::fromUtf8(row.input)), QString::fromUtf16(row.result));
     }
     EXPECT_TRUE(notes->calls.isEmpty());
@@ -143,7 +143,7 @@ TEST_F(ToolsTest, RefusalsComeBackAsToolErrors) {
 
 TEST_F(ToolsTest, IntegrationsGetTheirArgumentsAndFailuresBecomeText) {
     makeEngine(Provider::local);
-    IntegrationSettings{true, true, true}.save();
+    settings->setIntegrations({true, true, true});
     const std::optional<QString> ok;
     const struct {
         OllamaToolCall call;
@@ -230,8 +230,9 @@ TEST_F(ToolsTest, AppearanceChangesAreSavedAndAnnounced) {
     using S = PetAppearance::Style;
     AssistantEngine &engine = makeEngine(Provider::local);
     QList<PetAppearance> announced;
-    engine.onAppearanceChange = [&](const PetAppearance &a) { announced.append(a); };
-    engine.appearance = PetAppearance(C::sky, {A::collar}, S::smooth);
+    engine.settings().setAppearance(PetAppearance(C::sky, {A::collar}, S::smooth));
+    QObject::connect(&engine.settings(), &AppSettings::appearanceChanged,
+                     [&](const PetAppearance &a) { announced.append(a); });
 
     const struct {
         JSONValue::Object arguments;
@@ -258,8 +259,8 @@ TEST_F(ToolsTest, AppearanceChangesAreSavedAndAnnounced) {
     for (const auto &row : rows) {
         SCOPED_TRACE(row.result);
         EXPECT_EQ(run(call(u"set_pet_appearance"_qs, row.arguments)), QString::fromUtf8(row.result));
-        EXPECT_EQ(engine.appearance, row.after);
-        EXPECT_EQ(PetAppearance::load(), row.after);
+        EXPECT_EQ(engine.settings().appearance(), row.after);
+        EXPECT_EQ(AppSettings().appearance(), row.after);
         ASSERT_FALSE(announced.isEmpty());
         EXPECT_EQ(announced.last(), row.after);
     }

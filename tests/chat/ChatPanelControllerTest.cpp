@@ -1,4 +1,5 @@
 #include "chat/ChatPanelController.h"
+#include "config/AppSettings.h"
 
 #include "assistant/AssistantEngine.h"
 #include "chat/CircularSendButton.h"
@@ -77,14 +78,15 @@ struct ChatFixture : ::testing::Test {
         settings.provider = ModelProviderKind::localOllama;
         settings.ollamaEndpoint = server.url().toString();
         settings.ollamaModel = QStringLiteral("llama3.2:latest");
-        settings.save();
 
         AssistantEngine::Dependencies dependencies;
-        dependencies.models = std::make_shared<ModelService>(std::make_shared<QtHttpClient>());
+        dependencies.models =
+            std::make_shared<ModelService>(std::make_shared<AppSettings>(), std::make_shared<QtHttpClient>());
+        dependencies.models->settings().setModel(settings);
         dependencies.memory = std::make_shared<MemoryStore>(dir.filePath(QStringLiteral("memory.json")));
         engine = std::make_unique<AssistantEngine>(dependencies);
         chat = std::make_unique<ChatPanelController>(*engine, &clock, &alerts);
-        chat->onMoodChange = [this](PetMood mood) { moods.append(mood); };
+        QObject::connect(chat.get(), &ChatPanelController::moodChanged, [this](PetMood mood) { moods.append(mood); });
         ASSERT_TRUE(spinUntil([&] { return chat->status()->text() != QStringLiteral("Connecting to Ollama…"); }));
     }
 
@@ -158,7 +160,8 @@ TEST_F(ChatFixture, ATurnDisablesTheInputTypesTheReplyAndEnablesItAgain) {
     ASSERT_TRUE(spinUntil([&] { return chat->input()->isEnabled(); }));
     EXPECT_TRUE(chat->sendButton()->isEnabled());
     EXPECT_TRUE(transcript().endsWith(QStringLiteral("\nYou: count for me\n\nDodav: 0123456789\n")));
-    EXPECT_EQ(chat->status()->text(), QStringLiteral("Connected · llama3.2:latest · ") + AssistantEngine::versionLabel());
+    EXPECT_EQ(chat->status()->text(),
+              QStringLiteral("Connected · llama3.2:latest · ") + AssistantEngine::versionLabel());
     EXPECT_EQ(moods, (QList<PetMood>{PetMood::thinking, PetMood::talking, PetMood::purring}));
     EXPECT_EQ(server.requests("/api/chat").size(), 1u);
     EXPECT_FALSE(transcript().contains(QStringLiteral("You: second")));
@@ -189,12 +192,12 @@ TEST_F(ChatFixture, ThinkingLineRotatesAndShowsToolActivity) {
     openWindow();
     type(QStringLiteral("what is on my calendar"));
     // Before the first tick the activity shows as it is.
-    engine->onToolActivity(QStringLiteral("Dodav is checking your calendar"));
+    Q_EMIT engine->toolActivity(QStringLiteral("Dodav is checking your calendar"));
     EXPECT_TRUE(transcript().endsWith(QStringLiteral("\nDodav is checking your calendar.\n")));
     clock.advance(500ms);
     EXPECT_TRUE(transcript().endsWith(QStringLiteral("\nDodav is checking your calendar..\n")));
     // After it, the sentence goes on.
-    engine->onToolActivity(QStringLiteral("Dodav is checking your calendar"));
+    Q_EMIT engine->toolActivity(QStringLiteral("Dodav is checking your calendar"));
     EXPECT_TRUE(transcript().endsWith(QStringLiteral("\nand now she’s checking your calendar...\n")));
     ASSERT_TRUE(spinUntil([&] {
         clock.advance(22ms);
@@ -266,7 +269,8 @@ TEST_F(ChatFixture, EscapeClosesTheWindowAndToggleReopensIt) {
 
 TEST_F(ChatFixture, MemoryDialogCountsAndForgetsInTwoSteps) {
     await(engine->memory().add(MemoryRecord::Kind::semantic, QStringLiteral("The user likes tea."), 0.8, std::nullopt));
-    engine->session.append(OllamaMessage{QStringLiteral("user"), QStringLiteral("hi"), std::nullopt, std::nullopt, std::nullopt});
+    engine->session.append(
+        OllamaMessage{QStringLiteral("user"), QStringLiteral("hi"), std::nullopt, std::nullopt, std::nullopt});
     engine->turns = 3;
 
     // The answers of three dialogs, in order (the last one repeats).
@@ -315,7 +319,7 @@ TEST_F(ChatFixture, LightDarkSwitchRecoloursTheWholeTranscript) {
 
 TEST_F(ChatFixture, SettingsButtonAsksTheOwner) {
     int requested = 0;
-    chat->onSettingsRequested = [&] { ++requested; };
+    QObject::connect(chat.get(), &ChatPanelController::settingsRequested, [&] { ++requested; });
     chat->settingsButton()->click();
     EXPECT_EQ(requested, 1);
 }

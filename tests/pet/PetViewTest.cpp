@@ -51,7 +51,8 @@ TEST_F(ViewFixture, ClockWakesOnlyWhenTheStyleHasSomethingToDraw) {
         int interval;
         double step; // the phase step of a sleeping cat per wake
     };
-    for (const Case &c : {Case{PetAppearance::Style::smooth, 33, 0.026}, Case{PetAppearance::Style::tamagotchi, 165, 0.13}}) {
+    for (const Case &c :
+         {Case{PetAppearance::Style::smooth, 33, 0.026}, Case{PetAppearance::Style::tamagotchi, 165, 0.13}}) {
         view.setPetAppearance(PetAppearance(PetAppearance::Color::sky, {}, c.style));
         view.setAnimating(true);
         EXPECT_EQ(view.clockInterval(), c.interval);
@@ -73,8 +74,8 @@ TEST_F(ViewFixture, RenderedFrameIsTransparentAroundTheCat) {
 
 TEST_F(ViewFixture, DragMovesTheWindowWithTheMouseAndEndsInTheOldMood) {
     int dragStarts = 0, clicks = 0;
-    view.onDragStarted = [&] { ++dragStarts; };
-    view.onClick = [&] { ++clicks; };
+    QObject::connect(&view, &PetView::dragStarted, [&] { ++dragStarts; });
+    QObject::connect(&view, &PetView::clicked, [&] { ++clicks; });
     view.setMood(PetMood::happy);
     const QPoint start = view.pos();
     sendMouse(&view, QEvent::MouseButtonPress, QPointF(350, 250), Qt::LeftButton, Qt::LeftButton);
@@ -91,7 +92,7 @@ TEST_F(ViewFixture, DragMovesTheWindowWithTheMouseAndEndsInTheOldMood) {
 
 TEST_F(ViewFixture, ClickAndHoverThroughRealEvents) {
     int clicks = 0;
-    view.onClick = [&] { ++clicks; };
+    QObject::connect(&view, &PetView::clicked, [&] { ++clicks; });
     QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(310, 210));
     QApplication::sendEvent(&view, &enter);
     EXPECT_EQ(view.mood(), PetMood::purring);
@@ -109,9 +110,9 @@ TEST_F(ViewFixture, ClickAndHoverThroughRealEvents) {
 
 TEST_F(ViewFixture, ContextMenuItemsKeysAndActions) {
     int clicks = 0, settings = 0, updates = 0;
-    view.onClick = [&] { ++clicks; };
-    view.onSettings = [&] { ++settings; };
-    view.onCheckUpdates = [&] { ++updates; };
+    QObject::connect(&view, &PetView::clicked, [&] { ++clicks; });
+    QObject::connect(&view, &PetView::settingsRequested, [&] { ++settings; });
+    QObject::connect(&view, &PetView::updateCheckRequested, [&] { ++updates; });
     QMenu *menu = view.buildContextMenu();
     const QList<QAction *> actions = menu->actions();
     ASSERT_EQ(actions.size(), 5);

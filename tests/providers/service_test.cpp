@@ -1,5 +1,6 @@
 #include "ProviderTestSupport.h"
 
+#include "config/AppSettings.h"
 #include "model/Settings.h"
 #include "platform/BundleInfo.h"
 #include "platform/UserDefaults.h"
@@ -26,7 +27,8 @@ protected:
         UserDefaults::setStandard(std::make_shared<QSettingsUserDefaults>(dir.filePath(str("defaults.ini"))));
         server.script("/v1/chat/completions", {LoopbackServer::json(fixture(str("wire/openai-chat-reply.json")))});
         server.script("/v1/embeddings", {LoopbackServer::json(fixture(str("wire/openai-embeddings.json")))});
-        server.script("/api/tags", {LoopbackServer::json(tagsListing({str("llama3.2:latest"), str("qwen3:4b"), str("all-minilm")}))});
+        server.script("/api/tags", {LoopbackServer::json(
+                                       tagsListing({str("llama3.2:latest"), str("qwen3:4b"), str("all-minilm")}))});
         server.script("/api/chat", {LoopbackServer::json(fixture(str("wire/ollama-chat-reply.json")))});
         server.script("/api/embed", {LoopbackServer::json(fixture(str("wire/ollama-embed.json")))});
         service.ollama().setRequestTimeout(3s);
@@ -35,19 +37,21 @@ protected:
     void TearDown() override { UserDefaults::setStandard(nullptr); }
 
     void useGateway(const QString &model = str("google/gemini-3.5-flash-lite")) {
-        ModelSettings{ModelProviderKind::vercelGateway, model, QString(), server.url().toString()}.save();
+        settings->setModel({ModelProviderKind::vercelGateway, model, QString(), server.url().toString()});
     }
     void useOllama(const QString &preferred = {}, const QString &endpoint = {}) {
-        ModelSettings{ModelProviderKind::localOllama, str("google/gemini-3.5-flash-lite"), preferred,
-                      endpoint.isEmpty() ? server.url().toString() : endpoint}
-            .save();
+        settings->setModel({ModelProviderKind::localOllama, str("google/gemini-3.5-flash-lite"), preferred,
+                            endpoint.isEmpty() ? server.url().toString() : endpoint});
     }
 
     QTemporaryDir dir;
     LoopbackServer server;
-    StaticBundleInfo bundle{{{str("MizzGatewayAPIKey"), str("k-123")}, {str("MizzGatewayBaseURL"), server.url().toString() + str("/v1")}}};
+    StaticBundleInfo bundle{
+        {{str("MizzGatewayAPIKey"), str("k-123")}, {str("MizzGatewayBaseURL"), server.url().toString() + str("/v1")}}};
     std::shared_ptr<QtHttpClient> http = std::make_shared<QtHttpClient>();
-    ModelService service{http, &bundle};
+    std::shared_ptr<AppSettings> settings =
+        std::make_shared<AppSettings>(std::make_shared<QSettingsUserDefaults>(dir.filePath(str("defaults.ini"))));
+    ModelService service{settings, http, &bundle};
 };
 } // namespace
 
@@ -57,8 +61,10 @@ TEST_F(ModelServiceTest, GatewayConnectProbesAndSetsModels) {
     EXPECT_EQ(chat, str("openai/gpt-5-mini"));
     EXPECT_EQ(embedding, gatewayEmbedding);
     ASSERT_EQ(server.requests("/v1/chat/completions").size(), 1u);
-    EXPECT_EQ(server.requests("/v1/chat/completions")[0].bodyBytes(),
-              QByteArray(R"({"max_tokens":4096,"messages":[{"content":"Reply with OK.","role":"user"}],"model":"openai/gpt-5-mini"})"));
+    EXPECT_EQ(
+        server.requests("/v1/chat/completions")[0].bodyBytes(),
+        QByteArray(
+            R"({"max_tokens":4096,"messages":[{"content":"Reply with OK.","role":"user"}],"model":"openai/gpt-5-mini"})"));
     EXPECT_TRUE(server.requests("/api/tags").empty());
 
     // Embeddings always use the fixed gateway model.
@@ -68,7 +74,7 @@ TEST_F(ModelServiceTest, GatewayConnectProbesAndSetsModels) {
 
 TEST_F(ModelServiceTest, GatewayWithoutKeyFailsButKeepsTheModels) {
     StaticBundleInfo empty({{str("MizzGatewayBaseURL"), server.url().toString() + str("/v1")}});
-    ModelService keyless(http, &empty);
+    ModelService keyless(settings, http, &empty);
     useGateway();
     EXPECT_EQ(failureText<GatewayError>(keyless.discoverModels()), str("This build has no Vercel AI Gateway key."));
     EXPECT_EQ(keyless.chatModel(), str("google/gemini-3.5-flash-lite"));
@@ -131,15 +137,18 @@ TEST_F(ModelServiceTest, LocalStructuredDiscoversWithoutThePreference) {
     useOllama(str("llama3.2:latest"));
     // No connect runs for structured output; the client only knows its endpoint.
     service.ollama().configure(server.url().toString());
-    EXPECT_EQ(await(service.structured(str("p"), {{str("type"), str("object")}})), str("{\"age\": 22, \"available\": false}"));
+    EXPECT_EQ(await(service.structured(str("p"), {{str("type"), str("object")}})),
+              str("{\"age\": 22, \"available\": false}"));
     EXPECT_EQ(bodyOf(server.requests("/api/chat")[0]).asObject()[str("model")].asString(), str("qwen3:4b"));
     EXPECT_EQ(service.chatModel(), std::nullopt);
 }
 
 TEST_F(ModelServiceTest, GatewayStructuredUsesTheChosenModel) {
     useGateway(str("openai/gpt-5-mini"));
-    EXPECT_EQ(await(service.structured(str("p"), {{str("type"), str("object")}})), str("Hello! How can I assist you today?"));
-    EXPECT_EQ(bodyOf(server.requests("/v1/chat/completions")[0]).asObject()[str("model")].asString(), str("openai/gpt-5-mini"));
+    EXPECT_EQ(await(service.structured(str("p"), {{str("type"), str("object")}})),
+              str("Hello! How can I assist you today?"));
+    EXPECT_EQ(bodyOf(server.requests("/v1/chat/completions")[0]).asObject()[str("model")].asString(),
+              str("openai/gpt-5-mini"));
     EXPECT_EQ(service.chatModel(), std::nullopt);
 }
 

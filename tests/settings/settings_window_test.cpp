@@ -1,4 +1,6 @@
 #include "assistant/AssistantEngine.h"
+
+#include "config/AppSettings.h"
 #include "model/Settings.h"
 #include "platform/Alerts.h"
 #include "platform/BundleInfo.h"
@@ -115,24 +117,34 @@ protected:
         BundleInfo::setMain(std::make_shared<StaticBundleInfo>(values));
     }
 
+    // Choices stored before the window's engine reads them.
+    static void store(const ModelSettings &model) {
+        UserDefaults::standard().setData(SettingsKey::modelSettings, model.encode());
+    }
+    static void store(const IntegrationSettings &integrations) {
+        UserDefaults::standard().setData(SettingsKey::integrationSettings, integrations.encode());
+    }
+    static void store(const PetAppearance &appearance) {
+        UserDefaults::standard().setData(SettingsKey::petAppearance, appearance.encode());
+    }
+
     // Local Ollama on the loopback server, so a connection test really talks HTTP.
     void useLoopbackOllama(const QString &preferred = QStringLiteral("llama3.2:latest")) {
-        ModelSettings{ModelProviderKind::localOllama, ModelSettings::defaultGatewayModel, preferred,
-                      server.url().toString()}
-            .save();
+        store(ModelSettings{ModelProviderKind::localOllama, ModelSettings::defaultGatewayModel, preferred,
+                            server.url().toString()});
     }
 
     SettingsWindowController &make(bool platformAccess = false) {
         AssistantEngine::Dependencies deps;
-        deps.models = std::make_shared<ModelService>(std::make_shared<QtHttpClient>());
+        deps.models = std::make_shared<ModelService>(nullptr, std::make_shared<QtHttpClient>());
         deps.calendar = calendar;
         deps.music = music;
         deps.notes = std::make_shared<FakeNotes>();
         engine = std::make_shared<AssistantEngine>(std::move(deps));
-        engine->onAppearanceChange = [this](const PetAppearance &a) {
+        QObject::connect(&engine->settings(), &AppSettings::appearanceChanged, [this](const PetAppearance &a) {
             appearanceChanges.append(a);
             statusWhenAppearanceChanged = controller ? controller->status()->text() : QString();
-        };
+        });
         SettingsWindowController::Access access;
         access.calendarStatus = [this] { return calendarStatus; };
         access.askCalendarAgain = [this]() -> QCoro::Task<bool> {
@@ -146,7 +158,8 @@ protected:
         };
         controller = std::make_unique<SettingsWindowController>(
             engine, platformAccess ? SettingsWindowController::Access{} : access);
-        controller->onSettingsSaved = [this](const QString &detail) { savedDetails.append(detail); };
+        QObject::connect(controller.get(), &SettingsWindowController::settingsSaved,
+                         [this](const QString &detail) { savedDetails.append(detail); });
         return *controller;
     }
 
@@ -215,7 +228,7 @@ TEST_F(SettingsWindowTest, AuthenticationRowSaysWhetherAGatewayKeyIsDeployed) {
 }
 
 TEST_F(SettingsWindowTest, PermissionLabelsFollowTheAccessStates) {
-    IntegrationSettings{true, true, true}.save();
+    store(IntegrationSettings{true, true, true});
     using C = CalendarAuthorizationStatus;
     using M = MusicAuthorizationStatus;
     struct Row {
@@ -244,11 +257,11 @@ TEST_F(SettingsWindowTest, PlatformAccessStatesAndAskingAgainAfterARefusal) {
     auto prompts = std::make_shared<ScriptedAlertPresenter>();
     prompts->answer(AlertPresenter::firstButton); // "Allow"
     AlertPresenter::setShared(prompts);
-    UserDefaults::standard().setString(VdirCalendarStore::authorizationKey,
+    UserDefaults::standard().setString(SettingsKey::calendarAuthorization,
                                        calendarAuthorizationRawValue(CalendarAuthorizationStatus::denied));
-    UserDefaults::standard().setString(FolderMusicLibrary::authorizationKey,
+    UserDefaults::standard().setString(SettingsKey::musicAuthorization,
                                        musicAuthorizationRawValue(MusicAuthorizationStatus::authorized));
-    IntegrationSettings{true, true, true}.save();
+    store(IntegrationSettings{true, true, true});
     auto &s = make(true);
     EXPECT_EQ(s.calendarPermission()->text(), QStringLiteral("Not allowed"));
     EXPECT_EQ(s.musicPermission()->text(), QStringLiteral("Allowed"));
@@ -294,11 +307,11 @@ TEST_F(SettingsWindowTest, BlankFieldsAreSavedAsTheirDefaults) {
         s.ollamaModel()->setText(row.ollamaModel);
         s.ollamaEndpoint()->setText(row.endpoint);
         s.saveButton()->click();
-        EXPECT_EQ(ModelSettings::load(), row.expected);
+        EXPECT_EQ(AppSettings().model(), row.expected);
         ASSERT_TRUE(waitForSave());
         // The gateway test fails without a key; the failure is shown and the settings stay saved.
         EXPECT_EQ(s.status()->text(), QStringLiteral("This build has no Vercel AI Gateway key."));
-        EXPECT_EQ(ModelSettings::load(), row.expected);
+        EXPECT_EQ(AppSettings().model(), row.expected);
     }
     EXPECT_TRUE(savedDetails.isEmpty());
     EXPECT_TRUE(server.requests().empty());
@@ -310,7 +323,7 @@ TEST_F(SettingsWindowTest, ReturnKeySavesAndTests) {
     s.gatewayModel()->setText(QStringLiteral("openai/gpt-5-mini"));
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(s.gatewayModel(), &press);
-    EXPECT_EQ(ModelSettings::load().gatewayModel, QStringLiteral("openai/gpt-5-mini"));
+    EXPECT_EQ(AppSettings().model().gatewayModel, QStringLiteral("openai/gpt-5-mini"));
     ASSERT_TRUE(waitForSave());
 }
 
@@ -332,13 +345,13 @@ TEST_F(SettingsWindowTest, ProviderMenuSwitchesFieldsBeforeSaving) {
 }
 
 TEST_F(SettingsWindowTest, SwitchingCalendarOffSavesAtOnce) {
-    IntegrationSettings{true, true, false}.save();
+    store(IntegrationSettings{true, true, false});
     calendarStatus = CalendarAuthorizationStatus::fullAccess;
     auto &s = make();
     EXPECT_EQ(s.calendarPermission()->text(), QStringLiteral("Allowed"));
     s.notesEnabled()->setChecked(false); // unsaved until something saves: the calendar switch does
     s.calendarEnabled()->click();
-    EXPECT_EQ(IntegrationSettings::load(), (IntegrationSettings{false, false, false}));
+    EXPECT_EQ(AppSettings().integrations(), (IntegrationSettings{false, false, false}));
     EXPECT_EQ(s.status()->text(), QStringLiteral("Apple Calendar is off"));
     EXPECT_EQ(s.calendarPermission()->text(), QStringLiteral("Off"));
     EXPECT_EQ(calendar->requests, 0);
@@ -365,7 +378,7 @@ TEST_F(SettingsWindowTest, SwitchingCalendarOnAsksForAccess) {
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
-        IntegrationSettings{true, false, false}.save();
+        store(IntegrationSettings{true, false, false});
         calendarStatus = row.before;
         calendar->answer = row.answer;
         calendar->requests = 0;
@@ -373,7 +386,7 @@ TEST_F(SettingsWindowTest, SwitchingCalendarOnAsksForAccess) {
         controller.reset();
         auto &s = make();
         s.calendarEnabled()->click();
-        EXPECT_TRUE(IntegrationSettings::load().calendarEnabled);
+        EXPECT_TRUE(AppSettings().integrations().calendarEnabled);
         EXPECT_EQ(s.status()->text(), QStringLiteral("Requesting Calendar access…"));
         EXPECT_FALSE(s.calendarEnabled()->isEnabled());
         ASSERT_TRUE(spinUntil([&] { return s.calendarEnabled()->isEnabled(); }));
@@ -385,7 +398,7 @@ TEST_F(SettingsWindowTest, SwitchingCalendarOnAsksForAccess) {
 
 TEST_F(SettingsWindowTest, DeniedCalendarAccessSkipsTheConnectionTest) {
     useLoopbackOllama();
-    IntegrationSettings{true, true, true}.save();
+    store(IntegrationSettings{true, true, true});
     calendar->answer = false;
     auto &s = make();
     s.gatewayModel()->setText(QString());
@@ -397,12 +410,12 @@ TEST_F(SettingsWindowTest, DeniedCalendarAccessSkipsTheConnectionTest) {
     EXPECT_TRUE(server.requests().empty());
     EXPECT_EQ(music->requests, 0);
     EXPECT_TRUE(savedDetails.isEmpty());
-    EXPECT_EQ(ModelSettings::load().gatewayModel, QStringLiteral("google/gemini-3.5-flash-lite")); // still saved
+    EXPECT_EQ(AppSettings().model().gatewayModel, QStringLiteral("google/gemini-3.5-flash-lite")); // still saved
 }
 
 TEST_F(SettingsWindowTest, SuccessfulTestShowsModelAndVersionAndTellsTheOwner) {
     useLoopbackOllama();
-    IntegrationSettings{true, true, true}.save();
+    store(IntegrationSettings{true, true, true});
     auto &s = make();
     EXPECT_FALSE(s.gatewayModel()->isEnabled()); // the stored provider is local
     s.saveButton()->click();
@@ -428,11 +441,9 @@ TEST_F(SettingsWindowTest, UntickingEveryAccessoryReachesThePetBeforeTheTestEnds
     LoopbackServer::Reply slow = LoopbackServer::json(fixture(QStringLiteral("wire/ollama-tags.json")));
     slow.delay = 300ms;
     server.script("/api/tags", {slow});
-    PetAppearance(PetAppearance::Color::pink, {PetAppearance::Accessory::bow, PetAppearance::Accessory::star},
-                  PetAppearance::Style::smooth)
-        .save();
+    store(PetAppearance(PetAppearance::Color::pink, {PetAppearance::Accessory::bow, PetAppearance::Accessory::star},
+                        PetAppearance::Style::smooth));
     auto &s = make();
-    engine->appearance = PetAppearance::load();
     s.show();
     EXPECT_TRUE(s.accessoryButton(PetAppearance::Accessory::bow)->isChecked());
     EXPECT_FALSE(s.accessoryButton(PetAppearance::Accessory::collar)->isChecked());
@@ -447,15 +458,15 @@ TEST_F(SettingsWindowTest, UntickingEveryAccessoryReachesThePetBeforeTheTestEnds
     const PetAppearance expected(PetAppearance::Color::mint, {}, PetAppearance::Style::tamagotchi);
     ASSERT_EQ(appearanceChanges.size(), 1);
     EXPECT_EQ(appearanceChanges.first(), expected);
-    EXPECT_EQ(engine->appearance, expected);
-    EXPECT_EQ(PetAppearance::load(), expected);
+    EXPECT_EQ(engine->settings().appearance(), expected);
+    EXPECT_EQ(AppSettings().appearance(), expected);
     EXPECT_FALSE(s.saveButton()->isEnabled()); // the test is still running
     ASSERT_TRUE(waitForSave());
     EXPECT_EQ(s.status()->text(), QStringLiteral("Connected · llama3.2:latest · v1.4"));
 }
 
 TEST_F(SettingsWindowTest, ShowAsksForCalendarAccessWhenNeverAsked) {
-    IntegrationSettings{true, true, false}.save();
+    store(IntegrationSettings{true, true, false});
     calendarStatus = CalendarAuthorizationStatus::fullAccess;
     auto &s = make();
     s.show();

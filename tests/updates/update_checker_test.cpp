@@ -1,8 +1,10 @@
 #include "platform/Alerts.h"
+
+#include "config/AppSettings.h"
+#include "model/MizzError.h"
 #include "platform/BundleInfo.h"
 #include "platform/Clock.h"
 #include "platform/HttpClient.h"
-#include "model/MizzError.h"
 #include "platform/UserDefaults.h"
 #include "support/Await.h"
 #include "updates/UpdateChecker.h"
@@ -334,7 +336,7 @@ TEST_F(UpdateCheckerTest, DecisionsFollowBuildCompatibilityAndOutcome) {
         SCOPED_TRACE(row.name);
         alerts = ScriptedAlertPresenter();
         alerts.answer(AlertPresenter::firstButton + 1); // "Not Now" when an update is offered
-        defaults->remove(UpdateChecker::lastCheckKey);
+        defaults->remove(SettingsKey::lastAutomaticUpdateCheck);
         setBundle(row.runningBuild, server->url());
         server->reply(row.status, row.body);
 
@@ -353,7 +355,7 @@ TEST_F(UpdateCheckerTest, DecisionsFollowBuildCompatibilityAndOutcome) {
                     : QStringList{QStringLiteral("OK")};
             EXPECT_EQ(alerts.requests().first().buttons, expectedButtons);
         }
-        const auto stored = defaults->date(UpdateChecker::lastCheckKey);
+        const auto stored = defaults->date(SettingsKey::lastAutomaticUpdateCheck);
         EXPECT_EQ(stored.has_value(), row.storesTime);
         if (row.storesTime && stored) {
             EXPECT_EQ(*stored, clock.now());
@@ -386,20 +388,20 @@ TEST_F(UpdateCheckerTest, AutomaticCheckWaitsAFullDaySinceTheLastFetch) {
     server->reply(200, manifestJSON(41));
     auto checker = makeChecker();
 
-    defaults->setDate(UpdateChecker::lastCheckKey, clock.now().addSecs(-86399));
+    defaults->setDate(SettingsKey::lastAutomaticUpdateCheck, clock.now().addSecs(-86399));
     checker->checkAutomaticallyIfNeeded();
     EXPECT_FALSE(checker->isChecking());
 
-    defaults->setDate(UpdateChecker::lastCheckKey, clock.now().addSecs(-86400));
+    defaults->setDate(SettingsKey::lastAutomaticUpdateCheck, clock.now().addSecs(-86400));
     checker->checkAutomaticallyIfNeeded();
     EXPECT_TRUE(checker->isChecking());
     ASSERT_TRUE(spinUntil([&] { return !checker->isChecking(); }));
     EXPECT_EQ(server->requests(), 1);
-    EXPECT_EQ(defaults->date(UpdateChecker::lastCheckKey), clock.now());
+    EXPECT_EQ(defaults->date(SettingsKey::lastAutomaticUpdateCheck), clock.now());
     EXPECT_TRUE(alerts.requests().isEmpty()); // up to date: an automatic check stays silent
 
     // A stored value that is not a date counts as the distant past.
-    defaults->setString(UpdateChecker::lastCheckKey, QStringLiteral("yesterday"));
+    defaults->setString(SettingsKey::lastAutomaticUpdateCheck, QStringLiteral("yesterday"));
     checker->checkAutomaticallyIfNeeded();
     EXPECT_TRUE(checker->isChecking());
     ASSERT_TRUE(spinUntil([&] { return !checker->isChecking(); }));
@@ -434,7 +436,7 @@ TEST_F(UpdateCheckerTest, OnlyASecureFeedAddressIsFetched) {
         setBundle(QStringLiteral("41"), row.feed);
         await(makeChecker()->check(true));
         EXPECT_EQ(alertTitles(), QStringList{QStringLiteral("Dodav couldn’t check for updates")});
-        EXPECT_FALSE(defaults->date(UpdateChecker::lastCheckKey).has_value());
+        EXPECT_FALSE(defaults->date(SettingsKey::lastAutomaticUpdateCheck).has_value());
     }
     EXPECT_EQ(server->requests(), 0);
 }

@@ -1,0 +1,193 @@
+#include "config/AppSettings.h"
+#include "model/JSONValue.h"
+#include "model/PetAppearance.h"
+#include "model/Settings.h"
+#include "platform/UserDefaults.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+// Every test gets its own settings file.
+class StoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        UserDefaults::setStandard(
+            std::make_shared<QSettingsUserDefaults>(dir.filePath(QStringLiteral("defaults.ini"))));
+    }
+    void TearDown() override { UserDefaults::setStandard(nullptr); }
+    static UserDefaults &store() { return UserDefaults::standard(); }
+    static JSONValue stored(const QString &key) { return JSONValue::fromJson(*store().data(key)); }
+    QTemporaryDir dir;
+};
+
+using ModelSettingsTest = StoreTest;
+using IntegrationSettingsTest = StoreTest;
+using PetAppearanceTest = StoreTest;
+
+const ModelSettings defaults{};
+} // namespace
+
+TEST_F(ModelSettingsTest, EmptyStoreGivesDefaultsAndWritesNothing) {
+    const ModelSettings s = AppSettings().model();
+    EXPECT_EQ(s.provider, ModelProviderKind::vercelGateway);
+    EXPECT_EQ(s.gatewayModel, QStringLiteral("google/gemini-3.5-flash-lite"));
+    EXPECT_EQ(s.ollamaModel, QString());
+    EXPECT_EQ(s.ollamaEndpoint, QStringLiteral("http://127.0.0.1:11434"));
+    EXPECT_FALSE(store().data(QStringLiteral("modelSettings")));
+}
+
+TEST_F(ModelSettingsTest, SaveAndLoadRoundTrip) {
+    const ModelSettings s{ModelProviderKind::localOllama, QStringLiteral("openai/gpt-5"), QStringLiteral("qwen3:4b"),
+                          QStringLiteral("http://10.0.0.2:11434")};
+    AppSettings().setModel(s);
+    EXPECT_EQ(AppSettings().model(), s);
+    const JSONValue json = stored(QStringLiteral("modelSettings"));
+    EXPECT_EQ(json.asObject().value(QStringLiteral("provider")).asString(), QStringLiteral("localOllama"));
+    EXPECT_EQ(json.asObject().size(), 4);
+}
+
+TEST_F(ModelSettingsTest, RetiredGatewayModelIsMigratedOnceAndSaved) {
+    for (const char *retired : {"google/gemini-2.5-flash-lite", "alibaba/qwen3.5-flash"}) {
+        const ModelSettings old{ModelProviderKind::localOllama, QString::fromUtf8(retired), QStringLiteral("llama3.2"),
+                                QStringLiteral("http://h:1")};
+        AppSettings().setModel(old);
+        const ModelSettings expected{ModelProviderKind::localOllama, QStringLiteral("google/gemini-3.5-flash-lite"),
+                                     QStringLiteral("llama3.2"), QStringLiteral("http://h:1")};
+        EXPECT_EQ(AppSettings().model(), expected) << retired;
+        EXPECT_EQ(stored(QStringLiteral("modelSettings")).asObject().value(QStringLiteral("gatewayModel")).asString(),
+                  QStringLiteral("google/gemini-3.5-flash-lite"));
+    }
+    // Another letter case is a different identifier.
+    const ModelSettings capital{ModelProviderKind::vercelGateway, QStringLiteral("Google/gemini-2.5-flash-lite"),
+                                QString(), QStringLiteral("http://127.0.0.1:11434")};
+    AppSettings().setModel(capital);
+    EXPECT_EQ(AppSettings().model(), capital);
+}
+
+TEST_F(ModelSettingsTest, UnreadableRecordGivesFullDefaultsAndStaysStored) {
+    const char *rows[] = {
+        R"({"provider":"localOllama","gatewayModel":"a/b","ollamaModel":"m"})",
+        R"({"provider":"ollama","gatewayModel":"a/b","ollamaModel":"m","ollamaEndpoint":"http://x"})",
+        R"({"provider":"localOllama","gatewayModel":"a/b","ollamaModel":5,"ollamaEndpoint":"http://x"})",
+        R"({"provider":"localOllama","gatewayModel":null,"ollamaModel":"m","ollamaEndpoint":"http://x"})",
+        R"(["localOllama"])",
+        "not json",
+        "{\"provider\":\"localOllama\",\"gatewayModel\":\"\xFF\",\"ollamaModel\":\"m\",\"ollamaEndpoint\":\"http://"
+        "x\"}",
+    };
+    for (const char *row : rows) {
+        store().setData(QStringLiteral("modelSettings"), QByteArray(row));
+        EXPECT_EQ(AppSettings().model(), defaults) << row;
+        EXPECT_EQ(*store().data(QStringLiteral("modelSettings")), QByteArray(row));
+    }
+    // Unknown extra keys are ignored.
+    store().setData(
+        QStringLiteral("modelSettings"),
+        R"({"provider":"localOllama","gatewayModel":"a/b","ollamaModel":"","ollamaEndpoint":"http://x","new":1})");
+    EXPECT_EQ(AppSettings().model().provider, ModelProviderKind::localOllama);
+}
+
+TEST_F(IntegrationSettingsTest, DefaultsStrictReadingAndRoundTrip) {
+    EXPECT_EQ(AppSettings().integrations(), (IntegrationSettings{true, false, false}));
+    EXPECT_FALSE(store().data(QStringLiteral("integrationSettings")));
+
+    const char *rows[] = {
+        R"({"appleNotesEnabled":true,"calendarEnabled":true})",
+        R"({"appleNotesEnabled":true,"calendarEnabled":1,"appleMusicEnabled":true})",
+        R"({"appleNotesEnabled":"true","calendarEnabled":true,"appleMusicEnabled":true})",
+        "",
+    };
+    for (const char *row : rows) {
+        store().setData(QStringLiteral("integrationSettings"), QByteArray(row));
+        EXPECT_EQ(AppSettings().integrations(), (IntegrationSettings{true, false, false})) << row;
+        EXPECT_EQ(*store().data(QStringLiteral("integrationSettings")), QByteArray(row));
+    }
+
+    const IntegrationSettings s{false, true, true};
+    AppSettings().setIntegrations(s);
+    EXPECT_EQ(AppSettings().integrations(), s);
+    EXPECT_TRUE(
+        stored(QStringLiteral("integrationSettings")).asObject().value(QStringLiteral("calendarEnabled")).isBool());
+}
+
+TEST_F(PetAppearanceTest, LoadsStoredValuesTolerantly) {
+    using C = PetAppearance::Color;
+    using A = PetAppearance::Accessory;
+    using S = PetAppearance::Style;
+    EXPECT_EQ(AppSettings().appearance(), PetAppearance());
+
+    struct Row {
+        const char *stored;
+        PetAppearance expected;
+    };
+    const Row rows[] = {
+        {R"({"accessory":"collar"})", PetAppearance(C::sky, {A::collar}, S::smooth)},
+        {R"({"accessory":"hat"})", PetAppearance()},
+        {R"({"accessory":7})", PetAppearance()},
+        {R"({"accessories":[],"accessory":"bow"})", PetAppearance()},
+        {R"({"accessories":null,"accessory":"bow"})", PetAppearance(C::sky, {A::bow}, S::smooth)},
+        {R"({"accessories":["star","bow","star"]})", PetAppearance(C::sky, {A::star, A::bow}, S::smooth)},
+        {R"({"color":null,"style":null})", PetAppearance()},
+        {R"({"color":"charcoal","accessories":["bow"],"style":"tamagotchi"})",
+         PetAppearance(C::charcoal, {A::bow}, S::tamagotchi)},
+        // Anything undecodable gives the full default, never a partial result.
+        {R"({"color":"red","style":"tamagotchi"})", PetAppearance()},
+        {R"({"color":"Sky"})", PetAppearance()},
+        {R"({"accessories":["hat"],"style":"tamagotchi"})", PetAppearance()},
+        {R"({"style":"pixel","color":"mint"})", PetAppearance()},
+        {R"({"color":1})", PetAppearance()},
+        {R"({"accessories":"bow"})", PetAppearance()},
+        {"[]", PetAppearance()},
+        {"{", PetAppearance()},
+    };
+    for (const Row &row : rows) {
+        store().setData(QStringLiteral("petAppearance"), QByteArray(row.stored));
+        EXPECT_EQ(AppSettings().appearance(), row.expected) << row.stored;
+    }
+}
+
+TEST_F(PetAppearanceTest, SavesInKeyOrderAndComparesAccessoryOrder) {
+    using A = PetAppearance::Accessory;
+    store().setData(QStringLiteral("petAppearance"), R"({"accessory":"collar"})");
+    AppSettings().setAppearance(AppSettings().appearance());
+    EXPECT_EQ(*store().data(QStringLiteral("petAppearance")),
+              QByteArray(R"({"color":"sky","accessories":["collar"],"style":"smooth"})"));
+
+    const PetAppearance mint(PetAppearance::Color::mint, {A::bow, A::star, A::bow}, PetAppearance::Style::tamagotchi);
+    EXPECT_EQ(mint.accessories, (QList<A>{A::bow, A::star}));
+    AppSettings().setAppearance(mint);
+    EXPECT_EQ(*store().data(QStringLiteral("petAppearance")),
+              QByteArray(R"({"color":"mint","accessories":["bow","star"],"style":"tamagotchi"})"));
+    EXPECT_EQ(AppSettings().appearance(), mint);
+    EXPECT_NE(mint, PetAppearance(PetAppearance::Color::mint, {A::star, A::bow}, PetAppearance::Style::tamagotchi));
+}
+
+TEST_F(ModelSettingsTest, EveryChangeIsStoredAndAnnounced) {
+    AppSettings settings;
+    QList<ModelSettings> models;
+    QList<IntegrationSettings> switches;
+    QList<PetAppearance> looks;
+    QObject::connect(&settings, &AppSettings::modelChanged, [&](const ModelSettings &m) { models.append(m); });
+    QObject::connect(&settings, &AppSettings::integrationsChanged,
+                     [&](const IntegrationSettings &i) { switches.append(i); });
+    QObject::connect(&settings, &AppSettings::appearanceChanged, [&](const PetAppearance &a) { looks.append(a); });
+
+    const ModelSettings local{ModelProviderKind::localOllama, ModelSettings::defaultGatewayModel,
+                              QStringLiteral("qwen3:4b"), ModelSettings::defaultOllamaEndpoint};
+    const PetAppearance pixel(PetAppearance::Color::mint, {}, PetAppearance::Style::tamagotchi);
+    settings.setModel(local);
+    settings.setIntegrations({false, true, false});
+    settings.setAppearance(pixel);
+
+    EXPECT_EQ(models, QList<ModelSettings>{local});
+    EXPECT_EQ(switches, (QList<IntegrationSettings>{{false, true, false}}));
+    EXPECT_EQ(looks, QList<PetAppearance>{pixel});
+    EXPECT_EQ(settings.model(), local);
+    // A second owner reading the same store sees the same choices.
+    const AppSettings reread;
+    EXPECT_EQ(reread.model(), local);
+    EXPECT_EQ(reread.integrations(), (IntegrationSettings{false, true, false}));
+    EXPECT_EQ(reread.appearance(), pixel);
+}
