@@ -13,12 +13,6 @@
 
 namespace {
 
-void runEventsFor(int ms) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
 TEST(PetPanel, SizeAndFlags) {
     PetPanel panel;
     EXPECT_EQ(panel.size(), QSize(124, 124));

@@ -1,15 +1,17 @@
 #pragma once
 
-#include <QEventLoop>
 #include <QCoroTask>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <type_traits>
 
 // Runs a task to completion in a nested event loop (tests only) and rethrows what it threw.
 // QCoro::waitFor of this QCoro version would hang on an exception instead.
-template <typename T>
-T await(QCoro::Task<T> &&task) {
+template <typename T> T await(QCoro::Task<T> &&task) {
     QEventLoop loop;
     bool done = false;
     std::exception_ptr error;
@@ -41,4 +43,20 @@ T await(QCoro::Task<T> &&task) {
         if (error) std::rethrow_exception(error);
         return std::move(*result);
     }
+}
+
+// Runs the event loop until `done` holds or `timeoutMs` has passed; tells whether it holds.
+inline bool spinUntil(const std::function<bool()> &done, int timeoutMs = 10000) {
+    QDeadlineTimer deadline(timeoutMs);
+    while (!done() && !deadline.hasExpired()) {
+        QEventLoop loop;
+        QTimer::singleShot(5, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return done();
+}
+
+// Runs the event loop for `ms` milliseconds.
+inline void runEventsFor(int ms) {
+    spinUntil([] { return false; }, ms);
 }

@@ -145,16 +145,6 @@ const QString availableText = QStringLiteral(
     "You’re running 1.4. Download the new notarized DMG, then drag Dodav into Applications to replace this version.");
 
 // Runs the event loop until `done` holds or two seconds pass.
-bool spinUntil(const std::function<bool()> &done) {
-    QDeadlineTimer deadline(2000);
-    while (!done() && !deadline.hasExpired()) {
-        QEventLoop loop;
-        QTimer::singleShot(5, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return done();
-}
-
 class UpdateCheckerTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {

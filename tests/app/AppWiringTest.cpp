@@ -1,0 +1,98 @@
+// The running app's own wiring: the pet, the chat, the settings window and the engine as
+// AppDelegate connects them at launch, with nothing replaced.
+
+#include "app/AppDelegate.h"
+#include "app/PetPanel.h"
+#include "assistant/AssistantEngine.h"
+#include "chat/ChatPanelController.h"
+#include "chat/SpeechPanel.h"
+#include "pet/PetView.h"
+#include "platform/BundleInfo.h"
+#include "settings/SettingsWindowController.h"
+#include "support/Await.h"
+#include "support/Fixtures.h"
+#include "support/LoopbackServer.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+class AppWiring : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // No gateway key: the chat's own connection at launch fails, so a "Connected" status can
+        // only come from the settings window.
+        BundleInfo::setMain(std::make_shared<StaticBundleInfo>(QHash<QString, QString>{}));
+        server.route("/api/tags", [](const LoopbackServer::Request &) {
+            return LoopbackServer::json(fixture(QStringLiteral("wire/ollama-tags.json")));
+        });
+        delegate.applicationDidFinishLaunching();
+        view = delegate.petView();
+        chat = delegate.chatController();
+        ASSERT_TRUE(view && chat && delegate.settingsController());
+        // The chat opens by itself after launch and tries the gateway.
+        ASSERT_TRUE(spinUntil([&] { return chat->window()->isVisible(); }));
+        ASSERT_TRUE(spinUntil([&] { return !chat->status()->text().startsWith(QStringLiteral("Connecting")); }));
+    }
+    void TearDown() override { BundleInfo::setMain(nullptr); }
+
+    void clickPet() {
+        const QPoint centre(62, 62); // the cat's body
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, centre, view->mapToGlobal(centre), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(view, &event);
+        }
+    }
+
+    LoopbackServer server;
+    AppDelegate delegate;
+    PetView *view = nullptr;
+    ChatPanelController *chat = nullptr;
+};
+
+TEST_F(AppWiring, AClickOnThePetTogglesTheChat) {
+    clickPet();
+    EXPECT_FALSE(chat->window()->isVisible());
+    clickPet();
+    EXPECT_TRUE(chat->window()->isVisible());
+}
+
+TEST_F(AppWiring, TheChatsMoodReachesThePet) {
+    view->setMood(PetMood::happy);
+    chat->closeBubble();
+    EXPECT_EQ(view->mood(), PetMood::sleeping);
+}
+
+TEST_F(AppWiring, AppearanceFromTheEnginesToolRepaintsThePet) {
+    OllamaToolCall call;
+    call.function.name = QStringLiteral("set_pet_appearance");
+    call.function.arguments = {{QStringLiteral("color"), u"charcoal"}, {QStringLiteral("style"), u"tamagotchi"}};
+    await(delegate.engine()->execute(call, QStringLiteral("go retro in charcoal")));
+    EXPECT_EQ(view->petAppearance(),
+              PetAppearance(PetAppearance::Color::charcoal, {}, PetAppearance::Style::tamagotchi));
+}
+
+TEST_F(AppWiring, SavingSettingsRepaintsThePetAndShowsTheConnectionInTheChat) {
+    EXPECT_FALSE(chat->status()->text().startsWith(QStringLiteral("Connected")));
+    SettingsWindowController *settings = delegate.settingsController();
+    settings->show();
+    settings->provider()->setCurrentIndex(1); // Local Ollama
+    settings->ollamaEndpoint()->setText(server.url().toString());
+    settings->ollamaModel()->setText(QStringLiteral("llama3.2:latest"));
+    settings->petColor()->setCurrentIndex(3); // mint
+    settings->saveButton()->click();
+
+    EXPECT_EQ(view->petAppearance().color, PetAppearance::Color::mint);
+    ASSERT_TRUE(spinUntil([&] { return chat->status()->text().startsWith(QStringLiteral("Connected")); }));
+    EXPECT_EQ(chat->status()->text(),
+              QStringLiteral("Connected · llama3.2:latest · ") + AssistantEngine::versionLabel());
+}
+
+} // namespace
