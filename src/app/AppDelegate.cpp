@@ -110,12 +110,8 @@ void AppDelegate::applicationDidFinishLaunching() {
               [settings] {
                   if (settings) settings->show();
               }});
-    d->chat->onMoodChange = [self](PetMood mood) {
-        if (self) self->setPetMood(mood);
-    };
-    d->chat->onSettingsRequested = [settings] {
-        if (settings) settings->show();
-    };
+    connect(d->chat.get(), &ChatPanelController::moodChanged, this, &AppDelegate::setPetMood);
+    connect(d->chat.get(), &ChatPanelController::settingsRequested, d->settings.get(), &SettingsWindowController::show);
     d->settings->onSettingsSaved = [chat](const QString &text) {
         if (chat) chat->setStatus(QStringLiteral("Connected · ") + text);
     };

@@ -84,8 +84,9 @@ struct ChatFixture : ::testing::Test {
         dependencies.memory = std::make_shared<MemoryStore>(dir.filePath(QStringLiteral("memory.json")));
         engine = std::make_unique<AssistantEngine>(dependencies);
         chat = std::make_unique<ChatPanelController>(*engine, &clock, &alerts);
-        chat->onMoodChange = [this](PetMood mood) { moods.append(mood); };
-        ASSERT_TRUE(spinUntil([&] { return chat->status()->text() != QStringLiteral("Connecting to Ollama…"); }));
+        QObject::connect(chat.get(), &ChatPanelController::moodChanged, [this](PetMood mood) { moods.append(mood); });
+        ASSERT_TRUE(
+            spinUntil([&] { return chat->view()->status()->text() != QStringLiteral("Connecting to Ollama…"); }));
     }
 
     void TearDown() override {
@@ -108,18 +109,18 @@ struct ChatFixture : ::testing::Test {
     }
 
     void type(const QString &text) {
-        chat->input()->setText(text);
+        chat->view()->input()->setText(text);
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-        QApplication::sendEvent(chat->input(), &enter);
+        QApplication::sendEvent(chat->view()->input(), &enter);
     }
 
-    QString transcript() const { return chat->transcript()->toPlainText(); }
+    QString transcript() const { return chat->view()->transcript()->toPlainText(); }
 };
 
 } // namespace
 
 TEST_F(ChatFixture, ConnectsAtStartAndShowsTheModel) {
-    EXPECT_EQ(chat->status()->text(),
+    EXPECT_EQ(chat->view()->status()->text(),
               QStringLiteral("Connected · llama3.2:latest · ") + AssistantEngine::versionLabel());
     EXPECT_EQ(moods, QList<PetMood>{PetMood::sleeping}); // connected while hidden
     EXPECT_FALSE(chat->isVisible());
@@ -129,21 +130,21 @@ TEST_F(ChatFixture, ConnectsAtStartAndShowsTheModel) {
 TEST_F(ChatFixture, ATurnDisablesTheInputTypesTheReplyAndEnablesItAgain) {
     openWindow();
     EXPECT_TRUE(chat->isVisible());
-    EXPECT_EQ(chat->window()->focusWidget(), chat->input());
+    EXPECT_EQ(chat->window()->focusWidget(), chat->view()->input());
 
     type(QStringLiteral("   "));
-    EXPECT_TRUE(chat->input()->isEnabled()); // blank text: nothing happens
+    EXPECT_TRUE(chat->view()->input()->isEnabled()); // blank text: nothing happens
     EXPECT_TRUE(moods.isEmpty());
 
     type(QStringLiteral("  count for me \n"));
-    EXPECT_FALSE(chat->input()->isEnabled());
-    EXPECT_FALSE(chat->sendButton()->isEnabled());
-    EXPECT_TRUE(chat->input()->text().isEmpty());
-    EXPECT_EQ(chat->status()->text(), QStringLiteral("Thinking…"));
+    EXPECT_FALSE(chat->view()->input()->isEnabled());
+    EXPECT_FALSE(chat->view()->sendButton()->isEnabled());
+    EXPECT_TRUE(chat->view()->input()->text().isEmpty());
+    EXPECT_EQ(chat->view()->status()->text(), QStringLiteral("Thinking…"));
     EXPECT_TRUE(transcript().endsWith(QStringLiteral("\nYou: count for me\n\nDodav is batting ideas around\n")));
     EXPECT_EQ(moods, QList<PetMood>{PetMood::thinking});
 
-    chat->input()->setText(QStringLiteral("second"));
+    chat->view()->input()->setText(QStringLiteral("second"));
     chat->send(); // ignored while the turn runs
     EXPECT_FALSE(transcript().contains(QStringLiteral("You: second")));
 
@@ -152,13 +153,14 @@ TEST_F(ChatFixture, ATurnDisablesTheInputTypesTheReplyAndEnablesItAgain) {
     // Three characters every 22 ms: 3, 3, 3, 1.
     for (const char *typed : {"012", "012345", "012345678", "0123456789"}) {
         EXPECT_TRUE(transcript().endsWith(QStringLiteral("\nDodav: ") + QString::fromLatin1(typed))) << typed;
-        EXPECT_FALSE(chat->input()->isEnabled());
+        EXPECT_FALSE(chat->view()->input()->isEnabled());
         clock.advance(22ms);
     }
-    ASSERT_TRUE(spinUntil([&] { return chat->input()->isEnabled(); }));
-    EXPECT_TRUE(chat->sendButton()->isEnabled());
+    ASSERT_TRUE(spinUntil([&] { return chat->view()->input()->isEnabled(); }));
+    EXPECT_TRUE(chat->view()->sendButton()->isEnabled());
     EXPECT_TRUE(transcript().endsWith(QStringLiteral("\nYou: count for me\n\nDodav: 0123456789\n")));
-    EXPECT_EQ(chat->status()->text(), QStringLiteral("Connected · llama3.2:latest · ") + AssistantEngine::versionLabel());
+    EXPECT_EQ(chat->view()->status()->text(),
+              QStringLiteral("Connected · llama3.2:latest · ") + AssistantEngine::versionLabel());
     EXPECT_EQ(moods, (QList<PetMood>{PetMood::thinking, PetMood::talking, PetMood::purring}));
     EXPECT_EQ(server.requests("/api/chat").size(), 1u);
     EXPECT_FALSE(transcript().contains(QStringLiteral("You: second")));
@@ -175,11 +177,11 @@ TEST_F(ChatFixture, RendersTheReplyAndDropsTheStageDirection) {
     type(QStringLiteral("hello"));
     ASSERT_TRUE(spinUntil([&] {
         clock.advance(22ms);
-        return chat->input()->isEnabled();
+        return chat->view()->input()->isEnabled();
     }));
     EXPECT_TRUE(transcript().endsWith(QStringLiteral("\nDodav: Hi x\n")));
     EXPECT_FALSE(transcript().contains(QStringLiteral("purrs")));
-    QTextCursor cursor(chat->transcript()->document());
+    QTextCursor cursor(chat->view()->transcript()->document());
     cursor.setPosition(int(transcript().lastIndexOf(QStringLiteral("Hi"))) + 1);
     EXPECT_EQ(cursor.charFormat().fontWeight(), QFont::DemiBold);
 }
@@ -198,7 +200,7 @@ TEST_F(ChatFixture, ThinkingLineRotatesAndShowsToolActivity) {
     EXPECT_TRUE(transcript().endsWith(QStringLiteral("\nand now she’s checking your calendar...\n")));
     ASSERT_TRUE(spinUntil([&] {
         clock.advance(22ms);
-        return chat->input()->isEnabled();
+        return chat->view()->input()->isEnabled();
     }));
     EXPECT_FALSE(transcript().contains(QStringLiteral("checking your calendar")));
     EXPECT_TRUE(transcript().endsWith(QStringLiteral("\nYou: what is on my calendar\n\nDodav: ok\n")));
@@ -214,7 +216,7 @@ TEST_F(ChatFixture, PhrasesRotateEveryTenTicks) {
     EXPECT_TRUE(transcript().endsWith(QStringLiteral("\nDodav is batting ideas around.\n")));
     ASSERT_TRUE(spinUntil([&] {
         clock.advance(22ms);
-        return chat->input()->isEnabled();
+        return chat->view()->input()->isEnabled();
     }));
 }
 
@@ -224,8 +226,8 @@ TEST_F(ChatFixture, AFailedTurnIsShownAndTheInputComesBack) {
     });
     openWindow();
     type(QStringLiteral("hello"));
-    ASSERT_TRUE(spinUntil([&] { return chat->input()->isEnabled(); }));
-    EXPECT_EQ(chat->status()->text(), QStringLiteral("Offline"));
+    ASSERT_TRUE(spinUntil([&] { return chat->view()->input()->isEnabled(); }));
+    EXPECT_EQ(chat->view()->status()->text(), QStringLiteral("Offline"));
     EXPECT_EQ(moods, (QList<PetMood>{PetMood::thinking, PetMood::worried}));
     const QString text = transcript();
     const qsizetype reply = text.lastIndexOf(QStringLiteral("\nDodav: "));
@@ -240,7 +242,7 @@ TEST_F(ChatFixture, ClosingCancelsThePendingMood) {
     type(QStringLiteral("hello"));
     ASSERT_TRUE(spinUntil([&] {
         clock.advance(22ms);
-        return chat->input()->isEnabled();
+        return chat->view()->input()->isEnabled();
     }));
     chat->closeBubble();
     EXPECT_FALSE(chat->isVisible());
@@ -253,7 +255,7 @@ TEST_F(ChatFixture, ClosingCancelsThePendingMood) {
 TEST_F(ChatFixture, EscapeClosesTheWindowAndToggleReopensIt) {
     openWindow();
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QApplication::sendEvent(chat->input(), &escape);
+    QApplication::sendEvent(chat->view()->input(), &escape);
     EXPECT_FALSE(chat->isVisible());
     EXPECT_EQ(moods, QList<PetMood>{PetMood::sleeping});
 
@@ -266,7 +268,8 @@ TEST_F(ChatFixture, EscapeClosesTheWindowAndToggleReopensIt) {
 
 TEST_F(ChatFixture, MemoryDialogCountsAndForgetsInTwoSteps) {
     await(engine->memory().add(MemoryRecord::Kind::semantic, QStringLiteral("The user likes tea."), 0.8, std::nullopt));
-    engine->session.append(OllamaMessage{QStringLiteral("user"), QStringLiteral("hi"), std::nullopt, std::nullopt, std::nullopt});
+    engine->session.append(
+        OllamaMessage{QStringLiteral("user"), QStringLiteral("hi"), std::nullopt, std::nullopt, std::nullopt});
     engine->turns = 3;
 
     // The answers of three dialogs, in order (the last one repeats).
@@ -302,21 +305,21 @@ TEST_F(ChatFixture, LightDarkSwitchRecoloursTheWholeTranscript) {
     dark.setColor(QPalette::WindowText, QColor(235, 235, 235));
     chat->window()->setPalette(dark);
     const QColor primary = QColor::fromRgbF(0.96f, 0.96f, 0.96f, 0.84f);
-    QTextCursor cursor(chat->transcript()->document());
+    QTextCursor cursor(chat->view()->transcript()->document());
     for (int position : {1, int(transcript().indexOf(QStringLiteral("batting"))) + 1}) {
         cursor.setPosition(position);
         EXPECT_EQ(cursor.charFormat().foreground().color(), primary) << position;
     }
     ASSERT_TRUE(spinUntil([&] {
         clock.advance(22ms);
-        return chat->input()->isEnabled();
+        return chat->view()->input()->isEnabled();
     }));
 }
 
 TEST_F(ChatFixture, SettingsButtonAsksTheOwner) {
     int requested = 0;
-    chat->onSettingsRequested = [&] { ++requested; };
-    chat->settingsButton()->click();
+    QObject::connect(chat.get(), &ChatPanelController::settingsRequested, [&] { ++requested; });
+    chat->view()->settingsButton()->click();
     EXPECT_EQ(requested, 1);
 }
 
@@ -324,7 +327,7 @@ TEST_F(ChatFixture, AReplyThatRendersEmptyLeavesAnEmptyLine) {
     replyWith(QStringLiteral("*purrs* ✨"));
     openWindow();
     type(QStringLiteral("hello"));
-    ASSERT_TRUE(spinUntil([&] { return chat->input()->isEnabled(); }));
+    ASSERT_TRUE(spinUntil([&] { return chat->view()->input()->isEnabled(); }));
     EXPECT_TRUE(transcript().endsWith(QStringLiteral("\nYou: hello\n\nDodav: \n")));
     EXPECT_EQ(moods, (QList<PetMood>{PetMood::thinking, PetMood::talking, PetMood::purring}));
 }
