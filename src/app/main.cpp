@@ -77,13 +77,14 @@ int main(int argc, char **argv) {
         QPointer<ChatPanelController> chat(delegate.chatController());
         QTimer::singleShot(AppDelegate::chatDelayMs + 300, &app, [chat, text] {
             if (!chat) return;
-            chat->input()->setText(text);
+            chat->view()->input()->setText(text);
             chat->send();
             auto *poll = new QTimer(chat);
             QObject::connect(poll, &QTimer::timeout, chat, [chat, poll] {
                 if (!chat || chat->isTurnRunning()) return;
                 poll->stop();
-                std::fprintf(stdout, "--- transcript\n%s\n--- end\n", chat->transcript()->toPlainText().toUtf8().constData());
+                std::fprintf(stdout, "--- transcript\n%s\n--- end\n",
+                             chat->view()->transcript()->toPlainText().toUtf8().constData());
                 std::fflush(stdout);
             });
             poll->start(50);

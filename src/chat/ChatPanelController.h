@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chat/ChatPanelView.h"
 #include "model/PetMood.h"
 #include "platform/Cancellation.h"
 
@@ -7,27 +8,18 @@
 #include <QObject>
 #include <QRect>
 #include <QString>
-#include <functional>
 #include <memory>
 #include <optional>
 
 class AlertPresenter;
 class AssistantEngine;
 class ChatPresentation;
-class CircularSendButton;
 class Clock;
-class ComposerView;
-class PasteFriendlyTextField;
-class QLabel;
-class QPushButton;
-class QTextBrowser;
-class SpeechBubbleView;
-class SpeechPanel;
 struct AssistantReply;
 
-// The chat window beside the pet: one assistant turn at a time, a thinking line while it
-// runs, the reply typed out, the pet's mood reported through `onMoodChange`, and the memory
-// dialog. Lives for the whole run; the window is shown and hidden, never destroyed.
+// The chat beside the pet: one assistant turn at a time, a thinking line while it runs, the
+// reply typed out, the pet's mood reported through `moodChanged`, and the memory dialog.
+// Lives for the whole run; its window (the view) is shown and hidden, never destroyed.
 class ChatPanelController : public QObject {
     Q_OBJECT
 public:
@@ -37,43 +29,28 @@ public:
                                  QObject *parent = nullptr);
     ~ChatPanelController() override;
 
-    // Shows the window above the pet (below it when there is no room), or hides it.
-    void toggle(const QRect &petFrame);
-    void send();
-    void closeBubble();
-    // Hides the window and nothing else (the pet is being dragged).
-    void hide();
-    QCoro::Task<> showMemory();
-    void showSettings();
-    void showToolActivity(const QString &text);
-    void setStatus(const QString &text);
+    ChatPanelView *view() const { return m_view.get(); }
+    SpeechPanel *window() const { return m_view.get(); }
     bool isVisible() const;
     bool isTurnRunning() const { return m_turnRunning; }
+    QCoro::Task<> showMemory();
 
-    SpeechPanel *window() const { return m_window.get(); }
-    QTextBrowser *transcript() const { return m_transcript; }
-    PasteFriendlyTextField *input() const { return m_input; }
-    CircularSendButton *sendButton() const { return m_sendButton; }
-    QLabel *status() const { return m_status; }
-    QLabel *titleLabel() const { return m_titleLabel; }
-    QPushButton *closeButton() const { return m_closeButton; }
-    QPushButton *memoryButton() const { return m_memoryButton; }
-    QPushButton *settingsButton() const { return m_settingsButton; }
-    QPushButton *jumpToBottomButton() const { return m_jumpToBottomButton; }
-    ComposerView *composer() const { return m_composer; }
-    ChatPresentation *presentation() const { return m_presentation; }
-
-    // Re-applies the light or dark colours to every part of the window.
-    void refreshAppearance();
+public Q_SLOTS:
+    // Shows the window above the pet (below it when there is no room), or hides it.
+    void toggle(const QRect &petFrame);
+    // Hides the window and nothing else (the pet is being dragged).
+    void hide();
+    void closeBubble();
+    void send();
+    void setStatus(const QString &text);
+    void showToolActivity(const QString &text);
 
 Q_SIGNALS:
     void moodChanged(PetMood mood);
     void settingsRequested();
 
 private:
-    void buildWindow();
-    void layoutWindow();
-    void report(PetMood mood);
+    void setInputEnabled(bool enabled);
     QCoro::Task<> connectToModel();
     QCoro::Task<> runTurn(QString text);
     QCoro::Task<bool> typeReply(QString text); // false when cut short
@@ -94,19 +71,8 @@ private:
     AlertPresenter *m_alerts;
     CancellationToken m_lifetime; // cancelled when the controller goes
 
-    std::unique_ptr<SpeechPanel> m_window;
-    SpeechBubbleView *m_bubbleView = nullptr;
-    QLabel *m_titleLabel = nullptr;
-    QPushButton *m_closeButton = nullptr;
-    QTextBrowser *m_transcript = nullptr;
-    QPushButton *m_jumpToBottomButton = nullptr;
-    ComposerView *m_composer = nullptr;
-    PasteFriendlyTextField *m_input = nullptr;
-    CircularSendButton *m_sendButton = nullptr;
-    QLabel *m_status = nullptr;
-    QPushButton *m_memoryButton = nullptr;
-    QPushButton *m_settingsButton = nullptr;
-    ChatPresentation *m_presentation = nullptr;
+    std::unique_ptr<ChatPanelView> m_view;
+    ChatPresentation *m_presentation; // the view's
 
     struct Range {
         int location = 0;

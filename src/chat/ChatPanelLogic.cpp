@@ -1,20 +1,24 @@
 #include "chat/ChatPanelLogic.h"
 
+#include <QCoreApplication>
 #include <QTextBoundaryFinder>
 #include <algorithm>
 
 namespace ChatPanelLogic {
 
-const QStringList thinkingPhrases = {
-    QStringLiteral("Dodav is batting ideas around"),
-    QStringLiteral("and now she’s consulting her whiskers"),
-    QStringLiteral("she’s still chasing down a thought"),
-    QStringLiteral("and now she’s kneading the problem"),
-    QStringLiteral("she’s staring thoughtfully into space"),
-};
+QStringList thinkingPhrases() {
+    return {
+        QCoreApplication::translate("ChatPanelLogic", "Dodav is batting ideas around"),
+        QCoreApplication::translate("ChatPanelLogic", "and now she’s consulting her whiskers"),
+        QCoreApplication::translate("ChatPanelLogic", "she’s still chasing down a thought"),
+        QCoreApplication::translate("ChatPanelLogic", "and now she’s kneading the problem"),
+        QCoreApplication::translate("ChatPanelLogic", "she’s staring thoughtfully into space"),
+    };
+}
 
 QString greeting() {
-    return QStringLiteral(
+    return QCoreApplication::translate(
+        "ChatPanelLogic",
         "Dodav: Hi! I’m Deziv era Vad—useful, adorable, and definitely not a dog. I can help you think things "
         "through, remember things, create and update Apple Notes, check your calendar, play music, and change my "
         "look. We could start by making sure my color sparks joy.\n\nTiny pawnote — I choose not to browse the web. "
@@ -40,7 +44,7 @@ QPoint placement(const QRect &pet, const QSize &window, const QList<ScreenArea> 
     int x = petMidX - window.width() / 2;
     x = std::min(std::max(x, visible.x()), visibleRight - window.width());
 
-    int y = pet.y() - 10 - window.height(); // above the pet
+    int y = pet.y() - 10 - window.height();               // above the pet
     if (y < visible.y()) y = pet.y() + pet.height() + 10; // no room: below it
     y = std::min(std::max(y, visible.y()), visibleBottom - window.height());
     return {x, y};
@@ -56,8 +60,9 @@ QString thinkingText(int frame, const std::optional<QString> &toolActivity, cons
 }
 
 QString toolActivityText(int frame, const QString &text) {
-    static const QString prefix = QStringLiteral("Dodav is ");
-    if (frame >= 1 && text.startsWith(prefix)) return QStringLiteral("and now she’s ") + text.mid(prefix.size());
+    static const QString prefix = QStringLiteral("Dodav is "); // the engine's wording
+    if (frame >= 1 && text.startsWith(prefix))
+        return QCoreApplication::translate("ChatPanelLogic", "and now she’s %1").arg(text.mid(prefix.size()));
     return text;
 }
 
@@ -77,7 +82,8 @@ QStringList graphemeChunks(const QString &text, int size) {
 }
 
 QString memoryTitle(int count) {
-    return QStringLiteral("Dodav remembers %1 item%2").arg(count).arg(count == 1 ? QString() : QStringLiteral("s"));
+    if (count == 1) return QCoreApplication::translate("ChatPanelLogic", "Dodav remembers 1 item");
+    return QCoreApplication::translate("ChatPanelLogic", "Dodav remembers %1 items").arg(count);
 }
 
 } // namespace ChatPanelLogic

@@ -11,7 +11,7 @@
 // The chat window's rules that need no screen: texts, placement, thinking line, typing chunks.
 namespace ChatPanelLogic {
 
-extern const QStringList thinkingPhrases;
+QStringList thinkingPhrases();
 QString greeting();
 
 // A screen's full frame and the part of it windows may use (both in global coordinates).
@@ -27,7 +27,7 @@ QPoint placement(const QRect &pet, const QSize &window, const QList<ScreenArea> 
 
 // "\n" + (tool activity, or the phrase of this frame) + 0–3 dots + "\n".
 QString thinkingText(int frame, const std::optional<QString> &toolActivity,
-                     const QStringList &phrases = thinkingPhrases);
+                     const QStringList &phrases = thinkingPhrases());
 // What a tool-activity text shows as, given the frame it arrives at.
 QString toolActivityText(int frame, const QString &text);
 

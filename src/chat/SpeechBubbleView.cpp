@@ -5,9 +5,7 @@
 #include <QPainter>
 #include <cmath>
 
-SpeechBubbleView::SpeechBubbleView(QWidget *parent) : QWidget(parent) {
-    setAttribute(Qt::WA_TranslucentBackground);
-}
+SpeechBubbleView::SpeechBubbleView(QWidget *parent) : QWidget(parent) { setAttribute(Qt::WA_TranslucentBackground); }
 
 void SpeechBubbleView::paintShadow(QPainter &painter, const QPainterPath &path) {
     // Black at 0.13 fading out over an 11-point radius, 3 points lower than the bubble:
@@ -76,7 +74,8 @@ void SpeechBubbleView::paintEvent(QPaintEvent *event) {
         m_backgroundStroke = stroke;
     }
     for (const QRect &r : event->region())
-        painter.drawImage(QRectF(r), m_background, QRectF(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio));
+        painter.drawImage(QRectF(r), m_background,
+                          QRectF(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio));
 }
 
 void SpeechBubbleView::changeEvent(QEvent *event) {
@@ -84,6 +83,6 @@ void SpeechBubbleView::changeEvent(QEvent *event) {
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ThemeChange ||
         event->type() == QEvent::ApplicationPaletteChange) {
         update();
-        if (onAppearanceChange) onAppearanceChange();
+        Q_EMIT appearanceChanged();
     }
 }

@@ -5,7 +5,6 @@
 #include <QWidget>
 
 class QPainter;
-#include <functional>
 
 // The rounded speech bubble behind the chat's widgets, with a soft shadow; it tells its owner
 // when the light/dark palette changes.
@@ -19,7 +18,8 @@ public:
     static QColor fillColor(const QPalette &palette);
     static QColor strokeColor(const QPalette &palette);
 
-    std::function<void()> onAppearanceChange;
+Q_SIGNALS:
+    void appearanceChanged();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -9,7 +9,7 @@ SpeechPanel::SpeechPanel(QWidget *parent) : QWidget(parent) {
     setAttribute(Qt::WA_NoSystemBackground);
     setAttribute(Qt::WA_MacAlwaysShowToolWindow); // stays when the app is not active
     setAutoFillBackground(false);
-    setWindowTitle(QStringLiteral("Dodav"));
+    setWindowTitle(tr("Dodav"));
     setFixedSize(defaultWidth, defaultHeight);
 }
 
@@ -28,7 +28,7 @@ bool SpeechPanel::event(QEvent *event) {
 void SpeechPanel::keyPressEvent(QKeyEvent *event) {
     if (event->key() == Qt::Key_Escape) {
         event->accept();
-        if (onEscape) onEscape();
+        Q_EMIT escapePressed();
         return;
     }
     QWidget::keyPressEvent(event);

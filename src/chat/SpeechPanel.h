@@ -1,9 +1,8 @@
 #pragma once
 
 #include <QWidget>
-#include <functional>
 
-// The chat's borderless, transparent, always-on-top window; Escape closes it through `onEscape`.
+// The chat's borderless, transparent, always-on-top window; Escape is reported as `escapePressed`.
 class SpeechPanel : public QWidget {
     Q_OBJECT
 public:
@@ -12,7 +11,8 @@ public:
 
     explicit SpeechPanel(QWidget *parent = nullptr);
 
-    std::function<void()> onEscape;
+Q_SIGNALS:
+    void escapePressed();
 
 protected:
     bool event(QEvent *event) override;

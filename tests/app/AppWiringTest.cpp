@@ -5,7 +5,7 @@
 #include "app/PetPanel.h"
 #include "assistant/AssistantEngine.h"
 #include "chat/ChatPanelController.h"
-#include "chat/SpeechPanel.h"
+#include "chat/ChatPanelView.h"
 #include "pet/PetView.h"
 #include "platform/BundleInfo.h"
 #include "settings/SettingsWindowController.h"
@@ -38,7 +38,8 @@ protected:
         ASSERT_TRUE(view && chat && delegate.settingsController());
         // The chat opens by itself after launch and tries the gateway.
         ASSERT_TRUE(spinUntil([&] { return chat->window()->isVisible(); }));
-        ASSERT_TRUE(spinUntil([&] { return !chat->status()->text().startsWith(QStringLiteral("Connecting")); }));
+        ASSERT_TRUE(
+            spinUntil([&] { return !chat->view()->status()->text().startsWith(QStringLiteral("Connecting")); }));
     }
     void TearDown() override { BundleInfo::setMain(nullptr); }
 
@@ -80,7 +81,7 @@ TEST_F(AppWiring, AppearanceFromTheEnginesToolRepaintsThePet) {
 }
 
 TEST_F(AppWiring, SavingSettingsRepaintsThePetAndShowsTheConnectionInTheChat) {
-    EXPECT_FALSE(chat->status()->text().startsWith(QStringLiteral("Connected")));
+    EXPECT_FALSE(chat->view()->status()->text().startsWith(QStringLiteral("Connected")));
     SettingsWindowController *settings = delegate.settingsController();
     settings->show();
     settings->provider()->setCurrentIndex(1); // Local Ollama
@@ -90,8 +91,8 @@ TEST_F(AppWiring, SavingSettingsRepaintsThePetAndShowsTheConnectionInTheChat) {
     settings->saveButton()->click();
 
     EXPECT_EQ(view->petAppearance().color, PetAppearance::Color::mint);
-    ASSERT_TRUE(spinUntil([&] { return chat->status()->text().startsWith(QStringLiteral("Connected")); }));
-    EXPECT_EQ(chat->status()->text(),
+    ASSERT_TRUE(spinUntil([&] { return chat->view()->status()->text().startsWith(QStringLiteral("Connected")); }));
+    EXPECT_EQ(chat->view()->status()->text(),
               QStringLiteral("Connected · llama3.2:latest · ") + AssistantEngine::versionLabel());
 }
 

@@ -33,19 +33,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Lets the event loop run (network replies, queued resumes) until `done` or a timeout.
-bool spinUntil(const std::function<bool()> &done, int timeoutMs = 10000) {
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (!done()) {
-        if (elapsed.elapsed() > timeoutMs) return false;
-        QEventLoop loop;
-        QTimer::singleShot(5, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
-
 QByteArray chatReply(const QString &content) {
     QJsonObject message{{QStringLiteral("role"), QStringLiteral("assistant")}, {QStringLiteral("content"), content}};
     QJsonObject reply{{QStringLiteral("model"), QStringLiteral("llama3.2:latest")},
@@ -87,7 +74,8 @@ struct ChatFixture : ::testing::Test {
         engine = std::make_unique<AssistantEngine>(dependencies);
         chat = std::make_unique<ChatPanelController>(*engine, &clock, &alerts);
         QObject::connect(chat.get(), &ChatPanelController::moodChanged, [this](PetMood mood) { moods.append(mood); });
-        ASSERT_TRUE(spinUntil([&] { return chat->status()->text() != QStringLiteral("Connecting to Ollama…"); }));
+        ASSERT_TRUE(
+            spinUntil([&] { return chat->view()->status()->text() != QStringLiteral("Connecting to Ollama…"); }));
     }
 
     void TearDown() override {
@@ -110,18 +98,18 @@ struct ChatFixture : ::testing::Test {
     }
 
     void type(const QString &text) {
-        chat->input()->setText(text);
+        chat->view()->input()->setText(text);
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-        QApplication::sendEvent(chat->input(), &enter);
+        QApplication::sendEvent(chat->view()->input(), &enter);
     }
 
-    QString transcript() const { return chat->transcript()->toPlainText(); }
+    QString transcript() const { return chat->view()->transcript()->toPlainText(); }
 };
 
 } // namespace
 
 TEST_F(ChatFixture, ConnectsAtStartAndShowsTheModel) {
-    EXPECT_EQ(chat->status()->text(),
+    EXPECT_EQ(chat->view()->status()->text(),
               QStringLiteral("Connected · llama3.2:latest · ") + AssistantEngine::versionLabel());
     EXPECT_EQ(moods, QList<PetMood>{PetMood::sleeping}); // connected while hidden
     EXPECT_FALSE(chat->isVisible());
@@ -131,21 +119,21 @@ TEST_F(ChatFixture, ConnectsAtStartAndShowsTheModel) {
 TEST_F(ChatFixture, ATurnDisablesTheInputTypesTheReplyAndEnablesItAgain) {
     openWindow();
     EXPECT_TRUE(chat->isVisible());
-    EXPECT_EQ(chat->window()->focusWidget(), chat->input());
+    EXPECT_EQ(chat->window()->focusWidget(), chat->view()->input());
 
     type(QStringLiteral("   "));
-    EXPECT_TRUE(chat->input()->isEnabled()); // blank text: nothing happens
+    EXPECT_TRUE(chat->view()->input()->isEnabled()); // blank text: nothing happens
     EXPECT_TRUE(moods.isEmpty());
 
     type(QStringLiteral("  count for me \n"));
-    EXPECT_FALSE(chat->input()->isEnabled());
-    EXPECT_FALSE(chat->sendButton()->isEnabled());
-    EXPECT_TRUE(chat->input()->text().isEmpty());
-    EXPECT_EQ(chat->status()->text(), QStringLiteral("Thinking…"));
+    EXPECT_FALSE(chat->view()->input()->isEnabled());
+    EXPECT_FALSE(chat->view()->sendButton()->isEnabled());
+    EXPECT_TRUE(chat->view()->input()->text().isEmpty());
+    EXPECT_EQ(chat->view()->status()->text(), QStringLiteral("Thinking…"));
     EXPECT_TRUE(transcript().endsWith(QStringLiteral("\nYou: count for me\n\nDodav is batting ideas around\n")));
     EXPECT_EQ(moods, QList<PetMood>{PetMood::thinking});
 
-    chat->input()->setText(QStringLiteral("second"));
+    chat->view()->input()->setText(QStringLiteral("second"));
     chat->send(); // ignored while the turn runs
     EXPECT_FALSE(transcript().contains(QStringLiteral("You: second")));
 
@@ -154,13 +142,13 @@ TEST_F(ChatFixture, ATurnDisablesTheInputTypesTheReplyAndEnablesItAgain) {
     // Three characters every 22 ms: 3, 3, 3, 1.
     for (const char *typed : {"012", "012345", "012345678", "0123456789"}) {
         EXPECT_TRUE(transcript().endsWith(QStringLiteral("\nDodav: ") + QString::fromLatin1(typed))) << typed;
-        EXPECT_FALSE(chat->input()->isEnabled());
+        EXPECT_FALSE(chat->view()->input()->isEnabled());
         clock.advance(22ms);
     }
-    ASSERT_TRUE(spinUntil([&] { return chat->input()->isEnabled(); }));
-    EXPECT_TRUE(chat->sendButton()->isEnabled());
+    ASSERT_TRUE(spinUntil([&] { return chat->view()->input()->isEnabled(); }));
+    EXPECT_TRUE(chat->view()->sendButton()->isEnabled());
     EXPECT_TRUE(transcript().endsWith(QStringLiteral("\nYou: count for me\n\nDodav: 0123456789\n")));
-    EXPECT_EQ(chat->status()->text(),
+    EXPECT_EQ(chat->view()->status()->text(),
               QStringLiteral("Connected · llama3.2:latest · ") + AssistantEngine::versionLabel());
     EXPECT_EQ(moods, (QList<PetMood>{PetMood::thinking, PetMood::talking, PetMood::purring}));
     EXPECT_EQ(server.requests("/api/chat").size(), 1u);
@@ -178,11 +166,11 @@ TEST_F(ChatFixture, RendersTheReplyAndDropsTheStageDirection) {
     type(QStringLiteral("hello"));
     ASSERT_TRUE(spinUntil([&] {
         clock.advance(22ms);
-        return chat->input()->isEnabled();
+        return chat->view()->input()->isEnabled();
     }));
     EXPECT_TRUE(transcript().endsWith(QStringLiteral("\nDodav: Hi x\n")));
     EXPECT_FALSE(transcript().contains(QStringLiteral("purrs")));
-    QTextCursor cursor(chat->transcript()->document());
+    QTextCursor cursor(chat->view()->transcript()->document());
     cursor.setPosition(int(transcript().lastIndexOf(QStringLiteral("Hi"))) + 1);
     EXPECT_EQ(cursor.charFormat().fontWeight(), QFont::DemiBold);
 }
@@ -201,7 +189,7 @@ TEST_F(ChatFixture, ThinkingLineRotatesAndShowsToolActivity) {
     EXPECT_TRUE(transcript().endsWith(QStringLiteral("\nand now she’s checking your calendar...\n")));
     ASSERT_TRUE(spinUntil([&] {
         clock.advance(22ms);
-        return chat->input()->isEnabled();
+        return chat->view()->input()->isEnabled();
     }));
     EXPECT_FALSE(transcript().contains(QStringLiteral("checking your calendar")));
     EXPECT_TRUE(transcript().endsWith(QStringLiteral("\nYou: what is on my calendar\n\nDodav: ok\n")));
@@ -217,7 +205,7 @@ TEST_F(ChatFixture, PhrasesRotateEveryTenTicks) {
     EXPECT_TRUE(transcript().endsWith(QStringLiteral("\nDodav is batting ideas around.\n")));
     ASSERT_TRUE(spinUntil([&] {
         clock.advance(22ms);
-        return chat->input()->isEnabled();
+        return chat->view()->input()->isEnabled();
     }));
 }
 
@@ -227,8 +215,8 @@ TEST_F(ChatFixture, AFailedTurnIsShownAndTheInputComesBack) {
     });
     openWindow();
     type(QStringLiteral("hello"));
-    ASSERT_TRUE(spinUntil([&] { return chat->input()->isEnabled(); }));
-    EXPECT_EQ(chat->status()->text(), QStringLiteral("Offline"));
+    ASSERT_TRUE(spinUntil([&] { return chat->view()->input()->isEnabled(); }));
+    EXPECT_EQ(chat->view()->status()->text(), QStringLiteral("Offline"));
     EXPECT_EQ(moods, (QList<PetMood>{PetMood::thinking, PetMood::worried}));
     const QString text = transcript();
     const qsizetype reply = text.lastIndexOf(QStringLiteral("\nDodav: "));
@@ -243,7 +231,7 @@ TEST_F(ChatFixture, ClosingCancelsThePendingMood) {
     type(QStringLiteral("hello"));
     ASSERT_TRUE(spinUntil([&] {
         clock.advance(22ms);
-        return chat->input()->isEnabled();
+        return chat->view()->input()->isEnabled();
     }));
     chat->closeBubble();
     EXPECT_FALSE(chat->isVisible());
@@ -256,7 +244,7 @@ TEST_F(ChatFixture, ClosingCancelsThePendingMood) {
 TEST_F(ChatFixture, EscapeClosesTheWindowAndToggleReopensIt) {
     openWindow();
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QApplication::sendEvent(chat->input(), &escape);
+    QApplication::sendEvent(chat->view()->input(), &escape);
     EXPECT_FALSE(chat->isVisible());
     EXPECT_EQ(moods, QList<PetMood>{PetMood::sleeping});
 
@@ -306,21 +294,21 @@ TEST_F(ChatFixture, LightDarkSwitchRecoloursTheWholeTranscript) {
     dark.setColor(QPalette::WindowText, QColor(235, 235, 235));
     chat->window()->setPalette(dark);
     const QColor primary = QColor::fromRgbF(0.96f, 0.96f, 0.96f, 0.84f);
-    QTextCursor cursor(chat->transcript()->document());
+    QTextCursor cursor(chat->view()->transcript()->document());
     for (int position : {1, int(transcript().indexOf(QStringLiteral("batting"))) + 1}) {
         cursor.setPosition(position);
         EXPECT_EQ(cursor.charFormat().foreground().color(), primary) << position;
     }
     ASSERT_TRUE(spinUntil([&] {
         clock.advance(22ms);
-        return chat->input()->isEnabled();
+        return chat->view()->input()->isEnabled();
     }));
 }
 
 TEST_F(ChatFixture, SettingsButtonAsksTheOwner) {
     int requested = 0;
     QObject::connect(chat.get(), &ChatPanelController::settingsRequested, [&] { ++requested; });
-    chat->settingsButton()->click();
+    chat->view()->settingsButton()->click();
     EXPECT_EQ(requested, 1);
 }
 
@@ -328,7 +316,7 @@ TEST_F(ChatFixture, AReplyThatRendersEmptyLeavesAnEmptyLine) {
     replyWith(QStringLiteral("*purrs* ✨"));
     openWindow();
     type(QStringLiteral("hello"));
-    ASSERT_TRUE(spinUntil([&] { return chat->input()->isEnabled(); }));
+    ASSERT_TRUE(spinUntil([&] { return chat->view()->input()->isEnabled(); }));
     EXPECT_TRUE(transcript().endsWith(QStringLiteral("\nYou: hello\n\nDodav: \n")));
     EXPECT_EQ(moods, (QList<PetMood>{PetMood::thinking, PetMood::talking, PetMood::purring}));
 }

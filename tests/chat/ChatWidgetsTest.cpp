@@ -25,7 +25,7 @@ bool sendKey(QWidget *target, int key, Qt::KeyboardModifiers modifiers = Qt::NoM
 
 } // namespace
 
-TEST(SpeechPanel, EscapeGoesToOnEscapeAndOtherKeysToTheField) {
+TEST(SpeechPanel, EscapeIsReportedAndOtherKeysGoToTheField) {
     SpeechPanel panel;
     EXPECT_EQ(panel.size(), QSize(430, 420));
     EXPECT_TRUE(panel.windowFlags().testFlag(Qt::FramelessWindowHint));
@@ -34,14 +34,14 @@ TEST(SpeechPanel, EscapeGoesToOnEscapeAndOtherKeysToTheField) {
 
     auto *field = new PasteFriendlyTextField(&panel);
     int escapes = 0;
-    panel.onEscape = [&] { ++escapes; };
+    QObject::connect(&panel, &SpeechPanel::escapePressed, [&] { ++escapes; });
     sendKey(field, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
     sendKey(field, Qt::Key_Escape);
     EXPECT_EQ(escapes, 1);
     EXPECT_EQ(field->text(), QStringLiteral("a"));
 
-    panel.onEscape = nullptr; // no handler: still swallowed, nothing happens
-    EXPECT_TRUE(sendKey(&panel, Qt::Key_Escape));
+    SpeechPanel unwatched; // nobody listening: still swallowed, nothing happens
+    EXPECT_TRUE(sendKey(&unwatched, Qt::Key_Escape));
 }
 
 TEST(PasteFriendlyTextField, PasteKeyIsAlwaysHandled) {
@@ -110,7 +110,7 @@ TEST(CircularSendButton, CircleUsesTheSmallerSideCentred) {
     QImage image(40, 22, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     button.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    EXPECT_EQ(qAlpha(image.pixel(2, 11)), 0);   // outside the centred circle
+    EXPECT_EQ(qAlpha(image.pixel(2, 11)), 0);    // outside the centred circle
     EXPECT_GT(qAlpha(image.pixel(13, 11)), 150); // inside it
 }
 
@@ -118,7 +118,7 @@ TEST(SpeechBubbleView, DrawsTheInsetBubbleAndReportsPaletteChanges) {
     SpeechBubbleView bubble;
     bubble.resize(430, 420);
     int changes = 0;
-    bubble.onAppearanceChange = [&] { ++changes; };
+    QObject::connect(&bubble, &SpeechBubbleView::appearanceChanged, [&] { ++changes; });
     QPalette dark = bubble.palette();
     dark.setColor(QPalette::Window, QColor(30, 30, 30));
     dark.setColor(QPalette::WindowText, QColor(240, 240, 240));
@@ -132,10 +132,10 @@ TEST(SpeechBubbleView, DrawsTheInsetBubbleAndReportsPaletteChanges) {
         QPainter painter(&image);
         bubble.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
     }
-    EXPECT_EQ(qAlpha(image.pixel(215, 1)), 0);      // beyond the bubble and its shadow
-    EXPECT_GT(qAlpha(image.pixel(215, 418)), 0);    // the shadow below the bubble
-    EXPECT_EQ(qAlpha(image.pixel(215, 210)), 246);  // 0.965 opaque inside
-    EXPECT_LT(qRed(image.pixel(215, 210)), 40);     // the dark window colour
+    EXPECT_EQ(qAlpha(image.pixel(215, 1)), 0);     // beyond the bubble and its shadow
+    EXPECT_GT(qAlpha(image.pixel(215, 418)), 0);   // the shadow below the bubble
+    EXPECT_EQ(qAlpha(image.pixel(215, 210)), 246); // 0.965 opaque inside
+    EXPECT_LT(qRed(image.pixel(215, 210)), 40);    // the dark window colour
     EXPECT_EQ(SpeechBubbleView::bubblePath(QRectF(0, 0, 430, 420)).boundingRect(), QRectF(10, 10, 410, 400));
 }
 
@@ -172,8 +172,10 @@ TEST(MessageBoxAlertPresenter, AnswersWithTheClickedButtonsPosition) {
     QWidget window;
     window.show();
     MessageBoxAlertPresenter presenter(&window);
-    AlertRequest request{QStringLiteral("Forget every saved memory?"), QStringLiteral("This cannot be undone."),
-                         {QStringLiteral("Cancel"), QStringLiteral("Forget Everything")}, AlertRequest::Style::warning};
+    AlertRequest request{QStringLiteral("Forget every saved memory?"),
+                         QStringLiteral("This cannot be undone."),
+                         {QStringLiteral("Cancel"), QStringLiteral("Forget Everything")},
+                         AlertRequest::Style::warning};
     auto task = presenter.present(request);
     QMessageBox *box = window.findChild<QMessageBox *>();
     ASSERT_NE(box, nullptr);

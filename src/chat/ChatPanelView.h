@@ -1,0 +1,60 @@
+#pragma once
+
+#include "chat/SpeechPanel.h"
+
+class ChatPresentation;
+class CircularSendButton;
+class ComposerView;
+class PasteFriendlyTextField;
+class QLabel;
+class QPushButton;
+class QTextBrowser;
+class SpeechBubbleView;
+
+// The chat window's widgets: the bubble, the title and close button, the transcript with its
+// "Jump to bottom" button, the message field with the send button, and the status line with
+// Memory and Settings. It lays them out and keeps them in the light or dark colours; what
+// the buttons do is up to its owner.
+class ChatPanelView : public SpeechPanel {
+    Q_OBJECT
+public:
+    explicit ChatPanelView(QWidget *parent = nullptr);
+
+    QLabel *titleLabel() const { return m_titleLabel; }
+    QPushButton *closeButton() const { return m_closeButton; }
+    QTextBrowser *transcript() const { return m_transcript; }
+    QPushButton *jumpToBottomButton() const { return m_jumpToBottomButton; }
+    ComposerView *composer() const { return m_composer; }
+    PasteFriendlyTextField *input() const { return m_input; }
+    CircularSendButton *sendButton() const { return m_sendButton; }
+    QLabel *status() const { return m_status; }
+    QPushButton *memoryButton() const { return m_memoryButton; }
+    QPushButton *settingsButton() const { return m_settingsButton; }
+    // Writes into the transcript and keeps it scrolled to the end.
+    ChatPresentation *presentation() const { return m_presentation; }
+
+public Q_SLOTS:
+    // Re-applies the light or dark colours to every part of the window.
+    void refreshAppearance();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildWidgets();
+    void layOut();
+    void placeJumpToBottomButton();
+
+    SpeechBubbleView *m_bubble = nullptr;
+    QLabel *m_titleLabel = nullptr;
+    QPushButton *m_closeButton = nullptr;
+    QTextBrowser *m_transcript = nullptr;
+    QPushButton *m_jumpToBottomButton = nullptr;
+    ComposerView *m_composer = nullptr;
+    PasteFriendlyTextField *m_input = nullptr;
+    CircularSendButton *m_sendButton = nullptr;
+    QLabel *m_status = nullptr;
+    QPushButton *m_memoryButton = nullptr;
+    QPushButton *m_settingsButton = nullptr;
+    ChatPresentation *m_presentation = nullptr;
+};
