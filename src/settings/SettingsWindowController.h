@@ -1,10 +1,9 @@
 #pragma once
 
-#include "model/PetAppearance.h"
+#include "settings/SettingsWindowView.h"
 #include "tools/AppleMusicTool.h"
 #include "tools/CalendarTool.h"
 
-#include <QColor>
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
@@ -13,15 +12,10 @@
 #include <memory>
 
 class AssistantEngine;
-class QCheckBox;
-class QComboBox;
-class QDialog;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
-// The one settings window: provider and models, the pet's look, the integrations and their
-// permissions, and "Save & Test". Created once at launch; closing only hides the window.
+// What the settings window does: fills its controls from the engine's AppSettings, saves them,
+// asks for calendar and music access, lets the user pick the integrations' folders and runs
+// "Save & Test". Created once at launch; closing the window only hides it.
 class SettingsWindowController : public QObject {
     Q_OBJECT
 public:
@@ -34,11 +28,14 @@ public:
         std::function<QCoro::Task<bool>()> askMusicAgain;      // askMusicAccessAgain
     };
 
-    enum class Integration { notes, calendar, music };
+    using Integration = SettingsWindowView::Integration;
 
     explicit SettingsWindowController(std::shared_ptr<AssistantEngine> engine, Access access = {},
                                       QObject *parent = nullptr);
     ~SettingsWindowController() override;
+
+    // The window with its controls (for the app and for tests).
+    SettingsWindowView *window() const { return m_view.get(); }
 
     // Reloads the controls from storage, centres the window and brings it to the front.
     void show();
@@ -48,42 +45,15 @@ public:
     void calendarToggleChanged();
     void saveAndTest();
 
+    // The user-defaults key of an integration's folder on systems without the Apple apps.
+    static QString folderKey(Integration integration);
+
 Q_SIGNALS:
     // A successful connection test, with its detail text (model · version).
     void settingsSaved(const QString &detail);
 
-public:
-    // The window and its controls (for the app and for tests).
-    QDialog *window() const;
-    QComboBox *provider() const;
-    QLineEdit *gatewayModel() const;
-    QLabel *authentication() const;
-    QLineEdit *ollamaEndpoint() const;
-    QLineEdit *ollamaModel() const;
-    QComboBox *petColor() const;
-    QComboBox *petStyle() const;
-    QCheckBox *accessoryButton(PetAppearance::Accessory accessory) const;
-    QCheckBox *notesEnabled() const;
-    QCheckBox *calendarEnabled() const;
-    QCheckBox *musicEnabled() const;
-    QLabel *notesPermission() const;
-    QLabel *calendarPermission() const;
-    QLabel *musicPermission() const;
-    QPushButton *folderButton(Integration integration) const; // null where the platform has no folder
-    QLabel *status() const;
-    QPushButton *saveButton() const;
-
-    // The colour menu's swatch for each colour (used only there) and its title.
-    static QColor swatch(PetAppearance::Color color);
-    static QString colorTitle(PetAppearance::Color color);
-    // The user-defaults key of an integration's folder on systems without the Apple apps.
-    static QString folderKey(Integration integration);
-    static constexpr int swatchRole = 0x0100 + 1; // Qt::UserRole + 1
-
 private:
-    void buildUI();
     void loadSettings();
-    void populateAppearanceMenus();
     void updatePermissionLabels();
     void updateEnabledFields();
     void requestCalendarAccess();
@@ -96,8 +66,7 @@ private:
                                            std::shared_ptr<AssistantEngine> engine, bool calendarOn, bool musicOn,
                                            std::function<QCoro::Task<bool>()> askMusicAgain);
 
-    struct Controls;
     std::shared_ptr<AssistantEngine> m_engine;
     Access m_access;
-    std::unique_ptr<Controls> c;
+    std::unique_ptr<SettingsWindowView> m_view;
 };

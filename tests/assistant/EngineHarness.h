@@ -13,6 +13,7 @@
 #include "platform/UserDefaults.h"
 #include "providers/ModelService.h"
 #include "support/Await.h"
+#include "support/FakeIntegrations.h"
 #include "support/LoopbackServer.h"
 #include "tools/AppleMusicTool.h"
 #include "tools/AppleNotesTool.h"
@@ -24,63 +25,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
-
-// --- Fakes of the integrations: they log what they were asked and answer as told. ---
-
-struct ScriptedAnswer {
-    QString text = QStringLiteral("done");
-    std::optional<QString> error; // thrown as the tool's own error when set
-};
-
-class FakeCalendar : public CalendarTool {
-public:
-    QStringList calls;
-    ScriptedAnswer answer;
-    QCoro::Task<QString> events(QString from, QString to) override {
-        calls.append(QStringLiteral("events|%1|%2").arg(from, to));
-        if (answer.error) throw CalendarError(*answer.error);
-        co_return QString(answer.text); // co_return of a member would move from it
-    }
-    QCoro::Task<QString> create(QString title, QString startText, QString endText, std::optional<QString> location,
-                                std::optional<QString> notes) override {
-        calls.append(QStringLiteral("create|%1|%2|%3|%4|%5")
-                         .arg(title, startText, endText, location.value_or(QStringLiteral("<none>")),
-                              notes.value_or(QStringLiteral("<none>"))));
-        if (answer.error) throw CalendarError(*answer.error);
-        co_return QString(answer.text); // co_return of a member would move from it
-    }
-    QCoro::Task<bool> requestFullAccess() override { co_return true; }
-};
-
-class FakeNotes : public AppleNotesTool {
-public:
-    QStringList calls;
-    ScriptedAnswer answer;
-    QCoro::Task<QString> create(QString title, QString body) override {
-        calls.append(QStringLiteral("create|%1|%2").arg(title, body));
-        if (answer.error) throw NotesError(*answer.error);
-        co_return QString(answer.text); // co_return of a member would move from it
-    }
-    QCoro::Task<QString> update(QString title, QString body, UpdateMode mode) override {
-        calls.append(
-            QStringLiteral("update|%1|%2|%3")
-                .arg(title, body, mode == UpdateMode::append ? QStringLiteral("append") : QStringLiteral("replace")));
-        if (answer.error) throw NotesError(*answer.error);
-        co_return QString(answer.text); // co_return of a member would move from it
-    }
-};
-
-class FakeMusic : public AppleMusicTool {
-public:
-    QStringList calls;
-    ScriptedAnswer answer;
-    QCoro::Task<bool> requestAccess() override { co_return true; }
-    QCoro::Task<QString> perform(QString action, std::optional<QString> query) override {
-        calls.append(QStringLiteral("perform|%1|%2").arg(action, query.value_or(QStringLiteral("<none>"))));
-        if (answer.error) throw MusicError(*answer.error);
-        co_return QString(answer.text); // co_return of a member would move from it
-    }
-};
 
 // --- Wire helpers ---
 

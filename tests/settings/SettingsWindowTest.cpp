@@ -8,18 +8,16 @@
 #include "platform/UserDefaults.h"
 #include "providers/ModelService.h"
 #include "settings/SettingsWindowController.h"
+#include "settings/SettingsWindowView.h"
+#include "support/FakeIntegrations.h"
 #include "support/Fixtures.h"
 #include "support/LoopbackServer.h"
-#include "tools/AppleMusicTool.h"
-#include "tools/AppleNotesTool.h"
-#include "tools/CalendarTool.h"
 #include "tools/FolderMusicLibrary.h"
 #include "tools/VdirCalendarStore.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoroTimer>
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QEventLoop>
@@ -38,47 +36,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Completes on the next turn of the event loop, like a real permission prompt answered later.
-QCoro::Task<> nextTurn() {
-    QTimer timer;
-    timer.setSingleShot(true);
-    timer.start(1);
-    co_await timer;
-}
-
-class FakeCalendar : public CalendarTool {
-public:
-    std::variant<bool, QString> answer = true; // a QString answer throws it as a CalendarError
-    int requests = 0;
-
-    QCoro::Task<QString> events(QString, QString) override { co_return QString(); }
-    QCoro::Task<QString> create(QString, QString, QString, std::optional<QString>, std::optional<QString>) override {
-        co_return QString();
-    }
-    QCoro::Task<bool> requestFullAccess() override {
-        ++requests;
-        co_await nextTurn();
-        if (const auto *error = std::get_if<QString>(&answer)) throw CalendarError(*error);
-        co_return std::get<bool>(answer);
-    }
-};
-
-class FakeMusic : public AppleMusicTool {
-public:
-    int requests = 0;
-    QCoro::Task<bool> requestAccess() override {
-        ++requests;
-        co_return false;
-    }
-    QCoro::Task<QString> perform(QString, std::optional<QString>) override { co_return QString(); }
-};
-
-class FakeNotes : public AppleNotesTool {
-public:
-    QCoro::Task<QString> create(QString, QString) override { co_return QString(); }
-    QCoro::Task<QString> update(QString, QString, UpdateMode) override { co_return QString(); }
-};
-
 bool spinUntil(const std::function<bool()> &done) {
     QDeadlineTimer deadline(5000);
     while (!done() && !deadline.hasExpired()) {
@@ -95,6 +52,7 @@ protected:
         UserDefaults::setStandard(
             std::make_shared<QSettingsUserDefaults>(dir.filePath(QStringLiteral("defaults.ini"))));
         setBundle(false);
+        music->accessAnswer = false; // a refusal that changes nothing in the connection test
         server.route("/api/tags", [](const LoopbackServer::Request &) {
             return LoopbackServer::json(fixture(QStringLiteral("wire/ollama-tags.json")));
         });
@@ -134,7 +92,8 @@ protected:
                             server.url().toString()});
     }
 
-    SettingsWindowController &make(bool platformAccess = false) {
+    // The window under test; `controller` drives it.
+    SettingsWindowView &make(bool platformAccess = false) {
         AssistantEngine::Dependencies deps;
         deps.models = std::make_shared<ModelService>(nullptr, std::make_shared<QtHttpClient>());
         deps.calendar = calendar;
@@ -143,7 +102,7 @@ protected:
         engine = std::make_shared<AssistantEngine>(std::move(deps));
         QObject::connect(&engine->settings(), &AppSettings::appearanceChanged, [this](const PetAppearance &a) {
             appearanceChanges.append(a);
-            statusWhenAppearanceChanged = controller ? controller->status()->text() : QString();
+            statusWhenAppearanceChanged = controller ? controller->window()->status()->text() : QString();
         });
         SettingsWindowController::Access access;
         access.calendarStatus = [this] { return calendarStatus; };
@@ -160,7 +119,7 @@ protected:
             engine, platformAccess ? SettingsWindowController::Access{} : access);
         QObject::connect(controller.get(), &SettingsWindowController::settingsSaved,
                          [this](const QString &detail) { savedDetails.append(detail); });
-        return *controller;
+        return *controller->window();
     }
 
     static QCoro::Task<bool> askAgainAnswer() {
@@ -169,7 +128,7 @@ protected:
     }
 
     bool waitForSave() {
-        return spinUntil([this] { return controller->saveButton()->isEnabled(); });
+        return spinUntil([this] { return controller->window()->saveButton()->isEnabled(); });
     }
 
     QTemporaryDir dir;
@@ -189,10 +148,10 @@ protected:
 
 TEST_F(SettingsWindowTest, WindowAndMenusUseTheirVocabulary) {
     auto &s = make();
-    EXPECT_EQ(s.window()->windowTitle(), QStringLiteral("Deziv era Vad Settings"));
-    EXPECT_EQ(s.window()->size(), QSize(500, 535));
-    EXPECT_TRUE(s.window()->windowFlags() & Qt::WindowStaysOnTopHint);
-    EXPECT_FALSE(s.window()->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_EQ(s.windowTitle(), QStringLiteral("Deziv era Vad Settings"));
+    EXPECT_EQ(s.size(), QSize(500, 535));
+    EXPECT_TRUE(s.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(s.windowFlags() & Qt::WindowMinimizeButtonHint);
 
     const QStringList colors = {QStringLiteral("●  Sky blue"), QStringLiteral("●  Lavender"),
                                 QStringLiteral("●  Pink"),     QStringLiteral("●  Mint"),
@@ -200,9 +159,9 @@ TEST_F(SettingsWindowTest, WindowAndMenusUseTheirVocabulary) {
                                 QStringLiteral("●  Charcoal")};
     ASSERT_EQ(s.petColor()->count(), colors.size());
     for (int i = 0; i < colors.size(); ++i) EXPECT_EQ(s.petColor()->itemText(i), colors[i]);
-    EXPECT_EQ(s.petColor()->itemData(0, SettingsWindowController::swatchRole).value<QColor>(),
+    EXPECT_EQ(s.petColor()->itemData(0, SettingsWindowView::swatchRole).value<QColor>(),
               QColor::fromRgbF(0.42f, 0.72f, 0.94f));
-    EXPECT_EQ(s.petColor()->itemData(6, SettingsWindowController::swatchRole).value<QColor>(),
+    EXPECT_EQ(s.petColor()->itemData(6, SettingsWindowView::swatchRole).value<QColor>(),
               QColor::fromRgbF(0.18f, 0.2f, 0.25f));
     EXPECT_EQ(s.petStyle()->itemText(0), QStringLiteral("Soft & smooth"));
     EXPECT_EQ(s.petStyle()->itemText(1), QStringLiteral("Tamagotchi pixels"));
@@ -220,8 +179,9 @@ TEST_F(SettingsWindowTest, WindowAndMenusUseTheirVocabulary) {
 }
 
 TEST_F(SettingsWindowTest, AuthenticationRowSaysWhetherAGatewayKeyIsDeployed) {
-    EXPECT_TRUE(make().authentication()->text().startsWith(QStringLiteral("No gateway key configured.")));
-    EXPECT_TRUE(controller->authentication()->text().contains(QStringLiteral("Local Ollama")));
+    const QString withoutKey = make().authentication()->text();
+    EXPECT_TRUE(withoutKey.startsWith(QStringLiteral("No gateway key configured.")));
+    EXPECT_TRUE(withoutKey.contains(QStringLiteral("Local Ollama")));
     controller.reset();
     setBundle(true);
     EXPECT_EQ(make().authentication()->text(), QStringLiteral("Bundled limited-use key"));
@@ -247,9 +207,10 @@ TEST_F(SettingsWindowTest, PermissionLabelsFollowTheAccessStates) {
         calendarStatus = row.calendar;
         musicStatus = row.music;
         controller.reset();
-        EXPECT_EQ(make().calendarPermission()->text(), row.calendarText);
-        EXPECT_EQ(controller->musicPermission()->text(), row.musicText);
-        EXPECT_EQ(controller->notesPermission()->text(), QStringLiteral("Permission requested on first use"));
+        auto &s = make();
+        EXPECT_EQ(s.calendarPermission()->text(), row.calendarText);
+        EXPECT_EQ(s.musicPermission()->text(), row.musicText);
+        EXPECT_EQ(s.notesPermission()->text(), QStringLiteral("Permission requested on first use"));
     }
 }
 
@@ -319,7 +280,7 @@ TEST_F(SettingsWindowTest, BlankFieldsAreSavedAsTheirDefaults) {
 
 TEST_F(SettingsWindowTest, ReturnKeySavesAndTests) {
     auto &s = make();
-    s.show();
+    controller->show();
     s.gatewayModel()->setText(QStringLiteral("openai/gpt-5-mini"));
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(s.gatewayModel(), &press);
@@ -354,7 +315,7 @@ TEST_F(SettingsWindowTest, SwitchingCalendarOffSavesAtOnce) {
     EXPECT_EQ(AppSettings().integrations(), (IntegrationSettings{false, false, false}));
     EXPECT_EQ(s.status()->text(), QStringLiteral("Apple Calendar is off"));
     EXPECT_EQ(s.calendarPermission()->text(), QStringLiteral("Off"));
-    EXPECT_EQ(calendar->requests, 0);
+    EXPECT_EQ(calendar->accessRequests, 0);
 }
 
 TEST_F(SettingsWindowTest, SwitchingCalendarOnAsksForAccess) {
@@ -380,8 +341,8 @@ TEST_F(SettingsWindowTest, SwitchingCalendarOnAsksForAccess) {
         SCOPED_TRACE(row.name);
         store(IntegrationSettings{true, false, false});
         calendarStatus = row.before;
-        calendar->answer = row.answer;
-        calendar->requests = 0;
+        calendar->accessAnswer = row.answer;
+        calendar->accessRequests = 0;
         askedAgain = 0;
         controller.reset();
         auto &s = make();
@@ -391,7 +352,7 @@ TEST_F(SettingsWindowTest, SwitchingCalendarOnAsksForAccess) {
         EXPECT_FALSE(s.calendarEnabled()->isEnabled());
         ASSERT_TRUE(spinUntil([&] { return s.calendarEnabled()->isEnabled(); }));
         EXPECT_EQ(s.status()->text(), row.status);
-        EXPECT_EQ(calendar->requests, row.toolRequests);
+        EXPECT_EQ(calendar->accessRequests, row.toolRequests);
         EXPECT_EQ(askedAgain, row.askedAgain);
     }
 }
@@ -399,7 +360,7 @@ TEST_F(SettingsWindowTest, SwitchingCalendarOnAsksForAccess) {
 TEST_F(SettingsWindowTest, DeniedCalendarAccessSkipsTheConnectionTest) {
     useLoopbackOllama();
     store(IntegrationSettings{true, true, true});
-    calendar->answer = false;
+    calendar->accessAnswer = false;
     auto &s = make();
     s.gatewayModel()->setText(QString());
     s.saveButton()->click();
@@ -408,7 +369,7 @@ TEST_F(SettingsWindowTest, DeniedCalendarAccessSkipsTheConnectionTest) {
     EXPECT_EQ(s.status()->text(), QStringLiteral("Calendar access was not granted. Enable it in System Settings > "
                                                  "Privacy & Security > Calendars."));
     EXPECT_TRUE(server.requests().empty());
-    EXPECT_EQ(music->requests, 0);
+    EXPECT_EQ(music->accessRequests, 0);
     EXPECT_TRUE(savedDetails.isEmpty());
     EXPECT_EQ(AppSettings().model().gatewayModel, QStringLiteral("google/gemini-3.5-flash-lite")); // still saved
 }
@@ -423,8 +384,8 @@ TEST_F(SettingsWindowTest, SuccessfulTestShowsModelAndVersionAndTellsTheOwner) {
     ASSERT_TRUE(waitForSave());
     EXPECT_EQ(s.status()->text(), QStringLiteral("Connected · llama3.2:latest · v1.4"));
     EXPECT_EQ(savedDetails, QStringList{QStringLiteral("llama3.2:latest · v1.4")});
-    EXPECT_EQ(calendar->requests, 1);
-    EXPECT_EQ(music->requests, 1); // asked, though its answer changes nothing
+    EXPECT_EQ(calendar->accessRequests, 1);
+    EXPECT_EQ(music->accessRequests, 1); // asked, though its answer changes nothing
     EXPECT_EQ(server.requests("/api/tags").size(), 1u);
 
     // After an earlier "no" there is nowhere else to change it: the save asks afresh.
@@ -432,7 +393,7 @@ TEST_F(SettingsWindowTest, SuccessfulTestShowsModelAndVersionAndTellsTheOwner) {
     s.saveButton()->click();
     ASSERT_TRUE(waitForSave());
     EXPECT_EQ(askedMusicAgain, 1);
-    EXPECT_EQ(music->requests, 1);
+    EXPECT_EQ(music->accessRequests, 1);
     EXPECT_EQ(savedDetails.size(), 2);
 }
 
@@ -444,7 +405,7 @@ TEST_F(SettingsWindowTest, UntickingEveryAccessoryReachesThePetBeforeTheTestEnds
     store(PetAppearance(PetAppearance::Color::pink, {PetAppearance::Accessory::bow, PetAppearance::Accessory::star},
                         PetAppearance::Style::smooth));
     auto &s = make();
-    s.show();
+    controller->show();
     EXPECT_TRUE(s.accessoryButton(PetAppearance::Accessory::bow)->isChecked());
     EXPECT_FALSE(s.accessoryButton(PetAppearance::Accessory::collar)->isChecked());
     EXPECT_TRUE(s.accessoryButton(PetAppearance::Accessory::star)->isChecked());
@@ -469,15 +430,15 @@ TEST_F(SettingsWindowTest, ShowAsksForCalendarAccessWhenNeverAsked) {
     store(IntegrationSettings{true, true, false});
     calendarStatus = CalendarAuthorizationStatus::fullAccess;
     auto &s = make();
-    s.show();
-    EXPECT_TRUE(s.window()->isVisible());
-    EXPECT_EQ(calendar->requests, 0);
+    controller->show();
+    EXPECT_TRUE(s.isVisible());
+    EXPECT_EQ(calendar->accessRequests, 0);
 
     calendarStatus = CalendarAuthorizationStatus::notDetermined;
-    s.window()->hide();
-    s.show();
-    s.show(); // a second show while the question is open asks nothing more
-    EXPECT_EQ(calendar->requests, 1);
+    s.hide();
+    controller->show();
+    controller->show(); // a second show while the question is open asks nothing more
+    EXPECT_EQ(calendar->accessRequests, 1);
     EXPECT_EQ(s.status()->text(), QStringLiteral("Requesting Calendar access…"));
     ASSERT_TRUE(spinUntil([&] { return s.calendarEnabled()->isEnabled(); }));
     EXPECT_EQ(s.status()->text(), QStringLiteral("Apple Calendar access allowed"));
@@ -485,21 +446,21 @@ TEST_F(SettingsWindowTest, ShowAsksForCalendarAccessWhenNeverAsked) {
 
 TEST_F(SettingsWindowTest, ShowDropsUnsavedEdits) {
     auto &s = make();
-    s.show();
+    controller->show();
     s.gatewayModel()->setText(QStringLiteral("unsaved/model"));
-    s.window()->close();
-    EXPECT_FALSE(s.window()->isVisible());
-    s.show();
+    s.close();
+    EXPECT_FALSE(s.isVisible());
+    controller->show();
     EXPECT_EQ(s.gatewayModel()->text(), QStringLiteral("google/gemini-3.5-flash-lite"));
 }
 
 TEST_F(SettingsWindowTest, ChoosingAFolderStoresItWithoutBlocking) {
     auto &s = make();
-    QPushButton *choose = s.folderButton(SettingsWindowController::Integration::music);
+    QPushButton *choose = s.folderButton(SettingsWindowView::Integration::music);
     if (!choose) GTEST_SKIP() << "this platform uses the Apple apps, not folders";
-    s.show();
+    controller->show();
     choose->click(); // returns at once: the dialog is open, not run
-    auto *dialog = s.window()->findChild<QFileDialog *>();
+    auto *dialog = s.findChild<QFileDialog *>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isVisible());
     const QString folder = dir.filePath(QStringLiteral("Tunes"));

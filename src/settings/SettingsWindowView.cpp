@@ -1,0 +1,348 @@
+#include "settings/SettingsWindowView.h"
+
+#include "model/Settings.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QStylePainter>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+namespace {
+
+QFont systemFont(int pixels, bool bold = false) {
+    QFont font = QApplication::font();
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+void makeSecondary(QLabel *label, int pixels) {
+    label->setFont(systemFont(pixels));
+    label->setForegroundRole(QPalette::PlaceholderText);
+}
+
+template <typename Widget> Widget *named(Widget *widget, const QString &name) {
+    widget->setObjectName(name);
+    return widget;
+}
+
+QColor swatch(PetAppearance::Color color) {
+    switch (color) {
+    case PetAppearance::Color::sky:
+        return QColor::fromRgbF(0.42f, 0.72f, 0.94f);
+    case PetAppearance::Color::lavender:
+        return QColor::fromRgbF(0.59f, 0.46f, 0.82f);
+    case PetAppearance::Color::pink:
+        return QColor::fromRgbF(0.89f, 0.48f, 0.67f);
+    case PetAppearance::Color::mint:
+        return QColor::fromRgbF(0.32f, 0.74f, 0.59f);
+    case PetAppearance::Color::peach:
+        return QColor::fromRgbF(0.91f, 0.55f, 0.38f);
+    case PetAppearance::Color::cream:
+        return QColor::fromRgbF(0.8f, 0.69f, 0.5f);
+    case PetAppearance::Color::charcoal:
+        return QColor::fromRgbF(0.18f, 0.2f, 0.25f);
+    }
+    return {};
+}
+
+QString colorTitle(PetAppearance::Color color) {
+    switch (color) {
+    case PetAppearance::Color::sky:
+        return SettingsWindowView::tr("Sky blue");
+    case PetAppearance::Color::lavender:
+        return SettingsWindowView::tr("Lavender");
+    case PetAppearance::Color::pink:
+        return SettingsWindowView::tr("Pink");
+    case PetAppearance::Color::mint:
+        return SettingsWindowView::tr("Mint");
+    case PetAppearance::Color::peach:
+        return SettingsWindowView::tr("Peach");
+    case PetAppearance::Color::cream:
+        return SettingsWindowView::tr("Cream");
+    case PetAppearance::Color::charcoal:
+        return SettingsWindowView::tr("Charcoal");
+    }
+    return {};
+}
+
+QString accessoryTitle(PetAppearance::Accessory accessory) {
+    switch (accessory) {
+    case PetAppearance::Accessory::bow:
+        return SettingsWindowView::tr("Bow");
+    case PetAppearance::Accessory::collar:
+        return SettingsWindowView::tr("Collar");
+    case PetAppearance::Accessory::star:
+        return SettingsWindowView::tr("Star");
+    }
+    return {};
+}
+
+QString styleTitle(PetAppearance::Style style) {
+    switch (style) {
+    case PetAppearance::Style::smooth:
+        return SettingsWindowView::tr("Soft & smooth");
+    case PetAppearance::Style::tamagotchi:
+        return SettingsWindowView::tr("Tamagotchi pixels");
+    }
+    return {};
+}
+
+// "●  Title" with only the dot in the swatch colour.
+void drawSwatchText(QPainter &painter, const QRect &rect, const QString &text, const QColor &swatch,
+                    const QColor &textColor) {
+    if (text.isEmpty()) return;
+    const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
+    const QString dot = text.left(1);
+    painter.setPen(swatch.isValid() ? swatch : textColor);
+    painter.drawText(rect, flags, dot);
+    const int advance = painter.fontMetrics().horizontalAdvance(dot);
+    painter.setPen(textColor);
+    painter.drawText(rect.adjusted(advance, 0, 0, 0), flags, text.mid(1));
+}
+
+// The colour menu's open list.
+class SwatchDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override {
+        QStyleOptionViewItem opt(option);
+        initStyleOption(&opt, index);
+        const QString text = opt.text;
+        opt.text.clear();
+        QStyle *style = opt.widget ? opt.widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
+        const QRect textRect =
+            style->subElementRect(QStyle::SE_ItemViewItemText, &opt, opt.widget).adjusted(4, 0, 0, 0);
+        const bool selected = opt.state & QStyle::State_Selected;
+        painter->save();
+        painter->setFont(opt.font);
+        drawSwatchText(*painter, textRect, text, index.data(SettingsWindowView::swatchRole).value<QColor>(),
+                       opt.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->restore();
+    }
+};
+
+// The colour menu's closed button.
+class SwatchComboBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QStylePainter painter(this);
+        QStyleOptionComboBox opt;
+        initStyleOption(&opt);
+        const QString text = opt.currentText;
+        opt.currentText.clear();
+        painter.drawComplexControl(QStyle::CC_ComboBox, opt);
+        const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
+        drawSwatchText(painter, field.adjusted(2, 0, 0, 0), text,
+                       currentData(SettingsWindowView::swatchRole).value<QColor>(),
+                       palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+    }
+};
+
+// One line that ends in "…" when it does not fit, instead of widening the window.
+class ElidedLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+    QSize sizeHint() const override { return {0, QLabel::sizeHint().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter painter(this);
+        painter.setFont(font());
+        painter.setPen(palette().color(foregroundRole()));
+        const QRect r = contentsRect();
+        painter.drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                         fontMetrics().elidedText(text(), Qt::ElideRight, r.width()));
+    }
+};
+
+// `inner` with the given side margins.
+QHBoxLayout *inset(QLayout *inner, int left, int right) {
+    auto *box = new QHBoxLayout;
+    box->setContentsMargins(left, 0, right, 0);
+    box->addLayout(inner);
+    return box;
+}
+
+QHBoxLayout *inset(QWidget *inner, int left, int right) {
+    auto *box = new QHBoxLayout;
+    box->setContentsMargins(left, 0, right, 0);
+    box->addWidget(inner);
+    return box;
+}
+
+} // namespace
+
+SettingsWindowView::SettingsWindowView(QWidget *parent)
+    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint |
+                          Qt::WindowStaysOnTopHint) {
+    setWindowTitle(tr("Deziv era Vad Settings"));
+    setFixedSize(500, 535);
+    setModal(false);
+
+    // Widgets are made in tab order.
+    QLayout *form = buildForm();
+
+    auto *note = new QLabel(tr("Default: Varur AV Uravava — definitely not stealing your secrets. Cloud mode sends "
+                               "chat text to the selected model provider; choose Local Ollama for fully local chats."),
+                            this);
+    note->setWordWrap(true);
+    makeSecondary(note, 11);
+
+    auto *heading = new QLabel(tr("Integrations"), this);
+    heading->setFont(systemFont(13, true));
+
+    QLayout *integrations = buildIntegrations();
+
+    auto *integrationsNote = new QLabel(tr("Dodav only offers enabled integrations to her model. Calendar changes "
+                                           "still require an explicit request from you."),
+                                        this);
+    integrationsNote->setWordWrap(true);
+    makeSecondary(integrationsNote, 11);
+
+    m_status = named(new ElidedLabel(this), QStringLiteral("status"));
+    makeSecondary(m_status, 11);
+    m_saveButton = named(new QPushButton(tr("Save && Test"), this), QStringLiteral("saveButton")); // shows one "&"
+    m_saveButton->setDefault(true); // Return saves and tests
+
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 22, 0, 18);
+    root->setSpacing(0);
+    root->addLayout(inset(form, 20, 20));
+    root->addSpacing(14);
+    root->addLayout(inset(note, 22, 22));
+    root->addSpacing(16);
+    root->addLayout(inset(heading, 22, 22));
+    root->addSpacing(9);
+    root->addLayout(inset(integrations, 22, 22));
+    root->addSpacing(9);
+    root->addLayout(inset(integrationsNote, 22, 22));
+    root->addStretch(1);
+    auto *bottom = new QHBoxLayout;
+    bottom->setContentsMargins(22, 0, 22, 0);
+    bottom->setSpacing(12);
+    bottom->addWidget(m_status, 1, Qt::AlignVCenter);
+    bottom->addWidget(m_saveButton, 0, Qt::AlignVCenter);
+    root->addLayout(bottom);
+}
+
+// The labelled rows of the brain and the pet's look.
+QLayout *SettingsWindowView::buildForm() {
+    m_provider = named(new QComboBox(this), QStringLiteral("provider"));
+    for (ModelProviderKind kind : ModelProvider::allCases()) m_provider->addItem(ModelProvider::title(kind));
+    m_gatewayModel = named(new QLineEdit(this), QStringLiteral("gatewayModel"));
+    m_gatewayModel->setPlaceholderText(ModelSettings::defaultGatewayModel);
+    m_authentication = named(new QLabel(this), QStringLiteral("authentication"));
+    m_authentication->setWordWrap(true);
+    m_authentication->setForegroundRole(QPalette::PlaceholderText);
+    m_ollamaEndpoint = named(new QLineEdit(this), QStringLiteral("ollamaEndpoint"));
+    m_ollamaEndpoint->setPlaceholderText(ModelSettings::defaultOllamaEndpoint);
+    m_ollamaModel = named(new QLineEdit(this), QStringLiteral("ollamaModel"));
+    m_ollamaModel->setPlaceholderText(tr("Auto-select installed model"));
+
+    m_petColor = named(new SwatchComboBox(this), QStringLiteral("petColor"));
+    m_petColor->setItemDelegate(new SwatchDelegate(m_petColor));
+    for (PetAppearance::Color color : PetAppearance::allColors()) {
+        m_petColor->addItem(tr("●  %1").arg(colorTitle(color)));
+        m_petColor->setItemData(m_petColor->count() - 1, swatch(color), swatchRole);
+    }
+    m_petStyle = named(new QComboBox(this), QStringLiteral("petStyle"));
+    for (PetAppearance::Style style : PetAppearance::allStyles()) m_petStyle->addItem(styleTitle(style));
+    QWidget *accessories = buildAccessories();
+
+    auto *form = new QGridLayout;
+    form->setVerticalSpacing(11);
+    form->setHorizontalSpacing(12);
+    form->setColumnMinimumWidth(1, 270);
+    const QList<QPair<QString, QWidget *>> rows = {
+        {tr("Brain"), m_provider},
+        {tr("Gateway model"), m_gatewayModel},
+        {tr("Authentication"), m_authentication},
+        {tr("Ollama URL"), m_ollamaEndpoint},
+        {tr("Ollama model"), m_ollamaModel},
+        {tr("Pet color"), m_petColor},
+        {tr("Art style"), m_petStyle},
+        {tr("Accessories"), accessories},
+    };
+    for (int row = 0; row < rows.size(); ++row) {
+        auto *label = new QLabel(rows[row].first, this);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        form->addWidget(label, row, 0, Qt::AlignRight | Qt::AlignVCenter);
+        rows[row].second->setFixedWidth(270);
+        form->addWidget(rows[row].second, row, 1);
+    }
+    form->setColumnStretch(0, 1);
+    return form;
+}
+
+// One check box per accessory, side by side.
+QWidget *SettingsWindowView::buildAccessories() {
+    auto *stack = new QWidget(this);
+    auto *layout = new QHBoxLayout(stack);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    for (PetAppearance::Accessory accessory : PetAppearance::allAccessories()) {
+        auto *box = new QCheckBox(accessoryTitle(accessory), stack);
+        box->setObjectName(PetAppearance::rawValue(accessory) + QStringLiteral("Accessory"));
+        layout->addWidget(box);
+        m_accessoryButtons.insert(accessory, box);
+    }
+    layout->addStretch(1);
+    return stack;
+}
+
+// A row per integration: name, switch, permission state and, on folders, "Choose…".
+QLayout *SettingsWindowView::buildIntegrations() {
+    auto *grid = new QGridLayout;
+    grid->setVerticalSpacing(8);
+    grid->setHorizontalSpacing(14);
+    struct Row {
+        Integration which;
+        QString name;
+        QString objectPrefix;
+        QCheckBox *&toggle;
+        QLabel *&permission;
+    };
+    const Row rows[] = {
+        {Integration::notes, tr("Apple Notes"), QStringLiteral("notes"), m_notesEnabled, m_notesPermission},
+        {Integration::calendar, tr("Apple Calendar"), QStringLiteral("calendar"), m_calendarEnabled,
+         m_calendarPermission},
+        {Integration::music, tr("Apple Music"), QStringLiteral("music"), m_musicEnabled, m_musicPermission},
+    };
+    int row = 0;
+    for (const Row &r : rows) {
+        auto *name = new QLabel(r.name, this);
+        name->setFont(systemFont(13));
+        r.toggle = named(new QCheckBox(this), r.objectPrefix + QStringLiteral("Enabled"));
+        r.toggle->setAccessibleName(r.name);
+        r.permission = named(new QLabel(this), r.objectPrefix + QStringLiteral("Permission"));
+        makeSecondary(r.permission, 11);
+        grid->addWidget(name, row, 0, Qt::AlignLeft | Qt::AlignVCenter);
+        grid->addWidget(r.toggle, row, 1, Qt::AlignCenter);
+        grid->addWidget(r.permission, row, 2, Qt::AlignLeft | Qt::AlignVCenter);
+        if (integrationsUseFolders) {
+            auto *choose = named(new QPushButton(tr("Choose…"), this), r.objectPrefix + QStringLiteral("Folder"));
+            choose->setAutoDefault(false);
+            choose->setFont(systemFont(11));
+            choose->setToolTip(tr("Choose the folder %1 uses").arg(r.name));
+            m_folderButtons.insert(r.which, choose);
+            grid->addWidget(choose, row, 3, Qt::AlignLeft | Qt::AlignVCenter);
+        }
+        ++row;
+    }
+    grid->setColumnStretch(integrationsUseFolders ? 4 : 3, 1);
+    return grid;
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "model/PetAppearance.h"
+
+#include <QDialog>
+#include <QHash>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+// The settings window's widgets and layout: provider and models, the pet's look, the
+// integrations and their permissions, the status line and "Save & Test". It only shows;
+// SettingsWindowController fills the controls, reads them and reacts to them.
+class SettingsWindowView : public QDialog {
+    Q_OBJECT
+public:
+    enum class Integration { notes, calendar, music };
+
+#ifdef Q_OS_MACOS
+    static constexpr bool integrationsUseFolders = false;
+#else
+    // The stand-ins for the Apple apps work on folders: each row gets a "Choose…" button.
+    static constexpr bool integrationsUseFolders = true;
+#endif
+
+    // The colour menu's items carry their swatch under this role.
+    static constexpr int swatchRole = Qt::UserRole + 1;
+
+    explicit SettingsWindowView(QWidget *parent = nullptr);
+
+    // The menus list their choices in the order of ModelProvider::allCases() and of
+    // PetAppearance::allColors() and allStyles().
+    QComboBox *provider() const { return m_provider; }
+    QLineEdit *gatewayModel() const { return m_gatewayModel; }
+    QLabel *authentication() const { return m_authentication; }
+    QLineEdit *ollamaEndpoint() const { return m_ollamaEndpoint; }
+    QLineEdit *ollamaModel() const { return m_ollamaModel; }
+    QComboBox *petColor() const { return m_petColor; }
+    QComboBox *petStyle() const { return m_petStyle; }
+    QCheckBox *accessoryButton(PetAppearance::Accessory accessory) const { return m_accessoryButtons.value(accessory); }
+    QCheckBox *notesEnabled() const { return m_notesEnabled; }
+    QCheckBox *calendarEnabled() const { return m_calendarEnabled; }
+    QCheckBox *musicEnabled() const { return m_musicEnabled; }
+    QLabel *notesPermission() const { return m_notesPermission; }
+    QLabel *calendarPermission() const { return m_calendarPermission; }
+    QLabel *musicPermission() const { return m_musicPermission; }
+    // Null where the integrations do not use folders.
+    QPushButton *folderButton(Integration integration) const { return m_folderButtons.value(integration); }
+    QLabel *status() const { return m_status; }
+    QPushButton *saveButton() const { return m_saveButton; }
+
+private:
+    QLayout *buildForm();
+    QLayout *buildIntegrations();
+    QWidget *buildAccessories();
+
+    QComboBox *m_provider = nullptr;
+    QLineEdit *m_gatewayModel = nullptr;
+    QLabel *m_authentication = nullptr;
+    QLineEdit *m_ollamaEndpoint = nullptr;
+    QLineEdit *m_ollamaModel = nullptr;
+    QComboBox *m_petColor = nullptr;
+    QComboBox *m_petStyle = nullptr;
+    QHash<PetAppearance::Accessory, QCheckBox *> m_accessoryButtons;
+    QCheckBox *m_notesEnabled = nullptr;
+    QCheckBox *m_calendarEnabled = nullptr;
+    QCheckBox *m_musicEnabled = nullptr;
+    QLabel *m_notesPermission = nullptr;
+    QLabel *m_calendarPermission = nullptr;
+    QLabel *m_musicPermission = nullptr;
+    QHash<Integration, QPushButton *> m_folderButtons;
+    QLabel *m_status = nullptr;
+    QPushButton *m_saveButton = nullptr;
+};
