@@ -1,6 +1,7 @@
 #include "assistant/AssistantEngine.h"
 
 #include "assistant/AssistantEnginePrivate.h"
+#include "assistant/tools/ToolRegistry.h"
 #include "config/AppSettings.h"
 #include "memory/MemoryStore.h"
 #include "platform/Awaitable.h"
@@ -177,6 +178,27 @@ QCoro::Task<> AssistantEngine::memoryWorkFinished() {
 
 QCoro::Task<> AssistantEngine::compress(QString transcript) {
     co_await assistant_detail::compressTranscript(d->models, d->memory, std::move(transcript), d->worker->stop);
+}
+
+const QList<JSONValue::Object> &AssistantEngine::allTools() { return ToolRegistry::standard().allSchemas(); }
+
+QList<JSONValue::Object> AssistantEngine::availableTools(const IntegrationSettings &integrations) {
+    return ToolRegistry::standard().offeredSchemas(integrations);
+}
+
+QString AssistantEngine::activityDescription(const OllamaToolCall &call) {
+    return ToolRegistry::standard().activity(call.function.name);
+}
+
+QCoro::Task<QString> AssistantEngine::execute(OllamaToolCall call, QString userInput) {
+    ToolContext context{.settings = d->models->sharedSettings(),
+                        .models = d->models,
+                        .memory = d->memory,
+                        .calendar = d->calendar,
+                        .notes = d->notes,
+                        .music = d->music,
+                        .userInput = std::move(userInput)};
+    return ToolRegistry::standard().execute(std::move(call), std::move(context));
 }
 
 QCoro::Task<AssistantReply> AssistantEngine::respond(QString input) {

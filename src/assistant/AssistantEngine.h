@@ -77,7 +77,7 @@ public:
     // Completes once the memory work of every turn answered so far has finished.
     QCoro::Task<> memoryWorkFinished();
 
-    // --- Tool catalog and dispatch ---
+    // --- Tool catalog and dispatch, answered by ToolRegistry::standard() ---
 
     // The seven tool schemas, in catalog order.
     static const QList<JSONValue::Object> &allTools();

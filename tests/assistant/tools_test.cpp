@@ -1,6 +1,9 @@
 #include "EngineHarness.h"
 
+#include "assistant/tools/ToolRegistry.h"
 #include "support/Fixtures.h"
+
+#include <stdexcept>
 
 namespace {
 
@@ -68,6 +71,37 @@ TEST(ToolCatalog, ActivityPhrases) {
     };
     for (const auto &[name, phrase] : rows)
         EXPECT_EQ(AssistantEngine::activityDescription(call(QLatin1String(name))), QString::fromUtf16(phrase));
+}
+
+// A tool that throws what its "throw" argument names.
+class ThrowingTool : public AssistantTool {
+public:
+    QString name() const override { return QStringLiteral("fail"); }
+    JSONValue::Object schema() const override { return functionSchema(u"Fails.", {}, std::nullopt); }
+    QString activity() const override { return QStringLiteral("Failing"); }
+    QCoro::Task<QString> execute(OllamaToolCall call, ToolContext) const override {
+        const QString kind = textArgument(call, QStringLiteral("throw")).value_or(QString());
+        if (kind == u"mizz") throw MizzError(QStringLiteral("Notes is not running."));
+        if (kind == u"std") throw std::runtime_error("disk full");
+        if (kind == u"other") throw 42;
+        co_return QStringLiteral("done");
+    }
+};
+
+TEST(ToolRegistry, WhateverAToolThrowsBecomesAToolError) {
+    std::vector<std::unique_ptr<AssistantTool>> tools;
+    tools.push_back(std::make_unique<ThrowingTool>());
+    const ToolRegistry registry(std::move(tools));
+    const ToolContext context{.settings = std::make_shared<AppSettings>()};
+    const std::pair<const char16_t *, const char16_t *> rows[] = {
+        {u"none", u"done"},
+        {u"mizz", u"Tool error: Notes is not running."},
+        {u"std", u"Tool error: disk full"},
+        {u"other", u"Tool error: the operation failed."},
+    };
+    for (const auto &[thrown, result] : rows)
+        EXPECT_EQ(await(registry.execute(call(u"fail"_qs, {{u"throw"_qs, thrown}}), context)),
+                  QString::fromUtf16(result));
 }
 
 // Refusals and argument checks: the integration is never touched.
