@@ -9,6 +9,7 @@
 #include "pet/PetView.h"
 #include "platform/BundleInfo.h"
 #include "settings/SettingsWindowController.h"
+#include "settings/SettingsWindowView.h"
 #include "support/Await.h"
 #include "support/Fixtures.h"
 #include "support/LoopbackServer.h"
@@ -84,11 +85,12 @@ TEST_F(AppWiring, SavingSettingsRepaintsThePetAndShowsTheConnectionInTheChat) {
     EXPECT_FALSE(chat->view()->status()->text().startsWith(QStringLiteral("Connected")));
     SettingsWindowController *settings = delegate.settingsController();
     settings->show();
-    settings->provider()->setCurrentIndex(1); // Local Ollama
-    settings->ollamaEndpoint()->setText(server.url().toString());
-    settings->ollamaModel()->setText(QStringLiteral("llama3.2:latest"));
-    settings->petColor()->setCurrentIndex(3); // mint
-    settings->saveButton()->click();
+    SettingsWindowView *window = settings->window();
+    window->provider()->setCurrentIndex(1); // Local Ollama
+    window->ollamaEndpoint()->setText(server.url().toString());
+    window->ollamaModel()->setText(QStringLiteral("llama3.2:latest"));
+    window->petColor()->setCurrentIndex(3); // mint
+    window->saveButton()->click();
 
     EXPECT_EQ(view->petAppearance().color, PetAppearance::Color::mint);
     ASSERT_TRUE(spinUntil([&] { return chat->view()->status()->text().startsWith(QStringLiteral("Connected")); }));
