@@ -102,7 +102,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     connect(chat, &ChatPanelController::moodChanged, view, &PetView::setMood);
     connect(chat, &ChatPanelController::settingsRequested, settingsWindow, &SettingsWindowController::show);
     connect(settingsWindow, &SettingsWindowController::settingsSaved, chat,
-            [chat](const QString &detail) { chat->setStatus(QStringLiteral("Connected · ") + detail); });
+            [chat](const QString &detail) { chat->setStatus(tr("Connected · ") + detail); });
     connect(d->settings.get(), &AppSettings::appearanceChanged, view, &PetView::setPetAppearance);
     if (d->chat->window()) installShortcuts(d->chat->window());
     if (d->settingsWindow->window()) installShortcuts(d->settingsWindow->window());
@@ -151,11 +151,11 @@ void AppDelegate::installMainMenu() {
     // actions are added to the app's windows (installShortcuts) so Ctrl+Q works from each.
     d->menuBar = std::make_unique<QMenuBar>(nullptr);
     QMenu *appMenu = d->menuBar->addMenu(QStringLiteral("Deziv era Vad"));
-    QAction *updates = appMenu->addAction(QStringLiteral("Check for Updates…"));
+    QAction *updates = appMenu->addAction(tr("Check for Updates…"));
     updates->setMenuRole(QAction::ApplicationSpecificRole);
     connect(updates, &QAction::triggered, this, &AppDelegate::checkForUpdatesFromMenu);
     appMenu->addSeparator();
-    QAction *quit = appMenu->addAction(QStringLiteral("Quit Deziv era Vad"));
+    QAction *quit = appMenu->addAction(tr("Quit Deziv era Vad"));
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     quit->setShortcutContext(Qt::ApplicationShortcut);
     quit->setMenuRole(QAction::QuitRole);
@@ -164,7 +164,7 @@ void AppDelegate::installMainMenu() {
 
     // Edit items act on the focused widget of the active window (the chat's input field);
     // their shortcuts are the widgets' own, so they stay window-local.
-    QMenu *edit = d->menuBar->addMenu(QStringLiteral("Edit"));
+    QMenu *edit = d->menuBar->addMenu(tr("Edit"));
     struct EditItem {
         const char *title;
         QKeySequence key;
@@ -181,7 +181,7 @@ void AppDelegate::installMainMenu() {
             edit->addSeparator();
             continue;
         }
-        QAction *action = edit->addAction(QString::fromLatin1(item.title));
+        QAction *action = edit->addAction(tr(item.title));
         action->setShortcut(item.key);
         action->setShortcutContext(Qt::WidgetShortcut); // shown in the menu; the widgets handle the keys
         const QByteArray slot = item.slot;

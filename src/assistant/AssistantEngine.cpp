@@ -21,6 +21,9 @@ namespace {
 constexpr int historyLimit = 14;
 constexpr int retrievalLimit = 6;
 constexpr int localToolPasses = 3;
+// One reply's calls beyond this many are answered without running, so a runaway reply costs a
+// bounded moment and the model still sees an answer for every call.
+constexpr int maxToolCallsPerReply = 8;
 constexpr int compressionEvery = 6;
 constexpr int transcriptMessages = 12;
 constexpr int keptAfterCompression = 8;
@@ -230,9 +233,13 @@ QCoro::Task<AssistantReply> AssistantEngine::respond(QString input) {
         outgoing.append(response);
         const QList<OllamaToolCall> calls = *response.toolCalls;
         QStringList verifiedResults;
-        for (const OllamaToolCall &call : calls) {
-            Q_EMIT toolActivity(activityDescription(call));
-            const QString result = co_await execute(call, input);
+        for (qsizetype i = 0; i < calls.size(); ++i) {
+            const OllamaToolCall &call = calls[i];
+            QString result = QStringLiteral("Tool error: too many tool calls in one reply.");
+            if (i < maxToolCallsPerReply) {
+                Q_EMIT toolActivity(activityDescription(call));
+                result = co_await execute(call, input);
+            }
             verifiedResults.append(call.function.name + QStringLiteral(": ") + result);
             outgoing.append(OllamaMessage{QStringLiteral("tool"), result, std::nullopt, call.function.name, call.id});
         }

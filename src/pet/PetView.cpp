@@ -216,15 +216,15 @@ void PetView::mouseReleaseEvent(QMouseEvent *event) {
 QMenu *PetView::buildContextMenu() {
     auto *menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    QAction *chat = menu->addAction(QStringLiteral("Chat with Dodav"));
+    QAction *chat = menu->addAction(tr("Chat with Dodav"));
     connect(chat, &QAction::triggered, this, [this] { m_behavior->openChat(); });
-    QAction *settings = menu->addAction(QStringLiteral("Settings…"));
+    QAction *settings = menu->addAction(tr("Settings…"));
     settings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
     connect(settings, &QAction::triggered, this, [this] { m_behavior->openSettings(); });
-    QAction *updates = menu->addAction(QStringLiteral("Check for Updates…"));
+    QAction *updates = menu->addAction(tr("Check for Updates…"));
     connect(updates, &QAction::triggered, this, [this] { m_behavior->checkForUpdates(); });
     menu->addSeparator();
-    QAction *quit = menu->addAction(QStringLiteral("Quit Deziv era Vad"));
+    QAction *quit = menu->addAction(tr("Quit Deziv era Vad"));
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     quit->setMenuRole(QAction::NoRole);
     connect(quit, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);

@@ -71,6 +71,28 @@ TEST_F(TurnTest, LocalModelAskingForToolsForeverGetsThreePassesAndFourRequests) 
     EXPECT_EQ(engine.turns, 1);
 }
 
+TEST_F(TurnTest, OnlyTheFirstEightCallsOfAReplyRunAndTheRestAreAnswered) {
+    QJsonArray calls;
+    for (int i = 0; i < 12; ++i)
+        calls.append(ollamaCall(u"create_apple_note"_qs,
+                                {{u"title"_qs, QStringLiteral("Note %1").arg(i)}, {u"body"_qs, u"x"_qs}}));
+    server.script("/api/chat", {ollamaChat(QString(), calls), ollamaChat(u"Saved eight."_qs)});
+    AssistantEngine &engine = makeEngine(Provider::local);
+
+    EXPECT_EQ(await(engine.respond(u"Save twelve notes"_qs)).text, u"Saved eight."_qs);
+
+    ASSERT_EQ(notes->calls.size(), 8);
+    EXPECT_EQ(notes->calls.last(), u"create|Note 7|x"_qs);
+    EXPECT_EQ(activity.size(), 8);
+    const auto requests = chatRequests(server, "/api/chat");
+    ASSERT_EQ(requests.size(), 2u);
+    const QJsonArray sent = messagesOf(requests[1]);
+    ASSERT_EQ(sent.size(), 2 + 1 + 12); // every call gets its answer, in order
+    EXPECT_EQ(contentOf(sent[3 + 7]), u"done"_qs);
+    for (int i = 8; i < 12; ++i)
+        EXPECT_EQ(contentOf(sent[3 + i]), u"Tool error: too many tool calls in one reply."_qs) << i;
+}
+
 TEST_F(TurnTest, GatewayContinuationCarriesThreeMessagesAndNoTools) {
     server.script(
         "/v1/chat/completions",
