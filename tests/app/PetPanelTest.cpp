@@ -45,7 +45,7 @@ TEST(PetPanel, PlacedOnThePrimaryScreen) {
     EXPECT_EQ(panel.pos(), PetPanel::originFor(QGuiApplication::primaryScreen()->availableGeometry()));
 }
 
-TEST(AppDelegate, LaunchShowsThePetAndWiresHooks) {
+TEST(AppDelegate, LaunchShowsThePetInItsPanel) {
     AppDelegate delegate;
     delegate.applicationDidFinishLaunching();
     EXPECT_FALSE(QApplication::quitOnLastWindowClosed());
