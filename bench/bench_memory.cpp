@@ -396,7 +396,7 @@ void BM_MainThread_PruneSome(benchmark::State &state) {
     mainThreadOp(
         state,
         [](MemoryStore &store, int) -> QCoro::Task<> {
-            co_await store.prune(QDateTime::currentDateTimeUtc(), 700, 90, 40);
+            co_await store.prune(QDateTime::currentDateTimeUtc(), {.maxEpisodes = 700, .maxSummaries = 40});
         },
         true);
 }

@@ -28,9 +28,6 @@ constexpr int compressionEvery = 6;
 constexpr int transcriptMessages = 12;
 constexpr int keptAfterCompression = 8;
 constexpr std::chrono::milliseconds embeddingWait{250};
-constexpr int maxEpisodes = 750;
-constexpr double episodeMaxAgeDays = 90.0;
-constexpr int maxSummaries = 48;
 
 OllamaMessage plainMessage(const QString &role, const QString &content) {
     return OllamaMessage{role, content, std::nullopt, std::nullopt, std::nullopt};
@@ -105,8 +102,7 @@ QCoro::Task<> runMemoryWork(std::shared_ptr<MemoryWorker> worker) {
                 co_await assistant_detail::compressTranscript(worker->models, worker->memory, *job.transcript,
                                                               worker->stop);
             if (worker->stop.isCancelled()) break;
-            if (job.sixthTurn)
-                co_await worker->memory->prune(worker->clock->now(), maxEpisodes, episodeMaxAgeDays, maxSummaries);
+            if (job.sixthTurn) co_await worker->memory->prune(worker->clock->now());
         } catch (...) {
             // memory work reports nothing; the next job still runs
         }

@@ -1,5 +1,7 @@
 #include "memory/MemoryFile.h"
 
+#include "model/JSONText.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -120,49 +122,7 @@ private:
 
 void writeEscaped(Writer &w, const QString &text) {
     const QByteArray utf8 = text.toUtf8();
-    const char *s = utf8.constData();
-    const char *const e = s + utf8.size();
-    char *p = w.room(utf8.size() * 6 + 2);
-    *p++ = '"';
-    while (s < e) {
-        const auto c = static_cast<unsigned char>(*s++);
-        if (c >= 0x20 && c != '"' && c != '\\') {
-            *p++ = static_cast<char>(c);
-            continue;
-        }
-        *p++ = '\\';
-        switch (c) {
-        case '"':
-            *p++ = '"';
-            break;
-        case '\\':
-            *p++ = '\\';
-            break;
-        case '\n':
-            *p++ = 'n';
-            break;
-        case '\r':
-            *p++ = 'r';
-            break;
-        case '\t':
-            *p++ = 't';
-            break;
-        case '\b':
-            *p++ = 'b';
-            break;
-        case '\f':
-            *p++ = 'f';
-            break;
-        default:
-            *p++ = 'u';
-            *p++ = '0';
-            *p++ = '0';
-            *p++ = "0123456789abcdef"[c >> 4];
-            *p++ = "0123456789abcdef"[c & 15];
-        }
-    }
-    *p++ = '"';
-    w.advanceTo(p);
+    w.advanceTo(JSONText::writeQuoted(w.room(JSONText::maxQuotedSize(utf8.size())), utf8));
 }
 
 void writeUuid(Writer &w, const QUuid &id) {
@@ -217,60 +177,6 @@ void writeRecord(Writer &w, const MemoryRecord &r) {
 }
 
 // ---- reader ----
-
-bool validUtf8(const unsigned char *s, const unsigned char *e) {
-    while (s < e) {
-        const unsigned c = *s;
-        if (c < 0x80) {
-            ++s;
-            continue;
-        }
-        int extra;
-        unsigned min;
-        unsigned cp;
-        if ((c & 0xE0) == 0xC0)
-            extra = 1, min = 0x80, cp = c & 0x1F;
-        else if ((c & 0xF0) == 0xE0)
-            extra = 2, min = 0x800, cp = c & 0x0F;
-        else if ((c & 0xF8) == 0xF0)
-            extra = 3, min = 0x10000, cp = c & 0x07;
-        else
-            return false;
-        if (e - s <= extra) return false;
-        for (int i = 1; i <= extra; ++i) {
-            if ((s[i] & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (s[i] & 0x3F);
-        }
-        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        s += extra + 1;
-    }
-    return true;
-}
-
-void appendUtf8(std::string &out, unsigned cp) {
-    if (cp < 0x80) {
-        out += char(cp);
-    } else if (cp < 0x800) {
-        out += char(0xC0 | (cp >> 6));
-        out += char(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += char(0xE0 | (cp >> 12));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    } else {
-        out += char(0xF0 | (cp >> 18));
-        out += char(0x80 | ((cp >> 12) & 0x3F));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    }
-}
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 enum Field : unsigned {
     fCreatedAt = 1,
@@ -337,8 +243,7 @@ private:
             ++m_p;
         }
         if (m_p >= m_end) return false;
-        if (!validUtf8(reinterpret_cast<const unsigned char *>(start), reinterpret_cast<const unsigned char *>(m_p)))
-            return false;
+        if (!JSONText::isValidUtf8(start, m_p)) return false;
         if (*m_p == '"') {
             out = std::string_view(start, static_cast<size_t>(m_p - start));
             ++m_p;
@@ -355,45 +260,14 @@ private:
             if (c == '\\') {
                 if (++m_p >= m_end) return false;
                 const char esc = *m_p++;
-                switch (esc) {
-                case '"':
-                    scratch += '"';
-                    break;
-                case '\\':
-                    scratch += '\\';
-                    break;
-                case '/':
-                    scratch += '/';
-                    break;
-                case 'b':
-                    scratch += '\b';
-                    break;
-                case 'f':
-                    scratch += '\f';
-                    break;
-                case 'n':
-                    scratch += '\n';
-                    break;
-                case 'r':
-                    scratch += '\r';
-                    break;
-                case 't':
-                    scratch += '\t';
-                    break;
-                case 'u': {
-                    unsigned cp;
-                    if (!hex4(cp)) return false;
-                    if (cp >= 0xD800 && cp <= 0xDBFF) {
-                        unsigned low;
-                        if (!literal("\\u") || !hex4(low) || low < 0xDC00 || low > 0xDFFF) return false;
-                        cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-                    } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
-                        return false;
-                    }
-                    appendUtf8(scratch, cp);
-                    break;
-                }
-                default:
+                if (esc == 'u') {
+                    // Text must stay valid: a surrogate without its partner rejects the file.
+                    const int cp = JSONText::readUnicodeEscape(m_p, m_end);
+                    if (cp < 0 || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+                    JSONText::appendUtf8(scratch, char32_t(cp));
+                } else if (const char plain = JSONText::simpleEscape(esc)) {
+                    scratch += plain;
+                } else {
                     return false;
                 }
                 continue;
@@ -403,23 +277,10 @@ private:
                 if (static_cast<unsigned char>(*m_p) < 0x20) return false;
                 ++m_p;
             }
-            if (!validUtf8(reinterpret_cast<const unsigned char *>(run), reinterpret_cast<const unsigned char *>(m_p)))
-                return false;
+            if (!JSONText::isValidUtf8(run, m_p)) return false;
             scratch.append(run, m_p);
         }
         return false;
-    }
-
-    bool hex4(unsigned &out) {
-        if (m_end - m_p < 4) return false;
-        out = 0;
-        for (int i = 0; i < 4; ++i) {
-            const int v = hexValue(m_p[i]);
-            if (v < 0) return false;
-            out = out * 16 + static_cast<unsigned>(v);
-        }
-        m_p += 4;
-        return true;
     }
 
     // Checks the JSON number grammar and returns its extent; `magnitude` is the decimal
@@ -563,7 +424,7 @@ private:
                 ++i;
                 continue;
             }
-            const int hi = hexValue(s[i]), lo = hexValue(s[i + 1]);
+            const int hi = JSONText::hexDigit(s[i]), lo = JSONText::hexDigit(s[i + 1]);
             if (hi < 0 || lo < 0) return false;
             bytes[n++] = static_cast<uchar>(hi * 16 + lo);
             i += 2;

@@ -9,7 +9,6 @@
 #include <QCoroFuture>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
@@ -21,10 +20,6 @@
 namespace {
 
 using TokenList = std::vector<quint32>;
-
-constexpr int kEngineMaxEpisodes = 750;
-constexpr double kEngineEpisodeMaxAgeDays = 90;
-constexpr int kEngineMaxSummaries = 48;
 
 struct LoadOutcome {
     enum class Status { missing, loaded, unreadable };
@@ -69,19 +64,6 @@ QString freeName(const QString &wanted) {
     return name;
 }
 
-// QSaveFile, unbuffered so that a short write (disk full, file size limit) is seen here: with
-// its buffer, Qt 6.4 commits the truncated temporary file because the failed flush inside
-// commit() goes unnoticed.
-bool writeWhole(const QString &path, const QByteArray &bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
-    if (file.write(bytes) != bytes.size() || file.error() != QFileDevice::NoError) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
-}
-
 // Runs on the worker thread. A file the load could not read is kept under another name
 // before anything replaces it; if it cannot be moved, nothing is written this time.
 WriteOutcome writeFile(const QString &path, const QString &moveAsideTo, const QList<MemoryRecord> &records) {
@@ -90,7 +72,7 @@ WriteOutcome writeFile(const QString &path, const QString &moveAsideTo, const QL
         if (QFileInfo::exists(path) && !QFile::rename(path, freeName(moveAsideTo))) return out;
         out.movedAside = true;
     }
-    out.written = writeWhole(path, MemoryFile::encode(records));
+    out.written = Files::writeFileAtomically(path, MemoryFile::encode(records));
     return out;
 }
 
@@ -345,15 +327,16 @@ QCoro::Task<QList<MemoryRecord>> MemoryStore::retrieve(QString query, std::optio
 
 QCoro::Task<> MemoryStore::prune() {
     // The inner task holds the state, so nothing here touches `this` after a suspension.
-    co_await prune(d->now().now(), kEngineMaxEpisodes, kEngineEpisodeMaxAgeDays, kEngineMaxSummaries);
+    co_await prune(d->now().now());
 }
 
-QCoro::Task<int> MemoryStore::prune(QDateTime now, int maxEpisodes, double episodeMaxAgeDays, int maxSummaries) {
+QCoro::Task<int> MemoryStore::prune(QDateTime now, Retention retention) {
     const auto s = d;
     co_await LoadGate{s.get()};
     const QList<MemoryRecord> &records = s->records;
     const qsizetype before = records.size();
-    const double cutoffMs = double(now.toMSecsSinceEpoch()) - episodeMaxAgeDays * MemoryRanking::secondsPerDay * 1000.0;
+    const double cutoffMs =
+        double(now.toMSecsSinceEpoch()) - retention.episodeMaxAgeDays * MemoryRanking::secondsPerDay * 1000.0;
 
     std::vector<qsizetype> durable, episodes, summaries;
     for (qsizetype i = 0; i < before; ++i) {
@@ -374,10 +357,10 @@ QCoro::Task<int> MemoryStore::prune(QDateTime now, int maxEpisodes, double episo
         if (records[a].importance != records[b].importance) return records[a].importance > records[b].importance;
         return records[a].lastAccessedAt > records[b].lastAccessedAt;
     });
-    episodes.resize(std::min(episodes.size(), size_t(std::max(maxEpisodes, 0))));
+    episodes.resize(std::min(episodes.size(), size_t(std::max(retention.maxEpisodes, 0))));
     std::stable_sort(summaries.begin(), summaries.end(),
                      [&](qsizetype a, qsizetype b) { return records[a].createdAt > records[b].createdAt; });
-    summaries.resize(std::min(summaries.size(), size_t(std::max(maxSummaries, 0))));
+    summaries.resize(std::min(summaries.size(), size_t(std::max(retention.maxSummaries, 0))));
 
     std::vector<qsizetype> kept = std::move(durable);
     kept.insert(kept.end(), episodes.begin(), episodes.end());

@@ -11,6 +11,15 @@
 
 class Clock;
 
+// What pruning keeps besides every semantic and procedural record: episodes younger than the
+// age limit, most important (then most recently used) first, and the newest summaries.
+// Outside MemoryStore so that its defaults can serve as a default argument there.
+struct MemoryRetention {
+    int maxEpisodes = 750;
+    double episodeMaxAgeDays = 90;
+    int maxSummaries = 48;
+};
+
 // Long-term memory in one JSON file. State lives on the main thread; the file is read and
 // written on a background worker. No operation throws: file errors are swallowed.
 //
@@ -30,10 +39,11 @@ public:
     QCoro::Task<> removeAll();
     QCoro::Task<int> count();
     QCoro::Task<QList<MemoryRecord>> retrieve(QString query, std::optional<Embedding> embedding, int limit);
-    // With the engine's limits: now, 750 episodes, 90 days, 48 summaries.
+    using Retention = MemoryRetention;
+    // At the clock's now, with the default retention.
     QCoro::Task<> prune();
     // Returns how many records were removed.
-    QCoro::Task<int> prune(QDateTime now, int maxEpisodes, double episodeMaxAgeDays, int maxSummaries);
+    QCoro::Task<int> prune(QDateTime now, Retention retention = {});
 
     QCoro::Task<> waitUntilLoaded();
     // Completes once every change made before the call has been written (or its write failed).

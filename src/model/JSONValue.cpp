@@ -1,5 +1,6 @@
 #include "model/JSONValue.h"
 
+#include "model/JSONText.h"
 #include "model/MizzError.h"
 
 #include <QStringDecoder>
@@ -138,25 +139,6 @@ private:
         return value;
     }
 
-    static int hexDigit(char c) {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-        return -1;
-    }
-
-    char16_t readHex4() {
-        if (m_end - m_p < 4) fail(QStringLiteral("bad \\u escape"));
-        int v = 0;
-        for (int i = 0; i < 4; ++i) {
-            const int h = hexDigit(m_p[i]);
-            if (h < 0) fail(QStringLiteral("bad \\u escape"));
-            v = v * 16 + h;
-        }
-        m_p += 4;
-        return char16_t(v);
-    }
-
     void appendUtf8(QString &out, const char *begin, const char *end) {
         if (begin == end) return;
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -186,49 +168,17 @@ private:
             ++m_p;
             if (m_p == m_end) fail(QStringLiteral("unterminated string"));
             const char e = *m_p++;
-            switch (e) {
-            case '"':
-                out += QLatin1Char('"');
-                break;
-            case '\\':
-                out += QLatin1Char('\\');
-                break;
-            case '/':
-                out += QLatin1Char('/');
-                break;
-            case 'b':
-                out += QLatin1Char('\b');
-                break;
-            case 'f':
-                out += QLatin1Char('\f');
-                break;
-            case 'n':
-                out += QLatin1Char('\n');
-                break;
-            case 'r':
-                out += QLatin1Char('\r');
-                break;
-            case 't':
-                out += QLatin1Char('\t');
-                break;
-            case 'u': {
-                const char16_t unit = readHex4();
-                if (QChar::isHighSurrogate(unit) && m_end - m_p >= 6 && m_p[0] == '\\' && m_p[1] == 'u') {
-                    const char *save = m_p;
-                    m_p += 2;
-                    const char16_t low = readHex4();
-                    if (QChar::isLowSurrogate(low)) {
-                        out += QChar(unit);
-                        out += QChar(low);
-                        break;
-                    }
-                    m_p = save;
-                }
+            if (e == 'u') {
+                const int codePoint = JSONText::readUnicodeEscape(m_p, m_end);
+                if (codePoint < 0) fail(QStringLiteral("bad \\u escape"));
                 // A lone surrogate cannot become valid text; keep the rest of the string.
-                out += QChar::isSurrogate(unit) ? QChar(QChar::ReplacementCharacter) : QChar(unit);
-                break;
-            }
-            default:
+                if (QChar::isSurrogate(char32_t(codePoint)))
+                    out += QChar(QChar::ReplacementCharacter);
+                else
+                    out += QStringView(QChar::fromUcs4(char32_t(codePoint)));
+            } else if (const char plain = JSONText::simpleEscape(e)) {
+                out += QLatin1Char(plain);
+            } else {
                 fail(QStringLiteral("bad escape"));
             }
             run = m_p;
@@ -289,47 +239,6 @@ private:
 
 namespace {
 
-void writeString(QByteArray &out, const QString &text) {
-    out += '"';
-    const QByteArray utf8 = text.toUtf8();
-    static const char hex[] = "0123456789abcdef";
-    for (const char ch : utf8) {
-        const auto c = static_cast<unsigned char>(ch);
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        case '\b':
-            out += "\\b";
-            break;
-        case '\f':
-            out += "\\f";
-            break;
-        default:
-            if (c < 0x20) {
-                out += "\\u00";
-                out += hex[c >> 4];
-                out += hex[c & 0xF];
-            } else {
-                out += ch;
-            }
-        }
-    }
-    out += '"';
-}
-
 void writeNumber(QByteArray &out, double n) {
     if (!std::isfinite(n)) throw JSONError(QStringLiteral("A number that is not finite cannot be written as JSON."));
     // Shortest text that reads back to the same double; whole numbers come out without a fraction.
@@ -362,7 +271,7 @@ void writeValue(QByteArray &out, const JSONValue &value) {
     }
     switch (value.kind()) {
     case JSONValue::Kind::string:
-        writeString(out, value.asString());
+        JSONText::appendQuoted(out, value.asString());
         break;
     case JSONValue::Kind::number:
         writeNumber(out, value.asNumber());
@@ -380,7 +289,7 @@ void writeValue(QByteArray &out, const JSONValue &value) {
         for (auto it = object.cbegin(); it != object.cend(); ++it) {
             if (!first) out += ',';
             first = false;
-            writeString(out, it.key());
+            JSONText::appendQuoted(out, it.key());
             out += ':';
             writeValue(out, it.value());
         }

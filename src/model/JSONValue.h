@@ -38,11 +38,6 @@ public:
     JSONValue(Object o) : m_value(std::move(o)) {}
     JSONValue(Array a) : m_value(std::move(a)) {}
 
-    static JSONValue string(const QString &s) { return JSONValue(s); }
-    static JSONValue number(double n) { return JSONValue(n); }
-    static JSONValue boolean(bool b) { return JSONValue(b); }
-    static JSONValue object(Object o) { return JSONValue(std::move(o)); }
-    static JSONValue array(Array a) { return JSONValue(std::move(a)); }
     static JSONValue null() { return JSONValue(Null{}); }
 
     Kind kind() const { return Kind(m_value.index()); }

@@ -18,6 +18,7 @@ QCoro::Task<bool> SystemClock::sleep(std::chrono::milliseconds duration, Cancell
     timer->setSingleShot(true);
     timer->setTimerType(Qt::PreciseTimer);
     size_t cancelId = 0;
+    // Not QCoro's timer awaitable: a stopped timer never resumes its waiter, so it cannot be cancelled.
     CallbackAwaitable<bool> wait([&](std::function<void(bool)> resume) {
         QObject::connect(timer.get(), &QTimer::timeout, [resume] { resume(true); });
         cancelId = cancel.onCancel([resume, weak = std::weak_ptr<QTimer>(timer)] {

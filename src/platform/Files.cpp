@@ -19,7 +19,8 @@ std::optional<QByteArray> readFile(const QString &path) {
 
 bool writeFileAtomically(const QString &path, const QByteArray &data) {
     QSaveFile file(path);
-    // Unbuffered, so a short write (full disk, size limit) shows up here and not after commit.
+    // Unbuffered, so a short write (full disk, size limit) shows up here: with its buffer, Qt 6.4
+    // commits the truncated temporary file because the failed flush inside commit() goes unnoticed.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
     if (file.write(data) != data.size() || file.error() != QFileDevice::NoError) {
         file.cancelWriting();

@@ -20,6 +20,8 @@ QCoro::Task<ProcessResult> QtProcessRunner::run(QString program, QStringList arg
     QObject::connect(process.get(), &QProcess::readyReadStandardError,
                      [p = process.get(), result] { result->standardError += p->readAllStandardError(); });
 
+    // Finished, or could not be run at all. QCoro's start() waits for `started` alone, so a
+    // program that cannot run would hold it until its timeout (or forever without one).
     CallbackAwaitable<bool> wait([&](std::function<void(bool)> resume) {
         QObject::connect(process.get(), &QProcess::finished, [resume] { resume(true); });
         QObject::connect(process.get(), &QProcess::errorOccurred, [resume](QProcess::ProcessError error) {

@@ -75,12 +75,6 @@ JSONValue encodeToolCall(const OllamaToolCall &call) {
     return object;
 }
 
-// Qt copies the Authorization header onto a redirected request, whatever its new origin, so
-// requests carrying the key must not follow redirects. Takes effect once HttpRequest can say so.
-template <typename Request> void refuseRedirects(Request &request) {
-    if constexpr (requires { request.followRedirects; }) request.followRedirects = false;
-}
-
 std::optional<Embedding> firstEmbedding(const QByteArray &body) {
     const JSONValue json = JSONValue::fromJson(body);
     if (!json.isObject()) return std::nullopt;
@@ -168,7 +162,8 @@ QCoro::Task<QByteArray> GatewayClient::post(QString path, JSONValue::Object body
 
     HttpRequest request = Wire::jsonPost(Wire::appendingPath(base, path), body, m_timeout);
     request.headers.append({"Authorization", "Bearer " + key->toUtf8()});
-    refuseRedirects(request);
+    // Qt copies the Authorization header onto a redirected request, whatever its new origin.
+    request.followRedirects = false;
 
     auto http = m_http;
     const HttpResponse response = co_await http->send(request, cancel);

@@ -14,7 +14,6 @@ public:
     public:
         using MizzError::MizzError;
         NotesError(QString description, int code) : MizzError(std::move(description)), m_code(code) {}
-        static inline const QString domain = QStringLiteral("MizzPet.AppleNotes");
         int code() const { return m_code; } // the script's exit status
 
     private:

@@ -1,9 +1,8 @@
 #include "widgets/MessageBoxAlertPresenter.h"
 
-#include "platform/Awaitable.h"
-
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCoroSignal>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -12,7 +11,6 @@ MessageBoxAlertPresenter::MessageBoxAlertPresenter(QWidget *parent) : m_parent(p
 QCoro::Task<int> MessageBoxAlertPresenter::present(AlertRequest request) {
     QWidget *parent = m_parent ? m_parent.data() : QApplication::activeWindow();
     auto *box = new QMessageBox(parent);
-    box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowTitle(QApplication::applicationDisplayName());
     box->setText(request.title);
     box->setInformativeText(request.information);
@@ -35,21 +33,24 @@ QCoro::Task<int> MessageBoxAlertPresenter::present(AlertRequest request) {
     box->setDefaultButton(qobject_cast<QPushButton *>(buttons.first()));
     box->setEscapeButton(buttons.first());
 
-    // A named awaitable: GCC 12 destroys lambda captures of a temporary in co_await twice.
-    CallbackAwaitable<int> answered([box, buttons](std::function<void(int)> resume) {
-        QObject::connect(box, &QMessageBox::buttonClicked, box,
-                         [resume, buttons](QAbstractButton *button) { resume(int(buttons.indexOf(button))); });
-        QObject::connect(box, &QDialog::finished, box,
-                         [resume, box, buttons] { resume(int(buttons.indexOf(box->clickedButton()))); });
-        // Closed along with its parent: take the first (default) answer.
-        QObject::connect(box, &QObject::destroyed, [resume] { resume(0); });
-        if (box->parentWidget()) {
-            box->open();
-        } else {
-            box->setWindowModality(Qt::ApplicationModal);
-            box->show();
-        }
-    });
-    const int index = co_await answered;
+    // QCoro hands `finished` over queued, on the box itself: the box must outlive that hand-over,
+    // so it is not deleted on close, and one closing along with its window leaves it first.
+    QMetaObject::Connection rescue;
+    if (parent)
+        rescue = QObject::connect(parent, &QObject::destroyed, box, [box] {
+            box->setParent(nullptr);
+            box->reject();
+        });
+    if (box->parentWidget()) {
+        box->open();
+    } else {
+        box->setWindowModality(Qt::ApplicationModal);
+        box->show();
+    }
+    co_await qCoro(box, &QDialog::finished);
+    QObject::disconnect(rescue);
+    // No clicked button (rejected, or its window went away): the first (default) answer.
+    const int index = int(buttons.indexOf(box->clickedButton()));
+    box->deleteLater();
     co_return AlertPresenter::firstButton + std::max(index, 0);
 }

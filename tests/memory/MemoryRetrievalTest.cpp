@@ -208,7 +208,7 @@ TEST_F(MemoryRetrievalTest, PruneKeepsTheMostRecentlyUsedOfEqualEpisodes) {
     for (int i = 0; i < 50; ++i) await(store->add(kEpisodic, QStringLiteral("episode %1").arg(i), 0.1, std::nullopt));
     await(store->flush());
 
-    EXPECT_EQ(await(store->prune(clock.now(), 750, 90, 48)), 50);
+    EXPECT_EQ(await(store->prune(clock.now())), 50);
     const Records kept = await(store->records());
     ASSERT_EQ(kept.size(), 750);
     EXPECT_EQ(kept.first().text, QStringLiteral("Episode 0"));
@@ -229,7 +229,7 @@ TEST_F(MemoryRetrievalTest, PruneAgesOutEpisodesAndCapsSummariesButKeepsDurableR
         clock.advance(std::chrono::seconds(1));
     }
     advanceDays(90);
-    EXPECT_EQ(await(store->prune(clock.now(), 750, 90, 48)), 3);
+    EXPECT_EQ(await(store->prune(clock.now())), 3);
     const Records kept = await(store->records());
     ASSERT_EQ(kept.size(), 50);
     EXPECT_EQ(texts(kept).mid(0, 3), words({"Old fact", "Old habit", "Summary 2"}));
@@ -240,7 +240,7 @@ TEST_F(MemoryRetrievalTest, PruneAgesOutEpisodesAndCapsSummariesButKeepsDurableR
     };
     for (const Row row : {Row{0, 0, 48}, Row{-1, -1, 0}}) {
         await(store->add(kEpisodic, QStringLiteral("Fresh episode"), 0.5, std::nullopt));
-        EXPECT_EQ(await(store->prune(clock.now(), row.maxEpisodes, 90, row.maxSummaries)), row.removed + 1);
+        EXPECT_EQ(await(store->prune(clock.now(), {row.maxEpisodes, 90, row.maxSummaries})), row.removed + 1);
     }
     EXPECT_EQ(texts(await(store->records())), words({"Old fact", "Old habit"}));
 }
@@ -262,12 +262,12 @@ TEST_F(MemoryRetrievalTest, PruneReordersByCreationButWritesOnlyWhenSomethingWen
                                    record(kEpisodic, "High", 0.9, 2), record(kSemantic, "Oldest fact", 0.0, 400)}));
     auto store = open();
     QFile::remove(path());
-    EXPECT_EQ(await(store->prune(clock.now(), 750, 90, 48)), 0);
+    EXPECT_EQ(await(store->prune(clock.now())), 0);
     await(store->flush());
     EXPECT_FALSE(QFile::exists(path())) << "nothing removed, nothing written";
     EXPECT_EQ(texts(await(store->records())), words({"Oldest fact", "Low", "High", "Newest summary"}));
 
-    EXPECT_EQ(await(store->prune(clock.now(), 1, 90, 48)), 1);
+    EXPECT_EQ(await(store->prune(clock.now(), {.maxEpisodes = 1})), 1);
     EXPECT_EQ(texts(await(store->records())), words({"Oldest fact", "High", "Newest summary"}));
     await(store->flush());
     EXPECT_EQ(await(open()->records()), await(store->records()));

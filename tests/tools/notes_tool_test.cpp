@@ -111,7 +111,6 @@ TEST_F(ScriptNotesTest, outcomesBecomeTextsAndErrors) {
             EXPECT_TRUE(row.fails);
             EXPECT_EQ(e.description(), row.expected);
             EXPECT_EQ(e.code(), row.status);
-            EXPECT_EQ(AppleNotesTool::NotesError::domain, QStringLiteral("MizzPet.AppleNotes"));
         }
     }
 }

@@ -352,13 +352,7 @@ TEST(GatewayEmbed, ReadsTheFirstVectorAndNeverFails) {
     EXPECT_LT(clock.elapsed(), 10'000);
 }
 
-namespace {
-template <typename R>
-constexpr bool canRefuseRedirects = requires(R r) { r.followRedirects; };
-} // namespace
-
 TEST(GatewayChat, RedirectsNeverCarryTheKeyElsewhere) {
-    if constexpr (!canRefuseRedirects<HttpRequest>) GTEST_SKIP() << "HttpRequest cannot refuse redirects yet";
     LoopbackServer elsewhere;
     elsewhere.script("/steal", {LoopbackServer::json(fixture(str("wire/openai-chat-reply.json")))});
     httplib::Server redirecting;
