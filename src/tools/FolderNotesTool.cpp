@@ -90,7 +90,10 @@ QString FolderNotesTool::fileStem(const QString &title) {
 }
 
 QString FolderNotesTool::titleFromStem(const QString &stem) {
-    return QString::fromUtf8(QByteArray::fromPercentEncoding(stem.toUtf8()));
+    // A hand-written "100% done" or "%41" is not ours to decode: only a stem that encoding its
+    // decoded form gives back exactly came from fileStem.
+    const QString decoded = QString::fromUtf8(QByteArray::fromPercentEncoding(stem.toUtf8()));
+    return fileStem(decoded) == stem ? decoded : stem;
 }
 
 QByteArray FolderNotesTool::noteContent(const QString &title, const QString &body) {
@@ -99,32 +102,27 @@ QByteArray FolderNotesTool::noteContent(const QString &title, const QString &bod
 
 FolderNotesTool::Parsed FolderNotesTool::parse(const QByteArray &content) {
     Parsed parsed;
-    const QString text = QString::fromUtf8(content);
-    parsed.body = text;
-    if (!text.startsWith(QLatin1String("---\n")) && !text.startsWith(QLatin1String("---\r\n"))) return parsed;
-    const qsizetype firstEnd = text.indexOf(QLatin1Char('\n')) + 1;
-    qsizetype at = firstEnd;
+    parsed.body = QString::fromUtf8(content);
+    if (!content.startsWith("---\n") && !content.startsWith("---\r\n")) return parsed;
+    qsizetype at = content.indexOf('\n') + 1;
     std::optional<QString> title;
-    while (at < text.size()) {
-        qsizetype lineEnd = text.indexOf(QLatin1Char('\n'), at);
-        const qsizetype next = lineEnd < 0 ? text.size() : lineEnd + 1;
-        if (lineEnd < 0) lineEnd = text.size();
-        QString line = text.mid(at, lineEnd - at);
-        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
-        if (line == QLatin1String("---")) {
+    while (at < content.size()) {
+        qsizetype lineEnd = content.indexOf('\n', at);
+        const qsizetype next = lineEnd < 0 ? content.size() : lineEnd + 1;
+        if (lineEnd < 0) lineEnd = content.size();
+        QByteArrayView line = QByteArrayView(content).sliced(at, lineEnd - at);
+        if (line.endsWith('\r')) line.chop(1);
+        if (line == "---") {
             parsed.title = title;
-            parsed.frontMatter = text.left(next);
-            QString body = text.mid(next);
-            if (body.startsWith(QLatin1String("\r\n")))
-                body = body.mid(2);
-            else if (body.startsWith(QLatin1Char('\n')))
-                body = body.mid(1);
-            parsed.body = body;
+            parsed.frontMatterEnd = next;
+            const QByteArrayView rest = QByteArrayView(content).sliced(next);
+            parsed.bodyStart = next + (rest.startsWith("\r\n") ? 2 : rest.startsWith('\n') ? 1 : 0);
+            parsed.body = QString::fromUtf8(content.sliced(parsed.bodyStart));
             return parsed;
         }
-        if (line.startsWith(QLatin1String("title:"))) {
-            const QString value = line.mid(6).trimmed();
-            const QJsonDocument doc = QJsonDocument::fromJson(QLatin1Char('[').toLatin1() + value.toUtf8() + ']');
+        if (line.startsWith("title:")) {
+            const QString value = QString::fromUtf8(line.sliced(6)).trimmed();
+            const QJsonDocument doc = QJsonDocument::fromJson('[' + value.toUtf8() + ']');
             if (value.startsWith(QLatin1Char('"')) && doc.isArray() && doc.array().size() == 1 &&
                 doc.array().at(0).isString())
                 title = doc.array().at(0).toString();
@@ -166,6 +164,7 @@ FolderNotesTool::Outcome FolderNotesTool::updateNote(const QString &folder, cons
                                                      UpdateMode mode) {
     struct Match {
         QString path;
+        QByteArray content;
         Parsed parsed;
     };
     QList<Match> matches;
@@ -178,24 +177,33 @@ FolderNotesTool::Outcome FolderNotesTool::updateNote(const QString &folder, cons
             if (info.isSymLink() || insideHiddenFolder(folder, path) || info.size() > maximumNoteBytes) continue;
             QFile file(path);
             if (!file.open(QIODevice::ReadOnly)) continue;
-            Parsed parsed = parse(file.readAll());
+            QByteArray content = file.readAll();
+            Parsed parsed = parse(content);
             const QString noteTitle = parsed.title ? *parsed.title : titleFromStem(info.completeBaseName());
-            if (noteTitle == title) matches.append({path, std::move(parsed)});
+            if (noteTitle == title) matches.append({path, std::move(content), std::move(parsed)});
         }
     }
     if (matches.isEmpty()) return {missingText(title), true, 1};
     if (matches.size() > 1) return {duplicateText(title), true, 1};
 
+    // Bytes, not text: what the update does not replace is written back exactly as it was read,
+    // including anything that is not valid UTF-8.
     const Match &match = matches.first();
-    QString newBody = body;
+    const QByteArray &old = match.content;
+    QByteArray content;
     if (mode == UpdateMode::append) {
-        QString old = match.parsed.body;
-        while (old.endsWith(QLatin1Char('\n')) || old.endsWith(QLatin1Char('\r'))) old.chop(1);
-        newBody = old + QStringLiteral("\n\n") + body;
+        qsizetype end = old.size();
+        while (end > match.parsed.bodyStart && (old.at(end - 1) == '\n' || old.at(end - 1) == '\r')) --end;
+        content = old.left(end) + "\n\n" + body.toUtf8();
+    } else {
+        const bool blankLine = match.parsed.bodyStart > match.parsed.frontMatterEnd;
+        if (blankLine || match.parsed.frontMatterEnd == 0)
+            content = old.left(match.parsed.bodyStart);
+        else
+            content = old.left(match.parsed.frontMatterEnd) + '\n';
+        content += body.toUtf8();
     }
-    const QString content =
-        match.parsed.frontMatter.isEmpty() ? newBody : match.parsed.frontMatter + QLatin1Char('\n') + newBody;
-    if (!Files::writeFileAtomically(match.path, content.toUtf8()))
+    if (!Files::writeFileAtomically(match.path, content))
         return {QStringLiteral("Could not save the note “") + title + QStringLiteral("”."), true, 1};
     return {QStringLiteral("Updated note: ") + title + QStringLiteral(" (") + rawValue(mode) + QStringLiteral(")"),
             false, 0};

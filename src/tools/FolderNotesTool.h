@@ -8,6 +8,8 @@
 // Notes as Markdown files in a folder, one note per file. The exact title is kept in a small
 // front matter; the file name is a safe, reversible (percent-encoded) form of it, so no title
 // can reach outside the folder. A hand-written file without front matter is titled by its name.
+// Updates work on the file's bytes: whatever they do not replace stays byte for byte, even when
+// it is not valid UTF-8.
 class FolderNotesTool : public AppleNotesTool {
 public:
     // An empty folder means the configured one, read again for every call.
@@ -27,15 +29,17 @@ public:
     static Outcome createNote(const QString &folder, const QString &title, const QString &body);
     static Outcome updateNote(const QString &folder, const QString &title, const QString &body, UpdateMode mode);
 
-    // File name stem for a title (without ".md"), and the title a stem stands for.
+    // File name stem for a title (without ".md"), and the title a stem stands for: only a stem in
+    // the app's own encoding is decoded, any other name is its own title.
     static QString fileStem(const QString &title);
     static QString titleFromStem(const QString &stem);
     // A note file's content for a title and body, and the title and body read back.
     static QByteArray noteContent(const QString &title, const QString &body);
     struct Parsed {
         std::optional<QString> title; // absent without front matter
-        QString frontMatter;          // the front matter text as it stands, kept on update
         QString body;
+        qsizetype frontMatterEnd = 0; // bytes up to and with the closing line, 0 without front matter
+        qsizetype bodyStart = 0;      // where the body's bytes start, after one blank line if any
     };
     static Parsed parse(const QByteArray &content);
 

@@ -1,7 +1,7 @@
-#include "support/ErrorOf.h"
+#include "tools/FolderNotesTool.h"
 #include "ToolsTestSupport.h"
 #include "support/Await.h"
-#include "tools/FolderNotesTool.h"
+#include "support/ErrorOf.h"
 #include "tools/ScriptNotesTool.h"
 
 #include <gmock/gmock.h>
@@ -9,7 +9,6 @@
 using ::testing::HasSubstr;
 
 namespace {
-
 
 // A real program in place of osascript: it records its arguments (NUL-separated) and answers
 // with the output, error text and exit status the test prepared.
@@ -192,6 +191,10 @@ TEST_F(FolderNotesTest, fileNamesAreReversibleForShortTitles) {
         EXPECT_EQ(FolderNotesTool::titleFromStem(stem), title);
     }
     EXPECT_EQ(FolderNotesTool::fileStem(QStringLiteral("Shopping list")), QStringLiteral("Shopping list"));
+    // Names the app did not encode are titles as they stand.
+    for (const QString &stem : {QStringLiteral("100% done"), QStringLiteral("%41"), QStringLiteral("a%2fb"),
+                                QStringLiteral("%FF"), QStringLiteral("%"), QStringLiteral("x%2")})
+        EXPECT_EQ(FolderNotesTool::titleFromStem(stem), stem);
 }
 
 TEST_F(FolderNotesTest, duplicatesAreKeptAndRefusedOnUpdate) {
@@ -227,6 +230,49 @@ TEST_F(FolderNotesTest, updatesFindNotesInSubfoldersAndHandWrittenFiles) {
     EXPECT_EQ(readFile(folder + QStringLiteral("/Work/Plan.md")),
               QByteArray("---\ntags: [work]\ntitle: Q3 plan\n---\n\n<b>new</b>"));
     EXPECT_EQ(readFile(folder + QStringLiteral("/.trash/Shopping List.md")), QByteArray("old\n"));
+}
+
+TEST_F(FolderNotesTest, updatesKeepEveryByteTheyDoNotChange) {
+    using Mode = AppleNotesTool::UpdateMode;
+    const QString own = QStringLiteral("50% off/now?");
+    struct Row {
+        QString file;
+        QByteArray content;
+        QString title; // as a user sees it
+        QByteArray appended, replaced;
+    };
+    const QList<Row> rows{
+        {QStringLiteral("Bytes.md"), "caf\xe9 \xff\xfe\n", QStringLiteral("Bytes"), "caf\xe9 \xff\xfe\n\nnew", "new"},
+        {QStringLiteral("Trip.md"), "---\r\nauthor: J\xf6rg\r\ntitle: \"Trip\"\r\n---\r\n\r\n\xff old\r\n",
+         QStringLiteral("Trip"), "---\r\nauthor: J\xf6rg\r\ntitle: \"Trip\"\r\n---\r\n\r\n\xff old\n\nnew",
+         "---\r\nauthor: J\xf6rg\r\ntitle: \"Trip\"\r\n---\r\n\r\nnew"},
+        {QStringLiteral("x.md"), "---\ntitle: Caf\xe9\n---\nbody\xc3", QStringLiteral("Caf") + QChar(0xFFFD),
+         "---\ntitle: Caf\xe9\n---\nbody\xc3\n\nnew", "---\ntitle: Caf\xe9\n---\n\nnew"},
+        {QStringLiteral("100% done.md"), "half\n", QStringLiteral("100% done"), "half\n\nnew", "new"},
+        {QStringLiteral("%41.md"), "a", QStringLiteral("%41"), "a\n\nnew", "new"},
+        {QStringLiteral("a%2fb.md"), "", QStringLiteral("a%2fb"), "\n\nnew", "new"},
+        {QStringLiteral("a%2Fb%3F.md"), "kept", QStringLiteral("a/b?"), "kept\n\nnew", "new"},
+        {FolderNotesTool::fileStem(own) + QStringLiteral(".md"),
+         FolderNotesTool::noteContent(own, QStringLiteral("old")), own,
+         FolderNotesTool::noteContent(own, QStringLiteral("old\n\nnew")),
+         FolderNotesTool::noteContent(own, QStringLiteral("new"))},
+    };
+    for (const Row &row : rows) {
+        for (const Mode mode : {Mode::append, Mode::replace}) {
+            SCOPED_TRACE(row.file.toStdString() + " " + AppleNotesTool::rawValue(mode).toStdString());
+            QDir(folder).removeRecursively();
+            writeFile(folder + QLatin1Char('/') + row.file, row.content);
+            EXPECT_EQ(await(tool.update(row.title, QStringLiteral("new"), mode)),
+                      QStringLiteral("Updated note: ") + row.title + QStringLiteral(" (") +
+                          AppleNotesTool::rawValue(mode) + QStringLiteral(")"));
+            EXPECT_EQ(readFile(folder + QLatin1Char('/') + row.file),
+                      mode == Mode::append ? row.appended : row.replaced);
+            EXPECT_EQ(filesUnder(folder), QStringList{row.file}); // replaced in place, nothing left beside it
+        }
+    }
+    // The app's own names are found only by the title they encode.
+    EXPECT_EQ(errorOf([&] { await(tool.update(QStringLiteral("a%2Fb%3F"), QStringLiteral("x"), Mode::append)); }),
+              QStringLiteral("No Apple Note exists with the exact title: a%2Fb%3F"));
 }
 
 TEST_F(FolderNotesTest, linksOutOfTheFolderAreNeverFollowed) {
