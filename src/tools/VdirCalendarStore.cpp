@@ -8,19 +8,30 @@
 #include "tools/Consent.h"
 
 #include <QCoroFuture>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QUuid>
 #include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
 #include <cstdlib>
 #include <libical/ical.h>
+#include <memory>
+#include <variant>
 
 namespace {
 
 constexpr qint64 maximumFileBytes = 4 * 1024 * 1024; // an event file larger than this is not an event
-constexpr int maximumOccurrences = 100000;           // guards against rules that never end
+// Bounds on expanding repeat rules, so a hostile file costs a bounded time and memory. A step is
+// one period of the rule's frequency (libical checks each one, about 2 µs apiece).
+constexpr qint64 maximumSeriesSteps = 200000;
+constexpr qint64 maximumReadSteps = 1000000;
+constexpr qint64 chunkSteps = 20000; // a sub-daily walk is split so the limits are checked between parts
+constexpr int readDeadlineMs = 10000;
+// Only the earliest events are listed, so a read keeps no more than a few times that many.
+constexpr qsizetype keptEvents = 4 * CalendarTool::maximumListedEvents;
 
 QString displayName(const QString &calendarFolder) {
     QFile file(calendarFolder + QStringLiteral("/displayname"));
@@ -97,16 +108,147 @@ qint64 fieldKey(const QDate &date, const QTime &time) {
     return fieldKey(date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second());
 }
 
+// Fields as written, read as UTC: the rule's own clock, where libical steps without zone shifts.
+QDateTime fieldTime(const QDateTime &when) { return QDateTime(when.date(), when.time(), QTimeZone::utc()); }
+QDateTime fieldTime(const icaltimetype &t) {
+    return QDateTime(QDate(t.year, t.month, t.day), QTime(t.hour, t.minute, std::min(t.second, 59)), QTimeZone::utc());
+}
+icaltimetype icalFields(const QDateTime &fields, icaltimetype like) {
+    like.year = fields.date().year();
+    like.month = fields.date().month();
+    like.day = fields.date().day();
+    if (!like.is_date) {
+        like.hour = fields.time().hour();
+        like.minute = fields.time().minute();
+        like.second = fields.time().second();
+    }
+    return like;
+}
+
+// The rule with its UNTIL brought in to `last` (fields in the zone of `start`).
+icalrecurrencetype clamped(icalrecurrencetype recurrence, const QDateTime &last, const icaltimetype &start) {
+    const icaltimetype until = icalFields(last, start);
+    if (icaltime_is_null_time(recurrence.until) || icaltime_compare(recurrence.until, until) > 0)
+        recurrence.until = until;
+    return recurrence;
+}
+
+qint64 periodSeconds(icalrecurrencetype_frequency freq) {
+    switch (freq) {
+    case ICAL_SECONDLY_RECURRENCE:
+        return 1;
+    case ICAL_MINUTELY_RECURRENCE:
+        return 60;
+    case ICAL_HOURLY_RECURRENCE:
+        return 3600;
+    default:
+        return 0;
+    }
+}
+
+using Iterator = std::unique_ptr<icalrecur_iterator, decltype(&icalrecur_iterator_free)>;
+Iterator iterator(const icalrecurrencetype &recurrence, const icaltimetype &start) {
+    return Iterator(icalrecur_iterator_new(recurrence, start), &icalrecur_iterator_free);
+}
+
+// One series being walked.
+struct Walk {
+    const icalrecurrencetype &recurrence;
+    const icaltimetype &start;
+    const QDateTime &stopFields; // nothing after this can start inside the range
+    icalcomponent *event;
+    const QString &calendarTitle;
+    mutable qint64 stepsLeft = maximumSeriesSteps;
+};
+
+// What one read may still spend.
+class Budget {
+public:
+    void charge(qint64 steps, const Walk &walk) {
+        walk.stepsLeft -= steps;
+        m_stepsLeft -= steps;
+        if (walk.stepsLeft < 0 || m_stepsLeft < 0) {
+            const char *summary = icalcomponent_get_summary(walk.event);
+            throw MizzError(QStringLiteral("The calendar event “") +
+                            (summary ? QString::fromUtf8(summary) : QStringLiteral("Untitled")) +
+                            QStringLiteral("” in “") + walk.calendarTitle +
+                            QStringLiteral("” repeats in a way too costly to list. Ask for a shorter range, or change "
+                                           "the event's repeat rule."));
+        }
+        checkDeadline();
+    }
+    void checkDeadline() const {
+        if (m_deadline.hasExpired())
+            throw MizzError(QStringLiteral("Reading the calendars took too long. Ask for a shorter range."));
+    }
+
+private:
+    qint64 m_stepsLeft = maximumReadSteps;
+    QDeadlineTimer m_deadline{readDeadlineMs};
+};
+
 struct Expansion {
     const QDateTime &rangeStart;
     const QDateTime &rangeEnd;
     const QTimeZone &localZone;
     const QString &calendarTitle;
     QList<CalendarEvent> &out;
+    Budget &budget;
 };
+
+// A rule by the second, minute or hour, walked in parts of a bounded number of steps from the
+// first period at or before `fromFields` (with a COUNT, from the first occurrence). `add`
+// answers false once the series has given enough. False when libical cannot follow the rule.
+template <typename Add>
+bool walkSubDaily(const Walk &w, qint64 unit, const QDateTime &fromFields, const TimeRule &rule, const Expansion &x,
+                  Add &add) {
+    const QDateTime first = fieldTime(w.start);
+    const bool counted = w.recurrence.count > 0; // then the walk cannot skip ahead
+    // libical 3.0 loses an INTERVAL's phase when a walk starts midway, so a walk that skips
+    // ahead steps every period and keeps those on the INTERVAL grid of DTSTART.
+    icalrecurrencetype recurrence = w.recurrence;
+    const qint64 interval = std::max<qint64>(1, recurrence.interval);
+    if (!counted) recurrence.interval = 1;
+    const qint64 period = counted ? unit * interval : unit;
+    QDateTime from = !counted && fromFields > first ? fromFields : first;
+    while (from <= w.stopFields) {
+        const qint64 steps = counted ? std::max<qint64>(1, w.stepsLeft) : chunkSteps;
+        const QDateTime last = std::min(from.addSecs(steps * period - 1), w.stopFields);
+        if (!counted) x.budget.charge((from.secsTo(last) + period) / period, w);
+        Iterator it = iterator(clamped(recurrence, last, w.start), w.start);
+        if (!it) return false;
+        const QDateTime aligned = first.addSecs(first.secsTo(from) / period * period);
+        if (aligned > first && !icalrecur_iterator_set_start(it.get(), icalFields(aligned, w.start))) return false;
+        int produced = 0;
+        QDateTime reached = from;
+        bool done = false;
+        while (!done) {
+            const icaltimetype next = icalrecur_iterator_next(it.get());
+            if (icaltime_is_null_time(next)) break;
+            ++produced;
+            reached = fieldTime(next);
+            if (reached < from) continue;
+            const qint64 periodsIn = first.secsTo(reached) / unit; // whole periods since DTSTART
+            if (!counted && periodsIn % interval != 0) continue;
+            const auto occurrence = toDateTime(next, rule, x.localZone);
+            done = !occurrence || *occurrence >= x.rangeEnd || !add(*occurrence);
+        }
+        if (counted) {
+            const bool ended = done || produced >= w.recurrence.count;
+            if (!ended && last < w.stopFields) x.budget.charge(w.stepsLeft + 1, w); // cut short by the step limit
+            x.budget.charge((first.secsTo(ended ? reached : last) + period) / period, w);
+            return true;
+        }
+        if (done) return true;
+        from = last.addSecs(1);
+    }
+    return true;
+}
 
 // One VEVENT: a single event, or every occurrence of a recurring one inside the range.
 // `overridden` holds the starts of occurrences that another VEVENT of the same UID replaces.
+// At most the first maximumListedEvents occurrences in the range are kept: later ones of the
+// same series are never listed.
 void expand(icalcomponent *event, const QSet<qint64> &overridden, const Expansion &x) {
     icalproperty *startProp = icalcomponent_get_first_property(event, ICAL_DTSTART_PROPERTY);
     if (!startProp) return;
@@ -149,16 +291,18 @@ void expand(icalcomponent *event, const QSet<qint64> &overridden, const Expansio
             excluded.insert(when->toSecsSinceEpoch());
     }
 
+    int kept = 0;
     auto add = [&](const QDateTime &occurrenceStart) {
-        if (excluded.contains(occurrenceStart.toSecsSinceEpoch())) return;
+        if (excluded.contains(occurrenceStart.toSecsSinceEpoch())) return true;
         const QDateTime occurrenceEnd =
             allDay ? QDateTime(occurrenceStart.date().addDays(lengthDays), QTime(0, 0), x.localZone)
                    : occurrenceStart.addSecs(lengthSeconds);
-        if (!overlaps(occurrenceStart, occurrenceEnd, x.rangeStart, x.rangeEnd)) return;
+        if (!overlaps(occurrenceStart, occurrenceEnd, x.rangeStart, x.rangeEnd)) return true;
         CalendarEvent e = base;
         e.start = occurrenceStart;
         e.end = occurrenceEnd;
         x.out.append(e);
+        return ++kept < CalendarTool::maximumListedEvents;
     };
 
     icalproperty *rruleProp = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY);
@@ -169,16 +313,19 @@ void expand(icalcomponent *event, const QSet<qint64> &overridden, const Expansio
     }
     if (rruleProp) {
         const icalrecurrencetype recurrence = icalproperty_get_rrule(rruleProp);
-        icalrecur_iterator *it = icalrecur_iterator_new(recurrence, startValue);
-        if (!it) {
-            add(*start); // a rule libical cannot follow: at least the first occurrence
-        }
-        if (it) {
+        const QTimeZone ruleZone = rule.utc ? QTimeZone::utc() : rule.zone.isValid() ? rule.zone : x.localZone;
+        // The walk never goes past the range (plus room for a clock change), so a rule that
+        // never matches stops there instead of at libical's year 2582.
+        const QDateTime stopFields = fieldTime(x.rangeEnd.toTimeZone(ruleZone)).addSecs(2 * 3600);
+        const QDateTime walkFrom = x.rangeStart.addSecs(-lengthSeconds - lengthDays * 86400);
+        const Walk walk{recurrence, startValue, stopFields, event, x.calendarTitle};
+        const qint64 unit = periodSeconds(recurrence.freq);
+        if (unit > 0 && !allDay) {
+            if (!walkSubDaily(walk, unit, fieldTime(walkFrom.toTimeZone(ruleZone)), rule, x, add)) add(*start);
+        } else if (Iterator it = iterator(clamped(recurrence, stopFields, startValue), startValue)) {
             // Occurrences that end well before the range are skipped on their raw fields, without
             // the cost of a zone conversion (two days cover any zone offset).
-            const QDateTime earliest = x.rangeStart.addSecs(-lengthSeconds - lengthDays * 86400 - 2 * 86400);
-            const QDateTime earliestHere =
-                rule.utc ? earliest.toUTC() : earliest.toTimeZone(rule.zone.isValid() ? rule.zone : x.localZone);
+            const QDateTime earliestHere = walkFrom.addSecs(-2 * 86400).toTimeZone(ruleZone);
             const qint64 threshold = fieldKey(earliestHere.date(), earliestHere.time());
             // A long series without a count starts its walk near the range instead of at DTSTART.
             if (recurrence.count == 0 && threshold > fieldKey(startValue)) {
@@ -191,21 +338,19 @@ void expand(icalcomponent *event, const QSet<qint64> &overridden, const Expansio
                     from.minute = earliestHere.time().minute();
                     from.second = earliestHere.time().second();
                 }
-                if (!icalrecur_iterator_set_start(it, from)) {
-                    icalrecur_iterator_free(it);
-                    it = icalrecur_iterator_new(recurrence, startValue);
-                }
+                if (!icalrecur_iterator_set_start(it.get(), from))
+                    it = iterator(clamped(recurrence, stopFields, startValue), startValue);
             }
-            int count = 0;
-            for (icaltimetype next = icalrecur_iterator_next(it);
-                 !icaltime_is_null_time(next) && count < maximumOccurrences;
-                 next = icalrecur_iterator_next(it), ++count) {
+            for (qint64 steps = 0; it; ++steps) {
+                if (steps % 1024 == 0) x.budget.charge(1024, walk);
+                const icaltimetype next = icalrecur_iterator_next(it.get());
+                if (icaltime_is_null_time(next)) break;
                 if (fieldKey(next) < threshold) continue;
                 const auto occurrence = toDateTime(next, rule, x.localZone);
-                if (!occurrence || *occurrence >= x.rangeEnd) break;
-                add(*occurrence);
+                if (!occurrence || *occurrence >= x.rangeEnd || !add(*occurrence)) break;
             }
-            icalrecur_iterator_free(it);
+        } else {
+            add(*start); // a rule libical cannot follow: at least the first occurrence
         }
     } else {
         add(*start);
@@ -217,13 +362,26 @@ void expand(icalcomponent *event, const QSet<qint64> &overridden, const Expansio
     }
 }
 
+// Drops events that can no longer be listed: the listing shows the earliest ones, ties in the
+// order read, so a stable sort keeps its answer.
+void keepEarliest(QList<CalendarEvent> &events) {
+    std::stable_sort(events.begin(), events.end(), [](const CalendarEvent &a, const CalendarEvent &b) {
+        if (!a.start) return false;
+        if (!b.start) return true;
+        return *a.start < *b.start;
+    });
+    events.resize(CalendarTool::maximumListedEvents);
+}
+
 void readFile(const QString &path, const QString &calendarTitle, const QDateTime &rangeStart, const QDateTime &rangeEnd,
-              const QTimeZone &localZone, QList<CalendarEvent> &out) {
+              const QTimeZone &localZone, QList<CalendarEvent> &out, Budget &budget) {
     QFile file(path);
     if (file.size() > maximumFileBytes || !file.open(QIODevice::ReadOnly)) return;
     QByteArray data = file.readAll();
     data.replace('\0', ""); // libical reads C strings
-    icalcomponent *root = icalparser_parse_string(data.constData());
+    const std::unique_ptr<icalcomponent, decltype(&icalcomponent_free)> owner(icalparser_parse_string(data.constData()),
+                                                                              &icalcomponent_free);
+    icalcomponent *root = owner.get();
     if (!root) return;
     QList<icalcomponent *> vevents;
     if (icalcomponent_isa(root) == ICAL_VEVENT_COMPONENT) {
@@ -242,9 +400,11 @@ void readFile(const QString &path, const QString &calendarTitle, const QDateTime
                 overridden.insert(when->toSecsSinceEpoch());
         }
     }
-    const Expansion x{rangeStart, rangeEnd, localZone, calendarTitle, out};
-    for (icalcomponent *c : vevents) expand(c, overridden, x);
-    icalcomponent_free(root);
+    const Expansion x{rangeStart, rangeEnd, localZone, calendarTitle, out, budget};
+    for (icalcomponent *c : vevents) {
+        expand(c, overridden, x);
+        if (out.size() > keptEvents) keepEarliest(out);
+    }
 }
 
 // iCalendar text values hold no NUL and no other control characters but tab and line feed.
@@ -318,19 +478,38 @@ QList<CalendarEvent> VdirCalendarStore::readEvents(const QString &folder, const 
                                                    const QTimeZone &localZone) {
     icalerror_set_errors_are_fatal(0);
     QList<CalendarEvent> out;
+    Budget budget;
     for (const QFileInfo &calendar : calendarFolders(folder)) {
         const QString title = displayName(calendar.absoluteFilePath());
         const QFileInfoList files =
             QDir(calendar.absoluteFilePath()).entryInfoList({QStringLiteral("*.ics")}, QDir::Files, QDir::Name);
-        for (const QFileInfo &file : files) readFile(file.absoluteFilePath(), title, start, end, localZone, out);
+        for (const QFileInfo &file : files) {
+            budget.checkDeadline();
+            readFile(file.absoluteFilePath(), title, start, end, localZone, out, budget);
+        }
     }
     return out;
 }
 
+namespace {
+using ReadResult = std::variant<QList<CalendarEvent>, QString>;
+ReadResult readOrFailure(const QString &folder, const QDateTime &start, const QDateTime &end, const QTimeZone &zone) {
+    try {
+        return VdirCalendarStore::readEvents(folder, start, end, zone);
+    } catch (const MizzError &e) {
+        return e.description();
+    }
+}
+} // namespace
+
 QCoro::Task<QList<CalendarEvent>> VdirCalendarStore::events(QDateTime start, QDateTime end) {
     const QString root = folder();
     const QTimeZone zone = Clock::system().timeZone();
-    co_return co_await QtConcurrent::run(&VdirCalendarStore::readEvents, root, start, end, zone);
+    // The failure comes back as a value: exceptions do not cross QtConcurrent.
+    ReadResult read = co_await QtConcurrent::run(&readOrFailure, root, start, end, zone);
+    if (read.index() == 1) throw MizzError(std::get<1>(read));
+    QList<CalendarEvent> found = std::get<0>(std::move(read));
+    co_return found;
 }
 
 std::optional<CalendarInfo> VdirCalendarStore::chooseDefaultCalendar(const QString &folder, const QString &preferred) {
@@ -393,14 +572,10 @@ std::optional<QString> VdirCalendarStore::writeEvent(const QString &folder, cons
     std::free(text);
     icalcomponent_free(vcalendar);
 
-    // A new file only: an event never replaces another one.
-    QFile file(dir + QLatin1Char('/') + uid + QStringLiteral(".ics"));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return failure;
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        file.close();
-        file.remove();
-        return failure;
-    }
+    // A new file only: an event never replaces another one. It is written under a temporary
+    // name and renamed into place, so khal or vdirsyncer never read half an event.
+    const QString path = dir + QLatin1Char('/') + uid + QStringLiteral(".ics");
+    if (QFileInfo::exists(path) || !Files::writeFileAtomically(path, bytes)) return failure;
     return std::nullopt;
 }
 

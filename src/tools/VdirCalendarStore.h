@@ -24,6 +24,8 @@ public:
 
     // The blocking parts, pure functions of their arguments (run on a worker thread).
     // Unreadable or corrupt files are skipped; recurring events are expanded into the range.
+    // Only events that can still be among the listed earliest are kept. Throws MizzError when a
+    // repeat rule would cost too much to expand, or the read runs out of time.
     static QList<CalendarEvent> readEvents(const QString &folder, const QDateTime &start, const QDateTime &end,
                                            const QTimeZone &localZone);
     static std::optional<CalendarInfo> chooseDefaultCalendar(const QString &folder, const QString &preferred);

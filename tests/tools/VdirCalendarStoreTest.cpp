@@ -1,10 +1,12 @@
+#include "tools/VdirCalendarStore.h"
 #include "ToolsTestSupport.h"
 #include "support/Await.h"
 #include "support/Fixtures.h"
-#include "tools/VdirCalendarStore.h"
 
 #include <gmock/gmock.h>
 #include <libical/ical.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 using ::testing::HasSubstr;
 
@@ -188,8 +190,8 @@ TEST_F(VdirCalendarTest, accessIsAskedOnceThroughTheInAppPrompt) {
 
 TEST_F(VdirCalendarTest, strangeRulesAndFilesNeverHang) {
     const QString odd = root + QStringLiteral("/odd");
-    // A daily rule from 1900, a rule by the second that would never reach the range, an unknown
-    // zone (read as local time), a file too large to be an event.
+    // A daily rule from 1900, an unknown zone (read as local time), a file too large to be an
+    // event. Rules by the second or minute are in hostileRepeatRulesAreBounded.
     writeFile(odd + QStringLiteral("/forever.ics"),
               "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nUID:f\r\nDTSTART:19000101T120000Z\r\nDTEND:19000101T130000Z\r\n"
               "RRULE:FREQ=DAILY\r\nSUMMARY:Daily\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
@@ -197,9 +199,6 @@ TEST_F(VdirCalendarTest, strangeRulesAndFilesNeverHang) {
               "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nUID:g\r\nDTSTART;TZID=Europe/Paris:20000103T180000\r\n"
               "DURATION:PT1H\r\nRRULE:FREQ=WEEKLY;BYDAY=MO,WE;UNTIL=20300101T000000Z\r\nSUMMARY:Gym\r\n"
               "END:VEVENT\r\nEND:VCALENDAR\r\n");
-    writeFile(odd + QStringLiteral("/seconds.ics"),
-              "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nUID:s\r\nDTSTART:20200101T000000Z\r\n"
-              "RRULE:FREQ=SECONDLY\r\nSUMMARY:Tick\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
     writeFile(odd + QStringLiteral("/zone.ics"),
               "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nUID:z\r\nDTSTART;TZID=Mars/Olympus:20250305T120000\r\n"
               "SUMMARY:Floating\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
@@ -213,6 +212,109 @@ TEST_F(VdirCalendarTest, strangeRulesAndFilesNeverHang) {
     const QString listing = await(tool->events(QStringLiteral("2025-03-05"), QStringLiteral("2025-03-06")));
     EXPECT_THAT(listing.toStdString(), HasSubstr("Floating | 2025-03-05T12:00:00+01:00"));
     EXPECT_THAT(listing.toStdString(), HasSubstr("- Daily | 2025-03-05T13:00:00+01:00"));
-    // The rule by the second stops at the occurrence guard instead of spinning for years.
-    EXPECT_FALSE(listing.contains(QStringLiteral("Tick")));
+}
+
+TEST_F(VdirCalendarTest, hostileRepeatRulesAreBounded) {
+    auto vevent = [](const QString &uid, const char *start, const char *rule, const QString &summary) {
+        return QStringLiteral("BEGIN:VEVENT\r\nUID:%1\r\nDTSTART:%2\r\nRRULE:%3\r\nSUMMARY:%4\r\nEND:VEVENT\r\n")
+            .arg(uid, QString::fromLatin1(start), QString::fromLatin1(rule), summary)
+            .toUtf8();
+    };
+    auto calendar = [](const QByteArray &events) {
+        return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n" + events + "END:VCALENDAR\r\n";
+    };
+    QByteArray hundred;
+    for (int i = 0; i < 100; ++i)
+        hundred += vevent(QStringLiteral("m%1").arg(i), "20200101T000000Z", "FREQ=MINUTELY",
+                          QStringLiteral("S%1").arg(i, 3, 10, QLatin1Char('0')));
+    struct Row {
+        const char *name;
+        QByteArray file;
+        const char *from, *to;
+        int lines;                // lines listed; 0: the read fails
+        const char *first, *last; // the first and last listed starts, as "title | start"
+    };
+    const Row rows[] = {
+        {"never matches",
+         calendar(vevent(QStringLiteral("i"), "20250101T000000Z", "FREQ=SECONDLY;BYMONTH=2;BYMONTHDAY=30",
+                         QStringLiteral("Never"))),
+         "2025-03-05", "2025-03-06", 1, "Lunch | 2025-03-05T12:00:00+01:00", "Lunch | 2025-03-05T12:00:00+01:00"},
+        {"never matches, long range",
+         calendar(vevent(QStringLiteral("i"), "20250101T000000Z", "FREQ=SECONDLY;BYMONTH=2;BYMONTHDAY=30",
+                         QStringLiteral("Never"))),
+         "2025-03-01", "2025-03-31", 0, "", ""},
+        {"endless by the second",
+         calendar(vevent(QStringLiteral("s"), "20200101T000000Z", "FREQ=SECONDLY", QStringLiteral("Tick"))),
+         "2025-03-05", "2025-03-06", 200, "Tick | 2025-03-05T00:00:00+01:00", "Tick | 2025-03-05T00:03:19+01:00"},
+        // 7-minute steps from 00:03 on 1 January 2020 fall at midnight Paris time on 5 March 2025;
+        // lunch takes one of the 200 places.
+        {"endless by the minute",
+         calendar(vevent(QStringLiteral("m"), "20200101T000300Z", "FREQ=MINUTELY;INTERVAL=7", QStringLiteral("Tock"))),
+         "2025-03-05", "2025-03-06", 200, "Tock | 2025-03-05T00:00:00+01:00", "Tock | 2025-03-05T23:06:00+01:00"},
+        {"a hundred by the minute", calendar(hundred), "2025-03-05", "2025-03-06", 200,
+         "S000 | 2025-03-05T00:00:00+01:00", "S099 | 2025-03-05T00:01:00+01:00"},
+    };
+    const QString hostile = root + QStringLiteral("/hostile");
+    writeFile(root + QStringLiteral("/home/lunch.ics"),
+              calendar(vevent(QStringLiteral("l"), "20250305T110000Z", "COUNT=1;FREQ=DAILY", QStringLiteral("Lunch"))));
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        QDir(hostile).removeRecursively();
+        writeFile(hostile + QStringLiteral("/rule.ics"), row.file);
+        const QString from = QString::fromLatin1(row.from), to = QString::fromLatin1(row.to);
+        if (row.lines == 0) {
+            try {
+                await(tool->events(from, to));
+                ADD_FAILURE() << "listed";
+            } catch (const MizzError &e) {
+                EXPECT_THAT(e.description().toStdString(),
+                            HasSubstr("“Never” in “hostile” repeats in a way too costly"));
+            }
+            continue;
+        }
+        const QStringList lines = await(tool->events(from, to)).split(QLatin1Char('\n'));
+        ASSERT_EQ(lines.size(), row.lines);
+        EXPECT_TRUE(lines.first().startsWith(QStringLiteral("- ") + QString::fromLatin1(row.first)))
+            << lines.first().toStdString();
+        EXPECT_TRUE(lines.last().startsWith(QStringLiteral("- ") + QString::fromLatin1(row.last)))
+            << lines.last().toStdString();
+    }
+    // Nothing is left behind: the next read works.
+    QDir(hostile).removeRecursively();
+    EXPECT_THAT(await(tool->events(QStringLiteral("2025-03-05"), QStringLiteral("2025-03-06"))).toStdString(),
+                HasSubstr("- Lunch |"));
+}
+
+TEST_F(VdirCalendarTest, anEventFileOnlyAppearsWhole) {
+    // The final name appears once, on a file already written in full (a rename, or a link of
+    // an unnamed temporary file), and is never written through.
+    const QString home = root + QStringLiteral("/home");
+    const int watch = inotify_init1(IN_NONBLOCK);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, QFile::encodeName(home).constData(),
+                                IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_TO),
+              0);
+    await(tool->create(QStringLiteral("Whole"), QStringLiteral("2025-03-12T19:00:00+01:00"),
+                       QStringLiteral("2025-03-12T21:00:00+01:00"), {}, QString(200000, QLatin1Char('x'))));
+    QStringList appeared, writtenIn;
+    alignas(inotify_event) char buffer[64 * 1024];
+    for (ssize_t n; (n = read(watch, buffer, sizeof buffer)) > 0;) {
+        for (char *p = buffer; p < buffer + n;) {
+            const auto *e = reinterpret_cast<const inotify_event *>(p);
+            const QString name = e->len ? QFile::decodeName(e->name) : QString();
+            if (name.endsWith(QStringLiteral(".ics")))
+                (e->mask & (IN_MOVED_TO | IN_CREATE) ? appeared : writtenIn).append(name);
+            p += sizeof(inotify_event) + e->len;
+        }
+    }
+    close(watch);
+    ASSERT_EQ(appeared.size(), 1);
+    EXPECT_EQ(writtenIn, QStringList());
+    // And no temporary file is left next to it.
+    QStringList expected{QStringLiteral("corrupt.ics"), QStringLiteral("dentist.ics"), QStringLiteral("displayname"),
+                         QStringLiteral("holiday.ics"), appeared.first()};
+    expected.sort();
+    EXPECT_EQ(filesUnder(home), expected);
+    EXPECT_THAT(await(tool->events(QStringLiteral("2025-03-12"), QStringLiteral("2025-03-13"))).toStdString(),
+                HasSubstr("- Whole |"));
 }
