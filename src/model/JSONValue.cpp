@@ -141,7 +141,9 @@ private:
 
     void appendUtf8(QString &out, const char *begin, const char *end) {
         if (begin == end) return;
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        // Each piece starts a fresh decoder, which would drop a U+FEFF at its start as a byte-order mark.
+        QStringDecoder decoder(QStringDecoder::Utf8,
+                               QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
         QString part = decoder.decode(QByteArrayView(begin, end - begin));
         if (decoder.hasError()) fail(QStringLiteral("invalid UTF-8"));
         out += part;
@@ -241,9 +243,13 @@ namespace {
 
 void writeNumber(QByteArray &out, double n) {
     if (!std::isfinite(n)) throw JSONError(QStringLiteral("A number that is not finite cannot be written as JSON."));
-    // Shortest text that reads back to the same double; whole numbers come out without a fraction.
+    // Whole numbers that a double holds exactly come out as plain integers (100000, not 1e+05);
+    // anything else as the shortest text that reads back to the same double.
+    constexpr double exactIntegers = 9007199254740992.0; // 2^53
     char buffer[32];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, n);
+    const bool whole = n == std::trunc(n) && std::fabs(n) <= exactIntegers && !(n == 0 && std::signbit(n));
+    const auto [end, ec] = whole ? std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(n))
+                                 : std::to_chars(buffer, buffer + sizeof buffer, n);
     if (ec != std::errc()) throw JSONError(QStringLiteral("A number could not be written as JSON."));
     out.append(buffer, end - buffer);
 }

@@ -1,6 +1,6 @@
 #include "model/JSONValue.h"
-#include "model/OllamaMessage.h"
 #include "model/MizzError.h"
+#include "model/OllamaMessage.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,9 +35,10 @@ TEST(JSONValue, ReadingKeepsTypesApart) {
         JSONValue::Kind kind;
     };
     const Row rows[] = {
-        {"false", JSONValue::Kind::boolean}, {"0", JSONValue::Kind::number},   {"\"false\"", JSONValue::Kind::string},
-        {"\"1\"", JSONValue::Kind::string},  {"{}", JSONValue::Kind::object},  {"[]", JSONValue::Kind::array},
-        {" null ", JSONValue::Kind::null},   {"-0.5e-3", JSONValue::Kind::number},
+        {"false", JSONValue::Kind::boolean},    {"0", JSONValue::Kind::number},
+        {"\"false\"", JSONValue::Kind::string}, {"\"1\"", JSONValue::Kind::string},
+        {"{}", JSONValue::Kind::object},        {"[]", JSONValue::Kind::array},
+        {" null ", JSONValue::Kind::null},      {"-0.5e-3", JSONValue::Kind::number},
     };
     for (const Row &row : rows) EXPECT_EQ(parse(row.json).kind(), row.kind) << row.json;
     EXPECT_FALSE(parse("false").asBool());
@@ -50,14 +51,38 @@ TEST(JSONValue, ReadsStringsWithEscapesAndUnicode) {
               QStringLiteral("a\"b\\c/d\n") + QChar(0xE9) + QString::fromUtf8("\xF0\x9F\x98\x80"));
     EXPECT_EQ(parse("\"caf\xC3\xA9 \xE2\x80\x94\"").asString(), QString::fromUtf8("caf\xC3\xA9 \xE2\x80\x94"));
     // A lone surrogate escape cannot become text; it is replaced, the rest kept.
-    EXPECT_EQ(parse(R"("x\ud800y")").asString(), QStringLiteral("x") + QChar(QChar::ReplacementCharacter) + QStringLiteral("y"));
+    EXPECT_EQ(parse(R"("x\ud800y")").asString(),
+              QStringLiteral("x") + QChar(QChar::ReplacementCharacter) + QStringLiteral("y"));
 }
 
 TEST(JSONValue, RejectsMalformedText) {
     const char *bad[] = {
-        "", "  ", "{", "[1,]", "{\"a\":1,}", "{'a':1}", "tru", "nul", "01", "1.", ".5", "-", "1e", "+1",
-        "\"unterminated", "\"tab\there\"", "\"bad \\x escape\"", "\"\\u12g4\"", "[1] [2]", "{\"a\" 1}",
-        "NaN", "Infinity", "1e400", "\"\xC3\x28\"", "\"\xFF\"", "\"\xED\xA0\x80\"",
+        "",
+        "  ",
+        "{",
+        "[1,]",
+        "{\"a\":1,}",
+        "{'a':1}",
+        "tru",
+        "nul",
+        "01",
+        "1.",
+        ".5",
+        "-",
+        "1e",
+        "+1",
+        "\"unterminated",
+        "\"tab\there\"",
+        "\"bad \\x escape\"",
+        "\"\\u12g4\"",
+        "[1] [2]",
+        "{\"a\" 1}",
+        "NaN",
+        "Infinity",
+        "1e400",
+        "\"\xC3\x28\"",
+        "\"\xFF\"",
+        "\"\xED\xA0\x80\"",
     };
     for (const char *json : bad) EXPECT_THROW(parse(json), JSONError) << json;
     // Tiny numbers round to zero instead of failing.
@@ -77,18 +102,41 @@ TEST(JSONValue, WritesNumbersExactly) {
         const char *text;
     };
     const Row rows[] = {
-        {4096, "4096"}, {0, "0"}, {-3, "-3"}, {2.5, "2.5"}, {0.1, "0.1"}, {1.0 / 3, "0.3333333333333333"},
-        {1e21, "1e+21"}, {123456789, "123456789"}, {-0.000125, "-0.000125"},
+        {4096, "4096"},
+        {0, "0"},
+        {-3, "-3"},
+        {2.5, "2.5"},
+        {0.1, "0.1"},
+        {1.0 / 3, "0.3333333333333333"},
+        {1e21, "1e+21"},
+        {123456789, "123456789"},
+        {-0.000125, "-0.000125"},
+        {100000, "100000"},
+        {-2e6, "-2000000"},
+        {9007199254740992.0, "9007199254740992"},
+        {1e17, "1e+17"},
+        {-0.0, "-0"},
     };
     for (const Row &row : rows) EXPECT_EQ(JSONValue(row.value).toJson(), QByteArray(row.text)) << row.text;
     for (double v : {0.1, 1.0 / 3, 6.02214076e23, 5e-324, std::numeric_limits<double>::max(), -1.7976931348623157e308})
         EXPECT_EQ(JSONValue::fromJson(JSONValue(v).toJson()).asNumber(), v);
 }
 
+TEST(JSONValue, KeepsEveryCharacterOfAStringByteOrderMarksIncluded) {
+    // U+FEFF as raw UTF-8, at the start, after an escape, and alone.
+    for (const char *text : {"\"\xEF\xBB\xBFx\"", "\"a\\n\xEF\xBB\xBF\"", "\"\xEF\xBB\xBF\""}) {
+        const QString read = JSONValue::fromJson(QByteArray(text)).asString();
+        EXPECT_TRUE(read.contains(QChar(0xFEFF))) << text;
+        EXPECT_EQ(JSONValue::fromJson(JSONValue(read).toJson()).asString(), read) << text;
+    }
+    EXPECT_EQ(JSONValue::fromJson("\"\xEF\xBB\xBFx\"").asString(), QString(QChar(0xFEFF)) + u'x');
+}
+
 TEST(JSONValue, NonFiniteNumbersCannotBeWritten) {
     for (double v : {std::nan(""), std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}) {
         EXPECT_THROW(JSONValue(v).toJson(), JSONError);
-        EXPECT_THROW(JSONValue(JSONValue::Object{{QStringLiteral("t"), JSONValue(JSONValue::Array{v})}}).toJson(), JSONError);
+        EXPECT_THROW(JSONValue(JSONValue::Object{{QStringLiteral("t"), JSONValue(JSONValue::Array{v})}}).toJson(),
+                     JSONError);
     }
 }
 
@@ -99,7 +147,8 @@ TEST(JSONValue, WritesCompactTextThatReadsBack) {
         {QStringLiteral("n"), JSONValue::null()},
         {QStringLiteral("a"), JSONValue::Array{1, QStringLiteral("x"), JSONValue::Object{}}},
     });
-    EXPECT_EQ(v.toJson(), QByteArray("{\"a\":[1,\"x\",{}],\"b\":false,\"n\":null,\"s\":\"q\\\"\\\\\\n\\u0001 \xC3\xA9\"}"));
+    EXPECT_EQ(v.toJson(),
+              QByteArray("{\"a\":[1,\"x\",{}],\"b\":false,\"n\":null,\"s\":\"q\\\"\\\\\\n\\u0001 \xC3\xA9\"}"));
     EXPECT_EQ(JSONValue::fromJson(v.toJson()), v);
 }
 
@@ -157,7 +206,8 @@ TEST(OllamaMessage, WritesOnlyPresentKeysAndRoundTrips) {
                         {QStringLiteral("remember"), {{QStringLiteral("fact"), QStringLiteral("likes tea")}}},
                         JSONValue(JSONValue::Object{{QStringLiteral("k"), true}}),
                         QStringLiteral("{\"fact\":\"likes tea\"}")};
-    const OllamaMessage withCalls{QStringLiteral("assistant"), QString(), QList<OllamaToolCall>{call}, std::nullopt, std::nullopt};
+    const OllamaMessage withCalls{QStringLiteral("assistant"), QString(), QList<OllamaToolCall>{call}, std::nullopt,
+                                  std::nullopt};
     EXPECT_EQ(keys(withCalls.toJSONValue()),
               (QStringList{QStringLiteral("content"), QStringLiteral("role"), QStringLiteral("tool_calls")}));
     EXPECT_EQ(keys(withCalls.toJSONValue().asObject()[QStringLiteral("tool_calls")].asArray()[0]),

@@ -1,10 +1,11 @@
+#include "model/MizzError.h"
 #include "platform/BundleInfo.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/HttpClient.h"
-#include "model/MizzError.h"
 #include "platform/ProcessRunner.h"
 #include "platform/UserDefaults.h"
+#include "platform/Wording.h"
 #include "support/Await.h"
 #include "support/LoopbackServer.h"
 
@@ -163,7 +164,8 @@ TEST(ProcessRunner, CapturesBothPipesAndExitStatus) {
     // Writes more than a pipe buffer to both streams: must not stall.
     const ProcessResult r = await(runner.run(
         QStringLiteral("/bin/sh"),
-        {QStringLiteral("-c"), QStringLiteral("head -c 200000 /dev/zero; head -c 100000 /dev/zero >&2; echo -n \"$1\" >&2; exit 3"),
+        {QStringLiteral("-c"),
+         QStringLiteral("head -c 200000 /dev/zero; head -c 100000 /dev/zero >&2; echo -n \"$1\" >&2; exit 3"),
          QStringLiteral("sh"), QStringLiteral("-- arg")}));
     EXPECT_TRUE(r.started);
     EXPECT_EQ(r.exitStatus, 3);
@@ -171,4 +173,19 @@ TEST(ProcessRunner, CapturesBothPipesAndExitStatus) {
     EXPECT_TRUE(r.standardError.endsWith("-- arg"));
     const ProcessResult missing = await(runner.run(QStringLiteral("/nonexistent/program"), {}));
     EXPECT_FALSE(missing.started);
+}
+
+TEST(Wording, PicksTheTextOfThePlatformInUse) {
+#ifdef Q_OS_MACOS
+    EXPECT_EQ(Wording::current(), Platform::macOS);
+#else
+    EXPECT_EQ(Wording::current(), Platform::linuxDesktop);
+#endif
+    for (Platform platform : {Platform::macOS, Platform::linuxDesktop}) {
+        Wording::setCurrentForTesting(platform);
+        const QString expected = platform == Platform::macOS ? QStringLiteral("Apple Notes") : QStringLiteral("Notes");
+        EXPECT_EQ(Wording::pick(u"Apple Notes", u"Notes"), expected);
+        EXPECT_EQ(Wording::pick(QStringLiteral("Apple Notes"), QStringLiteral("Notes")), expected);
+    }
+    Wording::setCurrentForTesting(std::nullopt);
 }
