@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextBrowser>
 #include <chrono>
 
 using namespace std::chrono_literals;
@@ -47,7 +48,10 @@ ChatPanelController::ChatPanelController(AssistantEngine &engine, Clock *clock, 
     connect(m_view->memoryButton(), &QPushButton::clicked, this, [this] { showMemory(); });
     connect(m_view->settingsButton(), &QPushButton::clicked, this, &ChatPanelController::settingsRequested);
     connect(&m_engine, &AssistantEngine::toolActivity, this, &ChatPanelController::showToolActivity);
-    m_presentation->append(ChatPanelLogic::greeting());
+    // The greeting is the transcript's first text, in the transcript's own font (14.5) rather than the messages' 14.
+    QTextCharFormat greetingFormat = m_presentation->format(ChatStyledText::Font::base);
+    greetingFormat.setFont(m_view->transcript()->font());
+    m_presentation->write([&] { m_presentation->appendFormatted(ChatPanelLogic::greeting(), greetingFormat); });
     setStatus(tr("Connecting to Ollama…"));
     connectToModel();
 }

@@ -20,6 +20,8 @@ struct ModelService::Impl {
     GatewayClient gateway;
     std::optional<QString> chatModel;
     std::optional<QString> embeddingModel;
+    // Whose models the two above name: after a switch of provider they may still be the other one's.
+    ModelProviderKind modelsFrom = ModelProviderKind::vercelGateway;
 };
 
 ModelService::ModelService(std::shared_ptr<AppSettings> settings, std::shared_ptr<HttpClient> http, BundleInfo *bundle)
@@ -40,12 +42,17 @@ QCoro::Task<ModelService::Discovery> ModelService::discoverModels() {
         // Set before the probe, so they stay even when it fails.
         d->chatModel = settings.gatewayModel;
         d->embeddingModel = gatewayEmbeddingModel;
+        d->modelsFrom = ModelProviderKind::vercelGateway;
         QList<OllamaMessage> probe;
         probe.append(OllamaMessage{QStringLiteral("user"), QStringLiteral("Reply with OK."), std::nullopt, std::nullopt,
                                    std::nullopt});
         co_await d->gateway.chat(settings.gatewayModel, probe, QList<JSONValue::Object>());
         co_return Discovery{settings.gatewayModel, gatewayEmbeddingModel};
     }
+    // A failed connect must not leave the gateway's models standing for the local ones.
+    d->chatModel.reset();
+    d->embeddingModel.reset();
+    d->modelsFrom = ModelProviderKind::localOllama;
     d->ollama.configure(settings.ollamaEndpoint);
     const Discovery found = co_await d->ollama.discoverModels(settings.ollamaModel);
     d->chatModel = found.first;
@@ -57,9 +64,10 @@ QCoro::Task<OllamaMessage> ModelService::chat(QList<OllamaMessage> messages, QLi
     const ModelSettings settings = d->settings->model();
     if (usesGateway(settings)) {
         d->chatModel = settings.gatewayModel;
+        d->modelsFrom = ModelProviderKind::vercelGateway;
         co_return co_await d->gateway.chat(settings.gatewayModel, std::move(messages), std::move(tools));
     }
-    if (!d->chatModel) co_await discoverModels();
+    if (!d->chatModel || d->modelsFrom != ModelProviderKind::localOllama) co_await discoverModels();
     co_return co_await d->ollama.chat(std::move(messages), std::move(tools));
 }
 

@@ -6,19 +6,23 @@
 #include "model/Settings.h"
 #include "platform/BundleInfo.h"
 #include "platform/UserDefaults.h"
+#include "platform/Wording.h"
 #include "providers/ModelService.h"
 #include "tools/FolderMusicLibrary.h"
 #include "tools/FolderNotesTool.h"
 #include "tools/VdirCalendarStore.h"
 
 #include <QCheckBox>
+#include <QCoroFuture>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -66,6 +70,13 @@ QString configuredFolder(SettingsWindowController::Integration integration) {
         return FolderMusicLibrary::configuredFolder();
     }
     return {};
+}
+
+// A folder as the window shows it: under the home folder as "~/…".
+QString shownFolder(const QString &folder) {
+    const QString home = QDir::homePath();
+    if (!home.isEmpty() && folder.startsWith(home + u'/')) return u'~' + folder.mid(home.size());
+    return QDir::toNativeSeparators(folder);
 }
 
 QString folderDialogTitle(SettingsWindowController::Integration integration) {
@@ -135,8 +146,45 @@ void SettingsWindowController::loadSettings() {
     v.calendarEnabled()->setChecked(integrations.calendarEnabled);
     v.musicEnabled()->setChecked(integrations.appleMusicEnabled);
 
+    if (QComboBox *calendars = v.defaultCalendar()) {
+        // The stored choice stands in until the calendars are listed.
+        const QString stored = UserDefaults::standard().string(SettingsKey::defaultCalendar).value_or(QString());
+        fillDefaultCalendars(stored, std::nullopt);
+        listCalendars(this, ++m_calendarListing);
+    }
+
     updatePermissionLabels();
     updateEnabledFields();
+}
+
+// ---- The calendar for new events ----
+
+void SettingsWindowController::fillDefaultCalendars(const QString &wanted,
+                                                    const std::optional<QList<CalendarInfo>> &calendars) {
+    QComboBox *box = m_view->defaultCalendar();
+    const QSignalBlocker quiet(box);
+    box->clear();
+    box->addItem(tr("Automatic"), QString());
+    int selected = 0;
+    for (const CalendarInfo &calendar : calendars.value_or(QList<CalendarInfo>())) {
+        box->addItem(calendar.title, calendar.identifier);
+        // Matched like the store matches it: by folder, else by name.
+        if (selected == 0 && !wanted.isEmpty() && (calendar.identifier == wanted || calendar.title == wanted))
+            selected = box->count() - 1;
+    }
+    if (!wanted.isEmpty() && selected == 0) {
+        // Not (yet) found: kept as it is, so saving does not drop it.
+        box->addItem(calendars ? tr("%1 (not found)").arg(wanted) : wanted, wanted);
+        selected = box->count() - 1;
+    }
+    box->setCurrentIndex(selected);
+}
+
+QCoro::Task<> SettingsWindowController::listCalendars(QPointer<SettingsWindowController> self, int listing) {
+    const QString folder = VdirCalendarStore::configuredFolder();
+    const QList<CalendarInfo> calendars = co_await QtConcurrent::run(&VdirCalendarStore::writableCalendars, folder);
+    if (!self || listing != self->m_calendarListing) co_return; // a newer listing is on its way
+    self->fillDefaultCalendars(self->m_view->defaultCalendar()->currentData().toString(), calendars);
 }
 
 void SettingsWindowController::updateEnabledFields() {
@@ -152,7 +200,10 @@ void SettingsWindowController::providerChanged() { updateEnabledFields(); }
 void SettingsWindowController::updatePermissionLabels() {
     SettingsWindowView &v = *m_view;
     const QString off = tr("Off");
-    v.notesPermission()->setText(v.notesEnabled()->isChecked() ? tr("Permission requested on first use") : off);
+    // Notes in a folder ask for nothing.
+    v.notesPermission()->setText(v.notesEnabled()->isChecked() ? Wording::pick(tr("Permission requested on first use"),
+                                                                               tr("No permission needed"))
+                                                               : off);
     v.calendarPermission()->setText(v.calendarEnabled()->isChecked() ? calendarStatusText(m_access.calendarStatus())
                                                                      : off);
     v.musicPermission()->setText(v.musicEnabled()->isChecked() ? musicStatusText(m_access.musicStatus()) : off);
@@ -164,6 +215,10 @@ void SettingsWindowController::updatePermissionLabels() {
     for (const auto &[which, label] : labels) {
         const QString folder = configuredFolder(which);
         label->setToolTip(folder.isEmpty() ? QString() : tr("Folder: %1").arg(folder));
+        if (QLabel *shown = v.folderLabel(which)) {
+            shown->setText(folder.isEmpty() ? QString() : tr("Folder: %1").arg(shownFolder(folder)));
+            shown->setToolTip(folder);
+        }
     }
 }
 
@@ -175,7 +230,7 @@ void SettingsWindowController::calendarToggleChanged() {
         {v.notesEnabled()->isChecked(), v.calendarEnabled()->isChecked(), v.musicEnabled()->isChecked()});
     updatePermissionLabels();
     if (!v.calendarEnabled()->isChecked()) {
-        v.status()->setText(tr("Apple Calendar is off"));
+        v.status()->setText(Wording::pick(tr("Apple Calendar is off"), tr("Calendar is off")));
         return;
     }
     requestCalendarAccess();
@@ -202,8 +257,9 @@ QCoro::Task<> SettingsWindowController::runCalendarRequest(QPointer<SettingsWind
             granted = co_await askCalendarAgain();
         else
             granted = co_await engine->calendar().requestFullAccess();
-        message = granted ? tr("Apple Calendar access allowed")
-                          : tr("Calendar access wasn’t granted — check System Settings");
+        message = granted ? Wording::pick(tr("Apple Calendar access allowed"), tr("Calendar access allowed"))
+                          : Wording::pick(tr("Calendar access wasn’t granted — check System Settings"),
+                                          tr("Calendar access wasn’t granted — Save & Test asks again"));
     } catch (const std::exception &e) {
         message = describe(e);
     }
@@ -239,26 +295,42 @@ void SettingsWindowController::saveAndTest() {
                                          accessories,
                                          PetAppearance::allStyles().value(std::max(v.petStyle()->currentIndex(), 0))));
 
+    if (QComboBox *calendars = v.defaultCalendar()) {
+        const QString chosen = calendars->currentData().toString();
+        if (chosen.isEmpty())
+            UserDefaults::standard().remove(SettingsKey::defaultCalendar);
+        else
+            UserDefaults::standard().setString(SettingsKey::defaultCalendar, chosen);
+    }
+
     v.saveButton()->setEnabled(false);
     v.status()->setText(tr("Testing connection…"));
     // After an earlier refusal there is no system settings page to fix it in: ask again.
+    const CalendarAuthorizationStatus calendar = m_access.calendarStatus();
+    const bool askCalendarAgain = integrations.calendarEnabled && (calendar == CalendarAuthorizationStatus::denied ||
+                                                                   calendar == CalendarAuthorizationStatus::restricted);
     const MusicAuthorizationStatus music = m_access.musicStatus();
     const bool askMusicAgain = integrations.appleMusicEnabled && (music == MusicAuthorizationStatus::denied ||
                                                                   music == MusicAuthorizationStatus::restricted);
     runConnectionTest(this, m_engine, integrations.calendarEnabled, integrations.appleMusicEnabled,
+                      askCalendarAgain ? m_access.askCalendarAgain : std::function<QCoro::Task<bool>()>(),
                       askMusicAgain ? m_access.askMusicAgain : std::function<QCoro::Task<bool>()>());
 }
 
 QCoro::Task<> SettingsWindowController::runConnectionTest(QPointer<SettingsWindowController> self,
                                                           std::shared_ptr<AssistantEngine> engine, bool calendarOn,
                                                           bool musicOn,
+                                                          std::function<QCoro::Task<bool>()> askCalendarAgain,
                                                           std::function<QCoro::Task<bool>()> askMusicAgain) {
     std::optional<QString> failure;
     QString detail;
     if (calendarOn) {
         try {
-            if (!co_await engine->calendar().requestFullAccess())
-                failure = CalendarTool::CalendarError::denied().description();
+            const bool granted =
+                askCalendarAgain ? co_await askCalendarAgain() : co_await engine->calendar().requestFullAccess();
+            if (!granted)
+                failure = Wording::pick(CalendarTool::CalendarError::denied().description(),
+                                        tr("Calendar access was not granted. Save & Test asks again."));
         } catch (const std::exception &e) {
             failure = describe(e);
         }
@@ -335,6 +407,7 @@ void SettingsWindowController::chooseFolder(Integration integration) {
         if (folder.isEmpty()) return;
         UserDefaults::standard().setString(folderKey(integration), folder);
         updatePermissionLabels();
+        if (integration == Integration::calendar && m_view->defaultCalendar()) listCalendars(this, ++m_calendarListing);
     });
     dialog->open(); // window-modal, without a nested event loop
 }

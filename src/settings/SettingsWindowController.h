@@ -2,6 +2,7 @@
 
 #include "settings/SettingsWindowView.h"
 #include "tools/AppleMusicTool.h"
+#include "tools/CalendarStore.h"
 #include "tools/CalendarTool.h"
 
 #include <QCoroTask>
@@ -58,15 +59,21 @@ private:
     void updateEnabledFields();
     void requestCalendarAccess();
     void chooseFolder(Integration integration);
+    // The calendar menu: "Automatic", the calendars (absent while listing) and `wanted` selected.
+    void fillDefaultCalendars(const QString &wanted, const std::optional<QList<CalendarInfo>> &calendars);
+    // Lists the calendars folder on a worker thread; only the latest listing fills the menu.
+    static QCoro::Task<> listCalendars(QPointer<SettingsWindowController> self, int listing);
 
     static QCoro::Task<> runCalendarRequest(QPointer<SettingsWindowController> self,
                                             std::shared_ptr<AssistantEngine> engine, bool askAgain,
                                             std::function<QCoro::Task<bool>()> askCalendarAgain);
     static QCoro::Task<> runConnectionTest(QPointer<SettingsWindowController> self,
                                            std::shared_ptr<AssistantEngine> engine, bool calendarOn, bool musicOn,
+                                           std::function<QCoro::Task<bool>()> askCalendarAgain,
                                            std::function<QCoro::Task<bool>()> askMusicAgain);
 
     std::shared_ptr<AssistantEngine> m_engine;
     Access m_access;
     std::unique_ptr<SettingsWindowView> m_view;
+    int m_calendarListing = 0;
 };

@@ -1,6 +1,7 @@
 #include "settings/SettingsWindowView.h"
 
 #include "model/Settings.h"
+#include "platform/Wording.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -154,7 +155,7 @@ protected:
 // One line that ends in "…" when it does not fit, instead of widening the window.
 class ElidedLabel : public QLabel {
 public:
-    using QLabel::QLabel;
+    explicit ElidedLabel(QWidget *parent, Qt::TextElideMode mode = Qt::ElideRight) : QLabel(parent), m_mode(mode) {}
     QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
     QSize sizeHint() const override { return {0, QLabel::sizeHint().height()}; }
 
@@ -165,8 +166,11 @@ protected:
         painter.setPen(palette().color(foregroundRole()));
         const QRect r = contentsRect();
         painter.drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                         fontMetrics().elidedText(text(), Qt::ElideRight, r.width()));
+                         fontMetrics().elidedText(text(), m_mode, r.width()));
     }
+
+private:
+    Qt::TextElideMode m_mode;
 };
 
 // `inner` with the given side margins.
@@ -317,10 +321,12 @@ QLayout *SettingsWindowView::buildIntegrations() {
         QLabel *&permission;
     };
     const Row rows[] = {
-        {Integration::notes, tr("Apple Notes"), QStringLiteral("notes"), m_notesEnabled, m_notesPermission},
-        {Integration::calendar, tr("Apple Calendar"), QStringLiteral("calendar"), m_calendarEnabled,
-         m_calendarPermission},
-        {Integration::music, tr("Apple Music"), QStringLiteral("music"), m_musicEnabled, m_musicPermission},
+        {Integration::notes, Wording::pick(tr("Apple Notes"), tr("Notes")), QStringLiteral("notes"), m_notesEnabled,
+         m_notesPermission},
+        {Integration::calendar, Wording::pick(tr("Apple Calendar"), tr("Calendar")), QStringLiteral("calendar"),
+         m_calendarEnabled, m_calendarPermission},
+        {Integration::music, Wording::pick(tr("Apple Music"), tr("Music")), QStringLiteral("music"), m_musicEnabled,
+         m_musicPermission},
     };
     int row = 0;
     for (const Row &r : rows) {
@@ -340,9 +346,31 @@ QLayout *SettingsWindowView::buildIntegrations() {
             choose->setToolTip(tr("Choose the folder %1 uses").arg(r.name));
             m_folderButtons.insert(r.which, choose);
             grid->addWidget(choose, row, 3, Qt::AlignLeft | Qt::AlignVCenter);
+            // The folder itself, on its own line under the row: a path's end tells the most.
+            auto *folder = named(new ElidedLabel(this, Qt::ElideMiddle), r.objectPrefix + QStringLiteral("FolderPath"));
+            makeSecondary(folder, 11);
+            m_folderLabels.insert(r.which, folder);
+            grid->addWidget(folder, ++row, 0, 1, 5);
         }
         ++row;
     }
     grid->setColumnStretch(integrationsUseFolders ? 4 : 3, 1);
-    return grid;
+    if (!integrationsUseFolders) return grid;
+
+    auto *box = new QVBoxLayout;
+    box->setSpacing(8);
+    box->addLayout(grid);
+    auto *calendarRow = new QHBoxLayout;
+    calendarRow->setSpacing(12);
+    auto *label = new QLabel(tr("New events go to"), this);
+    label->setFont(systemFont(13));
+    m_defaultCalendar = named(new QComboBox(this), QStringLiteral("defaultCalendar"));
+    m_defaultCalendar->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_defaultCalendar->setMinimumContentsLength(16);
+    label->setBuddy(m_defaultCalendar);
+    calendarRow->addWidget(label);
+    calendarRow->addWidget(m_defaultCalendar);
+    calendarRow->addStretch(1);
+    box->addLayout(calendarRow);
+    return box;
 }

@@ -50,6 +50,10 @@ public:
     QLabel *musicPermission() const { return m_musicPermission; }
     // Null where the integrations do not use folders.
     QPushButton *folderButton(Integration integration) const { return m_folderButtons.value(integration); }
+    QLabel *folderLabel(Integration integration) const { return m_folderLabels.value(integration); }
+    // The calendar new events go to: "Automatic" (empty data), then each calendar found, its
+    // identifier as the item's data. Null where the integrations do not use folders.
+    QComboBox *defaultCalendar() const { return m_defaultCalendar; }
     QLabel *status() const { return m_status; }
     QPushButton *saveButton() const { return m_saveButton; }
 
@@ -73,6 +77,8 @@ private:
     QLabel *m_calendarPermission = nullptr;
     QLabel *m_musicPermission = nullptr;
     QHash<Integration, QPushButton *> m_folderButtons;
+    QHash<Integration, QLabel *> m_folderLabels;
+    QComboBox *m_defaultCalendar = nullptr;
     QLabel *m_status = nullptr;
     QPushButton *m_saveButton = nullptr;
 };

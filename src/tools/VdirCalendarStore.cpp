@@ -531,6 +531,13 @@ std::optional<CalendarInfo> VdirCalendarStore::chooseDefaultCalendar(const QStri
     return CalendarInfo{name, QStringLiteral("Personal")};
 }
 
+QList<CalendarInfo> VdirCalendarStore::writableCalendars(const QString &folder) {
+    QList<CalendarInfo> found;
+    for (const QFileInfo &c : calendarFolders(folder))
+        if (writableFolder(c.absoluteFilePath())) found.append({c.fileName(), displayName(c.absoluteFilePath())});
+    return found;
+}
+
 QCoro::Task<std::optional<CalendarInfo>> VdirCalendarStore::defaultCalendarForNewEvents() {
     const QString root = folder();
     const QString preferred = UserDefaults::standard().string(SettingsKey::defaultCalendar).value_or(QString());

@@ -29,6 +29,8 @@ public:
     static QList<CalendarEvent> readEvents(const QString &folder, const QDateTime &start, const QDateTime &end,
                                            const QTimeZone &localZone);
     static std::optional<CalendarInfo> chooseDefaultCalendar(const QString &folder, const QString &preferred);
+    // The calendars new events can go to, in the order chooseDefaultCalendar tries them.
+    static QList<CalendarInfo> writableCalendars(const QString &folder);
     // Null on success, else the reason.
     static std::optional<QString> writeEvent(const QString &folder, const NewCalendarEvent &event,
                                              const CalendarInfo &calendar);

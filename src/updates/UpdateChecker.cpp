@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/HttpClient.h"
 #include "platform/UserDefaults.h"
+#include "platform/Wording.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -191,11 +192,13 @@ QCoro::Task<> showAvailable(std::shared_ptr<UpdateChecker::State> state, DodavUp
     AlertRequest alert;
     alert.title = QStringLiteral("Dodav ") + manifest.version + QStringLiteral(" is available");
     alert.information = QStringLiteral("You’re running ") + state->currentVersion() +
-                        QStringLiteral(". Download the new notarized DMG, then drag Dodav into Applications to "
-                                       "replace this version.");
+                        Wording::pick(u". Download the new notarized DMG, then drag Dodav into Applications to "
+                                      u"replace this version.",
+                                      u". Get the new version from the download page and install it in place of "
+                                      u"this one.");
     if (manifest.releaseNotes && !manifest.releaseNotes->isEmpty())
         alert.information += QStringLiteral("\n\n") + *manifest.releaseNotes;
-    alert.buttons = {QStringLiteral("Download Update"), QStringLiteral("Not Now")};
+    alert.buttons = {Wording::pick(u"Download Update", u"Open Download Page"), QStringLiteral("Not Now")};
     const int choice = co_await state->alerts().present(std::move(alert));
     if (choice == AlertPresenter::firstButton) state->openURL(manifest.downloadURL);
 }
@@ -235,7 +238,9 @@ QCoro::Task<> runCheck(std::shared_ptr<UpdateChecker::State> state, bool manual)
 
     state->defaults().setDate(SettingsKey::lastAutomaticUpdateCheck, state->clock().now());
 
-    if (!UpdateChecker::isCompatible(*manifest, state->systemVersion())) {
+    // The minimum is a macOS version: a Linux distribution's version number says nothing about it.
+    const bool minimumApplies = Wording::current() == Platform::macOS;
+    if (minimumApplies && !UpdateChecker::isCompatible(*manifest, state->systemVersion())) {
         if (manual)
             co_await showMessage(state, QStringLiteral("This update needs a newer version of macOS."), QString());
     } else if (manifest->build > state->currentBuild()) {

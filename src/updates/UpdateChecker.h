@@ -75,7 +75,8 @@ public:
     QString currentVersion() const;
     qint64 currentBuild() const;
 
-    // Compatible unless `systemVersion` orders numerically below the manifest's minimum.
+    // Compatible unless `systemVersion` orders numerically below the manifest's minimum. The minimum
+    // is a macOS version, so a check on Linux never asks this.
     static bool isCompatible(const DodavUpdateManifest &manifest, const QString &systemVersion);
     // Orders texts with runs of digits compared by value ("14.10" > "14.9"): <0, 0, >0.
     static int compareNumerically(const QString &a, const QString &b);

@@ -2,6 +2,8 @@
 #include "config/AppSettings.h"
 
 #include "assistant/AssistantEngine.h"
+#include "chat/ChatPanelLogic.h"
+#include "chat/ChatPresentation.h"
 #include "chat/CircularSendButton.h"
 #include "chat/PasteFriendlyTextField.h"
 #include "chat/SpeechPanel.h"
@@ -319,4 +321,27 @@ TEST_F(ChatFixture, AReplyThatRendersEmptyLeavesAnEmptyLine) {
     ASSERT_TRUE(spinUntil([&] { return chat->view()->input()->isEnabled(); }));
     EXPECT_TRUE(transcript().endsWith(QStringLiteral("\nYou: hello\n\nDodav: \n")));
     EXPECT_EQ(moods, (QList<PetMood>{PetMood::thinking, PetMood::talking, PetMood::purring}));
+}
+
+TEST_F(ChatFixture, TheGreetingHasTheTranscriptFontAndMessagesTheirs) {
+    openWindow();
+    type(QStringLiteral("hello"));
+    ASSERT_TRUE(spinUntil([&] {
+        clock.advance(22ms);
+        return chat->view()->input()->isEnabled();
+    }));
+    QTextBrowser *view = chat->view()->transcript();
+    const double transcriptPoints = view->font().pointSizeF();
+    const double messagePoints = ChatPresentation::font(ChatStyledText::Font::base).pointSizeF();
+    ASSERT_NE(transcriptPoints, messagePoints); // 14.5 and 14
+    QTextCursor cursor(view->document());
+    for (const int at : {1, int(ChatPanelLogic::greeting().trimmed().size())}) {
+        cursor.setPosition(at);
+        EXPECT_EQ(cursor.charFormat().font().pointSizeF(), transcriptPoints) << at;
+        EXPECT_EQ(cursor.charFormat().foreground().color(), chat->view()->presentation()->primaryTextColor());
+    }
+    for (const QString &message : {QStringLiteral("You: hello"), QStringLiteral("Dodav: 0123")}) {
+        cursor.setPosition(int(transcript().lastIndexOf(message)) + 2);
+        EXPECT_EQ(cursor.charFormat().font().pointSizeF(), messagePoints) << message.toStdString();
+    }
 }

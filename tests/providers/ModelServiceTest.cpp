@@ -172,3 +172,30 @@ TEST_F(ModelServiceTest, UnwritableBodyFailsBeforeSending) {
     EXPECT_FALSE(failureText<JSONError>(service.chat({userMessage(str("hi"))}, {tool})).isEmpty());
     EXPECT_TRUE(server.requests("/v1/chat/completions").empty());
 }
+
+TEST_F(ModelServiceTest, LocalRepliesAfterTheGatewayNameTheLocalModel) {
+    const QString deadEndpoint = str("http://127.0.0.1:%1").arg(deadPort());
+    struct Row {
+        const char *name;
+        bool connectFails; // the switch's connection test found no Ollama; without it no test ran
+    };
+    for (const Row row : {Row{"failed connection test", true}, Row{"no connection test", false}}) {
+        SCOPED_TRACE(row.name);
+        ModelService fresh(settings, http, &bundle);
+        fresh.ollama().setRequestTimeout(3s);
+        fresh.gateway().setRequestTimeout(3s);
+        useGateway(str("anthropic/claude-haiku-4.5"));
+        await(fresh.chat({userMessage(str("hi"))}, {}));
+        ASSERT_EQ(fresh.chatModel(), str("anthropic/claude-haiku-4.5"));
+        if (row.connectFails) {
+            useOllama(str("qwen3:4b"), deadEndpoint);
+            EXPECT_FALSE(failureText<OllamaError>(fresh.discoverModels()).isEmpty());
+            EXPECT_EQ(fresh.chatModel(), std::nullopt);
+            EXPECT_EQ(fresh.embeddingModel(), std::nullopt);
+        }
+        useOllama(str("qwen3:4b")); // Ollama runs by the next message
+        EXPECT_EQ(await(fresh.chat({userMessage(str("hi"))}, {})).content, str("Hello! How are you today?"));
+        EXPECT_EQ(fresh.chatModel(), str("qwen3:4b"));
+        EXPECT_EQ(bodyOf(server.requests("/api/chat").back()).asObject()[str("model")].asString(), str("qwen3:4b"));
+    }
+}

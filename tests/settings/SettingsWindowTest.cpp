@@ -6,12 +6,15 @@
 #include "platform/BundleInfo.h"
 #include "platform/HttpClient.h"
 #include "platform/UserDefaults.h"
+#include "platform/Wording.h"
 #include "providers/ModelService.h"
 #include "settings/SettingsWindowController.h"
 #include "settings/SettingsWindowView.h"
+#include "support/Await.h"
 #include "support/FakeIntegrations.h"
 #include "support/Fixtures.h"
 #include "support/LoopbackServer.h"
+#include "tools/CalendarStore.h"
 #include "tools/FolderMusicLibrary.h"
 #include "tools/VdirCalendarStore.h"
 
@@ -20,7 +23,9 @@
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -49,6 +54,8 @@ bool spinUntil(const std::function<bool()> &done) {
 class SettingsWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The texts pinned below are the macOS ones unless a test chooses Linux.
+        Wording::setCurrentForTesting(Platform::macOS);
         UserDefaults::setStandard(
             std::make_shared<QSettingsUserDefaults>(dir.filePath(QStringLiteral("defaults.ini"))));
         setBundle(false);
@@ -63,6 +70,7 @@ protected:
         UserDefaults::setStandard(nullptr);
         BundleInfo::setMain(nullptr);
         AlertPresenter::setShared(nullptr);
+        Wording::setCurrentForTesting(std::nullopt);
     }
 
     void setBundle(bool withGatewayKey) {
@@ -108,12 +116,12 @@ protected:
         access.calendarStatus = [this] { return calendarStatus; };
         access.askCalendarAgain = [this]() -> QCoro::Task<bool> {
             ++askedAgain;
-            return askAgainAnswer();
+            return askAgainAnswer(askAgainGrants);
         };
         access.musicStatus = [this] { return musicStatus; };
         access.askMusicAgain = [this]() -> QCoro::Task<bool> {
             ++askedMusicAgain;
-            return askAgainAnswer();
+            return askAgainAnswer(true);
         };
         controller = std::make_unique<SettingsWindowController>(
             engine, platformAccess ? SettingsWindowController::Access{} : access);
@@ -122,9 +130,9 @@ protected:
         return *controller->window();
     }
 
-    static QCoro::Task<bool> askAgainAnswer() {
+    static QCoro::Task<bool> askAgainAnswer(bool grant) {
         co_await nextTurn();
-        co_return true;
+        co_return grant;
     }
 
     bool waitForSave() {
@@ -139,6 +147,7 @@ protected:
     std::unique_ptr<SettingsWindowController> controller;
     CalendarAuthorizationStatus calendarStatus = CalendarAuthorizationStatus::notDetermined;
     int askedAgain = 0;
+    bool askAgainGrants = true;
     MusicAuthorizationStatus musicStatus = MusicAuthorizationStatus::notDetermined;
     int askedMusicAgain = 0;
     QList<PetAppearance> appearanceChanges;
@@ -468,6 +477,165 @@ TEST_F(SettingsWindowTest, ChoosingAFolderStoresItWithoutBlocking) {
     EXPECT_EQ(UserDefaults::standard().string(QStringLiteral("musicFolder")), folder);
     EXPECT_EQ(s.musicPermission()->toolTip(), QStringLiteral("Folder: ") + folder);
     dialog->reject();
+}
+
+TEST_F(SettingsWindowTest, IntegrationRowsSpeakThePlatformsWords) {
+    struct Row {
+        Platform platform;
+        QStringList names;
+        QString notesPermission;
+    };
+    const std::vector<Row> rows = {
+        {Platform::macOS,
+         {QStringLiteral("Apple Notes"), QStringLiteral("Apple Calendar"), QStringLiteral("Apple Music")},
+         QStringLiteral("Permission requested on first use")},
+        {Platform::linuxDesktop,
+         {QStringLiteral("Notes"), QStringLiteral("Calendar"), QStringLiteral("Music")},
+         QStringLiteral("No permission needed")},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(int(row.platform));
+        Wording::setCurrentForTesting(row.platform);
+        controller.reset();
+        auto &s = make();
+        QStringList shown;
+        for (const QLabel *label : s.findChildren<QLabel *>()) shown.append(label->text());
+        const QCheckBox *toggles[] = {s.notesEnabled(), s.calendarEnabled(), s.musicEnabled()};
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_TRUE(shown.contains(row.names[i])) << row.names[i].toStdString();
+            EXPECT_EQ(toggles[i]->accessibleName(), row.names[i]);
+        }
+        EXPECT_EQ(s.notesPermission()->text(), row.notesPermission);
+    }
+}
+
+TEST_F(SettingsWindowTest, EachIntegrationShowsItsFolder) {
+    if (!SettingsWindowView::integrationsUseFolders) GTEST_SKIP() << "this platform uses the Apple apps, not folders";
+    Wording::setCurrentForTesting(Platform::linuxDesktop);
+    const QString calendars = dir.filePath(QStringLiteral("calendars"));
+    UserDefaults::standard().setString(SettingsKey::calendarsFolder, calendars);
+    UserDefaults::standard().setString(SettingsKey::musicFolder, QStringLiteral("Tunes")); // from $HOME
+    auto &s = make();
+    using I = SettingsWindowView::Integration;
+    EXPECT_EQ(s.folderLabel(I::notes)->text(), QStringLiteral("Folder: ~/Notes"));
+    EXPECT_EQ(s.folderLabel(I::calendar)->text(), QStringLiteral("Folder: ") + calendars);
+    EXPECT_EQ(s.folderLabel(I::music)->text(), QStringLiteral("Folder: ~/Tunes"));
+    EXPECT_EQ(s.folderLabel(I::music)->toolTip(), QDir::homePath() + QStringLiteral("/Tunes"));
+
+    controller->show();
+    s.folderButton(I::notes)->click();
+    auto *dialog = s.findChild<QFileDialog *>();
+    ASSERT_NE(dialog, nullptr);
+    Q_EMIT dialog->fileSelected(dir.filePath(QStringLiteral("Jottings")));
+    EXPECT_EQ(s.folderLabel(I::notes)->text(), QStringLiteral("Folder: ") + dir.filePath(QStringLiteral("Jottings")));
+    dialog->reject();
+}
+
+TEST_F(SettingsWindowTest, LinuxStatusTextsNameNoAppleAppOrSystemSettings) {
+    Wording::setCurrentForTesting(Platform::linuxDesktop);
+    struct Row {
+        const char *name;
+        std::variant<bool, QString> answer;
+        QString status;
+    };
+    const std::vector<Row> rows = {
+        {"granted", true, QStringLiteral("Calendar access allowed")},
+        {"refused", false, QStringLiteral("Calendar access wasn’t granted — Save & Test asks again")},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        store(IntegrationSettings{true, false, false});
+        calendar->accessAnswer = row.answer;
+        controller.reset();
+        auto &s = make();
+        s.calendarEnabled()->click();
+        ASSERT_TRUE(spinUntil([&] { return s.calendarEnabled()->isEnabled(); }));
+        EXPECT_EQ(s.status()->text(), row.status);
+        s.calendarEnabled()->click();
+        EXPECT_EQ(s.status()->text(), QStringLiteral("Calendar is off"));
+    }
+}
+
+TEST_F(SettingsWindowTest, SaveAndTestAsksForCalendarAgainAfterARefusal) {
+    Wording::setCurrentForTesting(Platform::linuxDesktop);
+    useLoopbackOllama();
+    store(IntegrationSettings{true, true, false});
+    calendarStatus = CalendarAuthorizationStatus::denied;
+    auto &s = make();
+    s.saveButton()->click();
+    ASSERT_TRUE(waitForSave());
+    EXPECT_EQ(askedAgain, 1);
+    EXPECT_EQ(calendar->accessRequests, 0);
+    EXPECT_EQ(s.status()->text(), QStringLiteral("Connected · llama3.2:latest · v1.4"));
+
+    // Refused once more: no test runs, and the text points to the next Save & Test, not System Settings.
+    askAgainGrants = false;
+    s.saveButton()->click();
+    ASSERT_TRUE(waitForSave());
+    EXPECT_EQ(askedAgain, 2);
+    EXPECT_EQ(s.status()->text(), QStringLiteral("Calendar access was not granted. Save & Test asks again."));
+    EXPECT_EQ(server.requests("/api/tags").size(), 1u);
+    EXPECT_EQ(savedDetails.size(), 1);
+}
+
+// Writes a vdir calendar folder with its display name.
+void makeCalendar(const QString &root, const QString &folder, const QString &name) {
+    ASSERT_TRUE(QDir().mkpath(root + u'/' + folder));
+    QFile file(root + u'/' + folder + QStringLiteral("/displayname"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(name.toUtf8() + '\n');
+}
+
+TEST_F(SettingsWindowTest, ChosenCalendarReceivesTheNextNewEvent) {
+    if (!SettingsWindowView::integrationsUseFolders) GTEST_SKIP() << "this platform uses the Apple apps, not folders";
+    const QString root = dir.filePath(QStringLiteral("calendars"));
+    makeCalendar(root, QStringLiteral("home"), QStringLiteral("Home"));
+    makeCalendar(root, QStringLiteral("work"), QStringLiteral("Work"));
+    UserDefaults::standard().setString(SettingsKey::calendarsFolder, root);
+    UserDefaults::standard().setString(SettingsKey::calendarAuthorization,
+                                       calendarAuthorizationRawValue(CalendarAuthorizationStatus::fullAccess));
+    auto &s = make();
+    QComboBox *menu = s.defaultCalendar();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(spinUntil([&] { return menu->count() == 3; })); // listed off the main thread
+    EXPECT_EQ(menu->itemText(0), QStringLiteral("Automatic"));
+    EXPECT_EQ(menu->itemText(1), QStringLiteral("Home"));
+    EXPECT_EQ(menu->itemText(2), QStringLiteral("Work"));
+    EXPECT_EQ(menu->currentIndex(), 0);
+
+    menu->setCurrentIndex(2);
+    s.saveButton()->click();
+    EXPECT_EQ(UserDefaults::standard().string(SettingsKey::defaultCalendar), QStringLiteral("work"));
+    ASSERT_TRUE(waitForSave());
+
+    StoreCalendarTool tool(std::make_shared<VdirCalendarStore>());
+    await(tool.create(QStringLiteral("Vet"), QStringLiteral("2026-12-14T10:00:00Z"),
+                      QStringLiteral("2026-12-14T11:00:00Z"), std::nullopt, std::nullopt));
+    EXPECT_EQ(QDir(root + QStringLiteral("/work")).entryList({QStringLiteral("*.ics")}).size(), 1);
+    EXPECT_TRUE(QDir(root + QStringLiteral("/home")).entryList({QStringLiteral("*.ics")}).isEmpty());
+
+    // Shown again, the stored choice is selected; back to "Automatic" forgets it.
+    controller->show();
+    ASSERT_TRUE(spinUntil([&] { return menu->count() == 3 && menu->currentIndex() == 2; }));
+    menu->setCurrentIndex(0);
+    s.saveButton()->click();
+    EXPECT_FALSE(UserDefaults::standard().string(SettingsKey::defaultCalendar).has_value());
+    ASSERT_TRUE(waitForSave());
+}
+
+TEST_F(SettingsWindowTest, AStoredCalendarThatIsNotFoundIsKept) {
+    if (!SettingsWindowView::integrationsUseFolders) GTEST_SKIP() << "this platform uses the Apple apps, not folders";
+    const QString root = dir.filePath(QStringLiteral("calendars"));
+    makeCalendar(root, QStringLiteral("home"), QStringLiteral("Home"));
+    UserDefaults::standard().setString(SettingsKey::calendarsFolder, root);
+    UserDefaults::standard().setString(SettingsKey::defaultCalendar, QStringLiteral("Gone"));
+    auto &s = make();
+    QComboBox *menu = s.defaultCalendar();
+    ASSERT_TRUE(spinUntil([&] { return menu->findText(QStringLiteral("Home")) >= 0; }));
+    EXPECT_EQ(menu->currentText(), QStringLiteral("Gone (not found)"));
+    s.saveButton()->click();
+    EXPECT_EQ(UserDefaults::standard().string(SettingsKey::defaultCalendar), QStringLiteral("Gone"));
+    ASSERT_TRUE(waitForSave());
 }
 
 } // namespace

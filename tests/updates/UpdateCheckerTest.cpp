@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/HttpClient.h"
 #include "platform/UserDefaults.h"
+#include "platform/Wording.h"
 #include "support/Await.h"
 #include "updates/UpdateChecker.h"
 
@@ -160,10 +161,13 @@ protected:
     }
 
     void SetUp() override {
+        Wording::setCurrentForTesting(Platform::macOS); // the texts below are the macOS ones
         server = std::make_unique<FeedServer>(*trusted);
         defaults = std::make_shared<QSettingsUserDefaults>(dir.filePath(QStringLiteral("defaults.ini")));
         setBundle(QStringLiteral("41"), server->url());
     }
+
+    void TearDown() override { Wording::setCurrentForTesting(std::nullopt); }
 
     void setBundle(const QString &build, const QString &feed) {
         QHash<QString, QString> values{{QStringLiteral("CFBundleShortVersionString"), QStringLiteral("1.4")},
@@ -183,7 +187,7 @@ protected:
             opened.append(url);
             return true;
         };
-        deps.systemVersion = [] { return QStringLiteral("14.5.0"); };
+        deps.systemVersion = [this] { return systemVersion; };
         return std::make_unique<UpdateChecker>(std::move(deps));
     }
 
@@ -201,6 +205,7 @@ protected:
     ScriptedAlertPresenter alerts;
     ManualClock clock{QDateTime(QDate(2026, 12, 1), QTime(9, 0), QTimeZone::utc())};
     QList<QUrl> opened;
+    QString systemVersion = QStringLiteral("14.5.0");
 };
 
 struct DecisionRow {
@@ -351,6 +356,60 @@ TEST_F(UpdateCheckerTest, DecisionsFollowBuildCompatibilityAndOutcome) {
             EXPECT_EQ(*stored, clock.now());
         }
         EXPECT_TRUE(opened.isEmpty());
+    }
+}
+
+TEST_F(UpdateCheckerTest, LinuxIgnoresTheMacOSMinimumAndSpeaksOfTheDownloadPage) {
+    const QString linuxText = QStringLiteral(
+        "You’re running 1.4. Get the new version from the download page and install it in place of this one.");
+    struct Row {
+        const char *name;
+        Platform platform;
+        QString system;
+        QStringList titles;
+        QString information;
+        QStringList buttons;
+    };
+    const std::vector<Row> rows = {
+        {"Debian 12",
+         Platform::linuxDesktop,
+         QStringLiteral("12.0.0"),
+         {QStringLiteral("Dodav 1.5 is available")},
+         linuxText,
+         {QStringLiteral("Open Download Page"), QStringLiteral("Not Now")}},
+        {"Ubuntu 24.04",
+         Platform::linuxDesktop,
+         QStringLiteral("24.4.0"),
+         {QStringLiteral("Dodav 1.5 is available")},
+         linuxText,
+         {QStringLiteral("Open Download Page"), QStringLiteral("Not Now")}},
+        {"macOS 12",
+         Platform::macOS,
+         QStringLiteral("12.0.0"),
+         {QStringLiteral("This update needs a newer version of macOS.")},
+         QString(),
+         {QStringLiteral("OK")}},
+        {"macOS 14.5",
+         Platform::macOS,
+         QStringLiteral("14.5.0"),
+         {QStringLiteral("Dodav 1.5 is available")},
+         availableText,
+         {QStringLiteral("Download Update"), QStringLiteral("Not Now")}},
+    };
+    server->reply(200, manifestJSON(42, QStringLiteral(R"(,"minimumSystemVersion":"14.0")")));
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        Wording::setCurrentForTesting(row.platform);
+        systemVersion = row.system;
+        alerts = ScriptedAlertPresenter();
+        alerts.answer(AlertPresenter::firstButton);
+        opened.clear();
+        await(makeChecker()->check(true));
+        ASSERT_EQ(alertTitles(), row.titles);
+        EXPECT_EQ(alerts.requests().first().information, row.information);
+        EXPECT_EQ(alerts.requests().first().buttons, row.buttons);
+        // The first button of an offer opens the manifest's address on either system.
+        EXPECT_EQ(opened.size(), row.buttons.size() == 2 ? 1 : 0);
     }
 }
 
