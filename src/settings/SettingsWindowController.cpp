@@ -146,7 +146,7 @@ void SettingsWindowController::loadSettings() {
     v.calendarEnabled()->setChecked(integrations.calendarEnabled);
     v.musicEnabled()->setChecked(integrations.appleMusicEnabled);
 
-    if (QComboBox *calendars = v.defaultCalendar()) {
+    if (v.defaultCalendar()) {
         // The stored choice stands in until the calendars are listed.
         const QString stored = UserDefaults::standard().string(SettingsKey::defaultCalendar).value_or(QString());
         fillDefaultCalendars(stored, std::nullopt);
