@@ -12,6 +12,7 @@
 #include "support/FakeIntegrations.h"
 #include "support/Fixtures.h"
 #include "support/LoopbackServer.h"
+#include "support/PlatformWords.h"
 #include "tools/FolderMusicLibrary.h"
 #include "tools/VdirCalendarStore.h"
 
@@ -358,6 +359,7 @@ TEST_F(SettingsWindowTest, SwitchingCalendarOnAsksForAccess) {
 }
 
 TEST_F(SettingsWindowTest, DeniedCalendarAccessSkipsTheConnectionTest) {
+    const WordingFor onMac(Platform::macOS); // the tool's macOS refusal
     useLoopbackOllama();
     store(IntegrationSettings{true, true, true});
     calendar->accessAnswer = false;
