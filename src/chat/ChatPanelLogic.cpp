@@ -1,5 +1,7 @@
 #include "chat/ChatPanelLogic.h"
 
+#include "platform/Wording.h"
+
 #include <QCoreApplication>
 #include <QTextBoundaryFinder>
 #include <algorithm>
@@ -17,12 +19,19 @@ QStringList thinkingPhrases() {
 }
 
 QString greeting() {
-    return QCoreApplication::translate(
-        "ChatPanelLogic",
-        "Dodav: Hi! I’m Deziv era Vad—useful, adorable, and definitely not a dog. I can help you think things "
-        "through, remember things, create and update Apple Notes, check your calendar, play music, and change my "
-        "look. We could start by making sure my color sparks joy.\n\nTiny pawnote — I choose not to browse the web. "
-        "I simply don’t have time for live or current events; I’m very busy being a cat.\n");
+    return Wording::pick(
+        QCoreApplication::translate(
+            "ChatPanelLogic",
+            "Dodav: Hi! I’m Deziv era Vad—useful, adorable, and definitely not a dog. I can help you think things "
+            "through, remember things, create and update Apple Notes, check your calendar, play music, and change my "
+            "look. We could start by making sure my color sparks joy.\n\nTiny pawnote — I choose not to browse the "
+            "web. I simply don’t have time for live or current events; I’m very busy being a cat.\n"),
+        QCoreApplication::translate(
+            "ChatPanelLogic",
+            "Dodav: Hi! I’m Deziv era Vad—useful, adorable, and definitely not a dog. I can help you think things "
+            "through, remember things, create and update notes, check your calendar, play music, and change my "
+            "look. We could start by making sure my color sparks joy.\n\nTiny pawnote — I choose not to browse the "
+            "web. I simply don’t have time for live or current events; I’m very busy being a cat.\n"));
 }
 
 QPoint placement(const QRect &pet, const QSize &window, const QList<ScreenArea> &screens) {

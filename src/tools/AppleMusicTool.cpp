@@ -1,20 +1,24 @@
 #include "tools/AppleMusicTool.h"
 
+#include "platform/Wording.h"
 #include "tools/MusicService.h"
 
 #include <QList>
 #include <utility>
 
 AppleMusicTool::MusicError AppleMusicTool::MusicError::noMatch(const QString &query) {
-    return MusicError(QStringLiteral("Apple Music could not find a match for “") + query + QStringLiteral("”."));
+    return MusicError(
+        Wording::pick(u"Apple Music could not find a match for “", u"The music player could not find a match for “") +
+        query + QStringLiteral("”."));
 }
 
 AppleMusicTool::MusicError AppleMusicTool::MusicError::denied() {
-    return MusicError(QStringLiteral("Apple Music access was not granted."));
+    return MusicError(Wording::pick(u"Apple Music access was not granted.", u"Music access was not granted."));
 }
 
 AppleMusicTool::MusicError AppleMusicTool::MusicError::unavailable() {
-    return MusicError(QStringLiteral("Apple Music playback is unavailable for this account."));
+    return MusicError(
+        Wording::pick(u"Apple Music playback is unavailable for this account.", u"The music player cannot do that."));
 }
 
 namespace {
@@ -59,11 +63,11 @@ QCoro::Task<QString> PlayerMusicTool::perform(QString action, std::optional<QStr
 
     if (action == QLatin1String("pause")) {
         m_player->pause();
-        co_return QStringLiteral("Paused Apple Music.");
+        co_return Wording::pick(u"Paused Apple Music.", u"Paused the music player.");
     }
     if (action == QLatin1String("resume")) {
         co_await m_player->play();
-        co_return QStringLiteral("Resumed Apple Music.");
+        co_return Wording::pick(u"Resumed Apple Music.", u"Resumed the music player.");
     }
     if (action == QLatin1String("next")) {
         co_await m_player->skipToNextEntry();
@@ -77,7 +81,7 @@ QCoro::Task<QString> PlayerMusicTool::perform(QString action, std::optional<QStr
 
     if (!query || query->trimmed().isEmpty()) {
         co_await m_player->play();
-        co_return QStringLiteral("Started Apple Music.");
+        co_return Wording::pick(u"Started Apple Music.", u"Started the music player.");
     }
     const MusicSearchResult found = co_await m_library->search(*query, searchLimit);
     if (asksForStation(*query) && !found.stations.isEmpty()) {
@@ -87,12 +91,13 @@ QCoro::Task<QString> PlayerMusicTool::perform(QString action, std::optional<QStr
         m_player->setQueue(song);
         co_await m_player->play();
         co_return QStringLiteral("Playing ") + song.title + QStringLiteral(" by ") + song.artistName +
-            QStringLiteral(" on Apple Music.");
+            Wording::pick(u" on Apple Music.", u" in the music player.");
     } else if (!found.stations.isEmpty()) {
         m_player->setQueue(found.stations.first());
     } else {
         throw MusicError::noMatch(*query);
     }
     co_await m_player->play();
-    co_return QStringLiteral("Playing ") + found.stations.first().name + QStringLiteral(" on Apple Music.");
+    co_return QStringLiteral("Playing ") + found.stations.first().name +
+        Wording::pick(u" on Apple Music.", u" in the music player.");
 }

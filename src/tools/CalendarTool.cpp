@@ -1,6 +1,7 @@
 #include "tools/CalendarTool.h"
 
 #include "platform/Clock.h"
+#include "platform/Wording.h"
 #include "tools/CalendarStore.h"
 
 #include <QRegularExpression>
@@ -13,8 +14,9 @@ CalendarTool::CalendarError CalendarTool::CalendarError::invalidDate(const QStri
 }
 
 CalendarTool::CalendarError CalendarTool::CalendarError::denied() {
-    return CalendarError(QStringLiteral(
-        "Calendar access was not granted. Enable it in System Settings > Privacy & Security > Calendars."));
+    return CalendarError(Wording::pick(
+        u"Calendar access was not granted. Enable it in System Settings > Privacy & Security > Calendars.",
+        u"Calendar access was not granted. To be asked again, switch Calendar off and on in Settings."));
 }
 
 CalendarTool::CalendarError CalendarTool::CalendarError::invalidRange() {

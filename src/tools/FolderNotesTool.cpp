@@ -4,6 +4,7 @@
 
 #include "platform/Files.h"
 #include "platform/UserDefaults.h"
+#include "platform/Wording.h"
 #include "tools/ScriptNotesTool.h"
 
 #include <QCoroFuture>
@@ -30,11 +31,12 @@ bool unsafeByte(char c, bool first) {
 }
 
 QString missingText(const QString &title) {
-    return QStringLiteral("No Apple Note exists with the exact title: ") + title;
+    return Wording::pick(u"No Apple Note exists with the exact title: ", u"No note exists with the exact title: ") +
+           title;
 }
 
 QString duplicateText(const QString &title) {
-    return QStringLiteral("More than one Apple Note has the title “") + title +
+    return Wording::pick(u"More than one Apple Note has the title “", u"More than one note has the title “") + title +
            QStringLiteral("”. Rename one so Dodav can update the right note.");
 }
 

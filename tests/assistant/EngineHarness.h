@@ -15,6 +15,7 @@
 #include "support/Await.h"
 #include "support/FakeIntegrations.h"
 #include "support/LoopbackServer.h"
+#include "support/PlatformWords.h"
 #include "tools/AppleMusicTool.h"
 #include "tools/AppleNotesTool.h"
 #include "tools/CalendarTool.h"

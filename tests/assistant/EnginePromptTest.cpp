@@ -12,22 +12,49 @@ MemoryRecord record(MemoryRecord::Kind kind, const QString &text) {
     return r;
 }
 
-class PromptTest : public EngineHarness {};
+class PromptTest : public EngineHarness {
+protected:
+    WordingFor wording{Platform::macOS}; // system-prompt.txt is the macOS prompt
+
+    QString fixturePrompt() {
+        AssistantEngine &engine = makeEngine(Provider::local);
+        engine.settings().setAppearance(PetAppearance(PetAppearance::Color::mint,
+                                                      {PetAppearance::Accessory::bow, PetAppearance::Accessory::star},
+                                                      PetAppearance::Style::tamagotchi));
+        const QList<MemoryRecord> memories{
+            record(MemoryRecord::Kind::semantic, QStringLiteral("Likes green tea")),
+            record(MemoryRecord::Kind::summary, QStringLiteral("Talked about\nthe trip to Lyon"))};
+        return engine.systemPrompt(memories, IntegrationSettings{true, false, true});
+    }
+};
 
 TEST_F(PromptTest, WholePromptMatchesTheHandWrittenText) {
-    AssistantEngine &engine = makeEngine(Provider::local);
-    engine.settings().setAppearance(PetAppearance(PetAppearance::Color::mint,
-                                                  {PetAppearance::Accessory::bow, PetAppearance::Accessory::star},
-                                                  PetAppearance::Style::tamagotchi));
-    const IntegrationSettings switches{true, false, true};
-    const QList<MemoryRecord> memories{
-        record(MemoryRecord::Kind::semantic, QStringLiteral("Likes green tea")),
-        record(MemoryRecord::Kind::summary, QStringLiteral("Talked about\nthe trip to Lyon"))};
-
     const QByteArray expected = fixture(QStringLiteral("assistant/system-prompt.txt"));
-    const QByteArray actual = engine.systemPrompt(memories, switches).toUtf8();
+    const QByteArray actual = fixturePrompt().toUtf8();
     EXPECT_EQ(actual.size(), expected.size());
     EXPECT_EQ(actual, expected);
+}
+
+// On Linux only the platform words change: line for line, every other line is the macOS one.
+TEST_F(PromptTest, LinuxPromptChangesOnlyThePlatformWords) {
+    const WordingFor onLinux(Platform::linuxDesktop);
+    const QString actual = fixturePrompt();
+    EXPECT_EQ(actual.toUtf8(), fixture(QStringLiteral("assistant/system-prompt-linux.txt")));
+
+    const QStringList linuxLines = actual.split(QLatin1Char('\n'));
+    const QStringList macLines =
+        QString::fromUtf8(fixture(QStringLiteral("assistant/system-prompt.txt"))).split(QLatin1Char('\n'));
+    ASSERT_EQ(linuxLines.size(), macLines.size());
+    int changed = 0;
+    for (qsizetype i = 0; i < macLines.size(); ++i) {
+        SCOPED_TRACE(macLines[i].toStdString());
+        EXPECT_EQ(macOnlyWord(linuxLines[i]), std::nullopt);
+        if (macOnlyWord(macLines[i]))
+            ++changed;
+        else
+            EXPECT_EQ(linuxLines[i], macLines[i]);
+    }
+    EXPECT_EQ(changed, 14);
 }
 
 TEST_F(PromptTest, AppearanceIntegrationsAndEmptyMemory) {
@@ -50,6 +77,7 @@ TEST(LocalTimeContext, OffsetsAndTheZeroOffsetZ) {
         const char *timestamp;
         const char *offset;
     };
+    const WordingFor onMac(Platform::macOS);
     const QDateTime now(QDate(2026, 1, 14), QTime(9, 5), QTimeZone::utc());
     const Row rows[] = {
         {"UTC", "2026-01-14T09:05:00Z (Wednesday)", "+00:00"},
@@ -76,6 +104,7 @@ TEST(LocalTimeContext, OffsetsAndTheZeroOffsetZ) {
 }
 
 TEST(ArchitectureExplanation, TriggersInAnyLetterCase) {
+    const WordingFor onMac(Platform::macOS);
     const struct {
         const char *input;
         bool explained;

@@ -25,18 +25,26 @@ OllamaToolCall call(const QString &name, JSONValue::Object arguments = {}) {
 
 class ToolsTest : public EngineHarness {
 protected:
+    WordingFor wording{Platform::macOS}; // the refusals below are the macOS texts
     QString run(const OllamaToolCall &c, const QString &input = QStringLiteral("please do it")) {
         return await(engine->execute(c, input));
     }
 };
 
 TEST(ToolCatalog, SchemasMatchTheHandWrittenCatalog) {
-    const QJsonArray expected = QJsonDocument::fromJson(fixture(QStringLiteral("assistant/tools.json"))).array();
-    const QList<JSONValue::Object> &tools = AssistantEngine::allTools();
-    ASSERT_EQ(tools.size(), expected.size());
-    for (qsizetype i = 0; i < tools.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(asJson(tools[i]), expected.at(i));
+    for (const auto &[platform, file] : {std::pair(Platform::macOS, "assistant/tools.json"),
+                                         std::pair(Platform::linuxDesktop, "assistant/tools-linux.json")}) {
+        SCOPED_TRACE(file);
+        const WordingFor wording(platform);
+        const QJsonArray expected = QJsonDocument::fromJson(fixture(QString::fromUtf8(file))).array();
+        const QList<JSONValue::Object> &tools = AssistantEngine::allTools();
+        ASSERT_EQ(tools.size(), expected.size());
+        for (qsizetype i = 0; i < tools.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(asJson(tools[i]), expected.at(i));
+        }
+        // The schemas offered in a turn speak the same words.
+        EXPECT_EQ(AssistantEngine::availableTools(IntegrationSettings{true, true, true}), tools);
     }
 }
 
@@ -59,6 +67,7 @@ TEST(ToolCatalog, OfferedToolsFollowTheSwitches) {
 }
 
 TEST(ToolCatalog, ActivityPhrases) {
+    const WordingFor onMac(Platform::macOS);
     const std::pair<const char *, const char16_t *> rows[] = {
         {"create_apple_note", u"Dodav is writing to Apple Notes"},
         {"update_apple_note", u"Dodav is updating an Apple Note"},

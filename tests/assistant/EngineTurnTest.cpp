@@ -23,7 +23,10 @@ std::vector<LoopbackServer::Request> chatRequests(const LoopbackServer &server, 
     return out;
 }
 
-class TurnTest : public EngineHarness {};
+class TurnTest : public EngineHarness {
+protected:
+    WordingFor wording{Platform::macOS}; // the activity phrases below are the macOS ones
+};
 
 TEST_F(TurnTest, LocalModelAskingForToolsForeverGetsThreePassesAndFourRequests) {
     const QJsonArray calls{

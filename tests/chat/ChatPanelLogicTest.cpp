@@ -1,9 +1,12 @@
 #include "chat/ChatPanelLogic.h"
+#include "support/PlatformWords.h"
 
 #include <gtest/gtest.h>
 #include <ostream>
 
-static std::ostream &operator<<(std::ostream &out, const QPoint &p) { return out << "(" << p.x() << ", " << p.y() << ")"; }
+static std::ostream &operator<<(std::ostream &out, const QPoint &p) {
+    return out << "(" << p.x() << ", " << p.y() << ")";
+}
 
 using namespace ChatPanelLogic;
 
@@ -12,8 +15,8 @@ TEST(ChatPanelLogic, TypesThreeGraphemesAtATime) {
         QString text;
         QStringList chunks;
     };
-    const QString family = QStringLiteral("👨‍👩‍👧");         // one cluster of several code points
-    const QString accented = QStringLiteral("e\u0301");      // e + combining acute
+    const QString family = QStringLiteral("👨‍👩‍👧"); // one cluster of several code points
+    const QString accented = QStringLiteral("e\u0301");          // e + combining acute
     const QString flag = QStringLiteral("🇫🇷");
     const QList<Row> rows = {
         {QStringLiteral("0123456789"),
@@ -25,6 +28,22 @@ TEST(ChatPanelLogic, TypesThreeGraphemesAtATime) {
         {QStringLiteral("a\r\nb"), {QStringLiteral("a\r\nb")}}, // CR LF is one character
     };
     for (const Row &row : rows) EXPECT_EQ(graphemeChunks(row.text), row.chunks) << row.text.toStdString();
+}
+
+TEST(ChatPanelLogic, GreetingNamesTheNotesOfItsPlatform) {
+    const QString macOS =
+        QStringLiteral("Dodav: Hi! I’m Deziv era Vad—useful, adorable, and definitely not a dog. I can help you think "
+                       "things through, remember things, create and update Apple Notes, check your calendar, play "
+                       "music, and change my look. We could start by making sure my color sparks joy.\n\nTiny "
+                       "pawnote — I choose not to browse the web. I simply don’t have time for live or current "
+                       "events; I’m very busy being a cat.\n");
+    {
+        const WordingFor wording(Platform::macOS);
+        EXPECT_EQ(greeting(), macOS);
+    }
+    const WordingFor wording(Platform::linuxDesktop);
+    EXPECT_EQ(greeting(), QString(macOS).replace(QStringLiteral("Apple Notes"), QStringLiteral("notes")));
+    EXPECT_EQ(macOnlyWord(greeting()), std::nullopt);
 }
 
 TEST(ChatPanelLogic, ThinkingTextByFrame) {
@@ -66,10 +85,13 @@ TEST(ChatPanelLogic, PlacesTheWindowAboveThePetWithinTheScreen) {
         {"left edge", QRect(0, 900, 124, 124), oneScreen, QPoint(0, 470)},
         {"right edge", QRect(1850, 900, 124, 124), oneScreen, QPoint(1920 - 430, 470)},
         // Neither above nor below fits: kept inside the bottom of the available area.
-        {"bottom edge", QRect(400, 300, 124, 124), {{QRect(0, 0, 1000, 600), QRect(0, 0, 1000, 600)}},
+        {"bottom edge",
+         QRect(400, 300, 124, 124),
+         {{QRect(0, 0, 1000, 600), QRect(0, 0, 1000, 600)}},
          QPoint(247, 600 - 420)},
         {"top of the available area", QRect(900, 300, 124, 124), oneScreen, QPoint(747, 300 + 124 + 10)},
-        {"second screen", QRect(2500, 900, 124, 124),
+        {"second screen",
+         QRect(2500, 900, 124, 124),
          {oneScreen.first(), {QRect(1920, 0, 1280, 1024), QRect(1920, 0, 1280, 1000)}},
          QPoint(2562 - 215, 470)},
         {"off every screen uses the primary", QRect(5000, 900, 124, 124), oneScreen, QPoint(1920 - 430, 470)},

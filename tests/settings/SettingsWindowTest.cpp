@@ -14,6 +14,7 @@
 #include "support/FakeIntegrations.h"
 #include "support/Fixtures.h"
 #include "support/LoopbackServer.h"
+#include "support/PlatformWords.h"
 #include "tools/CalendarStore.h"
 #include "tools/FolderMusicLibrary.h"
 #include "tools/VdirCalendarStore.h"
@@ -367,6 +368,7 @@ TEST_F(SettingsWindowTest, SwitchingCalendarOnAsksForAccess) {
 }
 
 TEST_F(SettingsWindowTest, DeniedCalendarAccessSkipsTheConnectionTest) {
+    const WordingFor onMac(Platform::macOS); // the tool's macOS refusal
     useLoopbackOllama();
     store(IntegrationSettings{true, true, true});
     calendar->accessAnswer = false;

@@ -2,6 +2,7 @@
 #include "ToolsTestSupport.h"
 #include "support/Await.h"
 #include "support/ErrorOf.h"
+#include "support/PlatformWords.h"
 #include "tools/ScriptNotesTool.h"
 
 #include <gmock/gmock.h>
@@ -136,6 +137,7 @@ protected:
         folder = path(QStringLiteral("home/Notes"));
         defaults->setString(QStringLiteral("notesFolder"), folder);
     }
+    WordingFor wording{Platform::macOS}; // the refusals below are the macOS texts
     QString folder;
     FolderNotesTool tool; // reads "notesFolder"
 };
@@ -214,6 +216,21 @@ TEST_F(FolderNotesTest, duplicatesAreKeptAndRefusedOnUpdate) {
                   await(tool.update(QStringLiteral("ideas"), QStringLiteral("x"), AppleNotesTool::UpdateMode::append));
               }),
               QStringLiteral("No Apple Note exists with the exact title: ideas"));
+}
+
+TEST_F(FolderNotesTest, linuxRefusalsNameNotesNotAppleNotes) {
+    const WordingFor onLinux(Platform::linuxDesktop);
+    await(tool.create(QStringLiteral("Ideas"), QStringLiteral("one")));
+    await(tool.create(QStringLiteral("Ideas"), QStringLiteral("two")));
+    const auto update = [&](const char *title) {
+        return errorOf([&] {
+            await(tool.update(QString::fromUtf8(title), QStringLiteral("x"), AppleNotesTool::UpdateMode::append));
+        });
+    };
+    EXPECT_EQ(
+        update("Ideas"),
+        QStringLiteral("More than one note has the title “Ideas”. Rename one so Dodav can update the right note."));
+    EXPECT_EQ(update("Plans"), QStringLiteral("No note exists with the exact title: Plans"));
 }
 
 TEST_F(FolderNotesTest, updatesFindNotesInSubfoldersAndHandWrittenFiles) {

@@ -1,17 +1,18 @@
-#include "support/ErrorOf.h"
 #include "ToolsTestSupport.h"
 #include "support/Await.h"
+#include "support/ErrorOf.h"
+#include "support/PlatformWords.h"
 #include "tools/FolderMusicLibrary.h"
 #include "tools/MediaMusicPlayer.h"
 
 #include <QMediaPlayer>
+#include <functional>
 #include <gmock/gmock.h>
 #include <taglib/wavfile.h>
 
 using ::testing::HasSubstr;
 
 namespace {
-
 
 MusicSong song(const char *title, const char *artist) {
     return {QString::fromUtf8(title), QString::fromUtf8(artist), QUrl(QStringLiteral("file:///music/x.wav"))};
@@ -68,6 +69,7 @@ public:
 
 class MusicToolTest : public ToolsTest {
 protected:
+    WordingFor wording{Platform::macOS}; // the texts below are the macOS ones
     std::shared_ptr<FakeLibrary> library = std::make_shared<FakeLibrary>();
     std::shared_ptr<FakePlayer> player = std::make_shared<FakePlayer>();
     PlayerMusicTool tool{library, player};
@@ -172,6 +174,38 @@ TEST_F(MusicToolTest, accessComesFirst) {
     EXPECT_EQ(library->requests, 4);
 }
 
+TEST_F(MusicToolTest, linuxTextsNameTheAppsOwnPlayer) {
+    const WordingFor onLinux(Platform::linuxDesktop);
+    const auto play = [&](const char *query) {
+        library->result = {{song("Weightless", "Marconi Union")}, {station("FIP Jazz")}};
+        return perform("play", QString::fromUtf8(query));
+    };
+    const std::pair<std::function<QString()>, QString> rows[] = {
+        {[&] { return perform("pause"); }, QStringLiteral("Paused the music player.")},
+        {[&] { return perform("resume"); }, QStringLiteral("Resumed the music player.")},
+        {[&] { return perform("play"); }, QStringLiteral("Started the music player.")},
+        {[&] { return play("weightless"); },
+         QStringLiteral("Playing Weightless by Marconi Union in the music player.")},
+        {[&] { return play("jazz radio"); }, QStringLiteral("Playing FIP Jazz in the music player.")},
+        {[&] { return errorOf([&] { perform("stop"); }); }, QStringLiteral("The music player cannot do that.")},
+        {[&] {
+             library->result = {};
+             return errorOf([&] { perform("play", QStringLiteral("zzz")); });
+         },
+         QStringLiteral("The music player could not find a match for “zzz”.")},
+        {[&] {
+             library->status = library->afterRequest = MusicAuthorizationStatus::denied;
+             return errorOf([&] { perform("pause"); });
+         },
+         QStringLiteral("Music access was not granted.")},
+    };
+    for (const auto &[text, expected] : rows) {
+        const QString actual = text();
+        EXPECT_EQ(actual, expected);
+        EXPECT_EQ(macOnlyWord(actual), std::nullopt) << actual.toStdString();
+    }
+}
+
 // ---- the music folder and the app's own player
 
 namespace {
@@ -226,6 +260,7 @@ protected:
                   "[playlist]\r\nFile1=https://radio.invalid/chill\r\nTitle1=Chill\r\nNumberOfEntries=1\r\n");
         writeFile(music + QStringLiteral("/Radio/empty.m3u"), "#EXTM3U\n# nothing here\n");
     }
+    WordingFor wording{Platform::macOS};
     QString music;
 };
 

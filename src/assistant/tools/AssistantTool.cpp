@@ -1,6 +1,6 @@
 #include "assistant/tools/AssistantTool.h"
 
-JSONValue::Object AssistantTool::functionSchema(const char16_t *description, JSONValue::Object properties,
+JSONValue::Object AssistantTool::functionSchema(const QString &description, JSONValue::Object properties,
                                                 std::optional<JSONValue::Array> required) const {
     JSONValue::Object parameters{{QStringLiteral("type"), u"object"},
                                  {QStringLiteral("properties"), std::move(properties)}};

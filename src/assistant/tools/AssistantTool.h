@@ -50,8 +50,12 @@ public:
 protected:
     // {"type":"function","function":{"name","description","parameters"}}; `required` null:
     // the parameters have no "required" list.
-    JSONValue::Object functionSchema(const char16_t *description, JSONValue::Object properties,
+    JSONValue::Object functionSchema(const QString &description, JSONValue::Object properties,
                                      std::optional<JSONValue::Array> required) const;
+    JSONValue::Object functionSchema(const char16_t *description, JSONValue::Object properties,
+                                     std::optional<JSONValue::Array> required) const {
+        return functionSchema(QString::fromUtf16(description), std::move(properties), std::move(required));
+    }
     // A string parameter; `extra` holds its other keys ("description", "enum").
     static JSONValue stringParameter(JSONValue::Object extra = {});
     static JSONValue describedString(const char16_t *description);

@@ -1,13 +1,16 @@
 #include "assistant/tools/ControlAppleMusicTool.h"
 
+#include "platform/Wording.h"
 #include "tools/AppleMusicTool.h"
 
 QString ControlAppleMusicTool::name() const { return QStringLiteral("control_apple_music"); }
 
 JSONValue::Object ControlAppleMusicTool::schema() const {
     return functionSchema(
-        u"Control Apple Music on this Mac when the user explicitly asks to play music, a song, "
-        u"artist, or station, or asks to pause, resume, skip, or go back.",
+        Wording::pick(u"Control Apple Music on this Mac when the user explicitly asks to play music, a song, "
+                      u"artist, or station, or asks to pause, resume, skip, or go back.",
+                      u"Control the music player on this computer when the user explicitly asks to play music, a "
+                      u"song, artist, or station, or asks to pause, resume, skip, or go back."),
         {{QStringLiteral("action"),
           stringParameter(
               {{QStringLiteral("enum"), JSONValue::Array{u"play", u"pause", u"resume", u"next", u"previous"}}})},
@@ -16,14 +19,17 @@ JSONValue::Object ControlAppleMusicTool::schema() const {
         JSONValue::Array{u"action"});
 }
 
-QString ControlAppleMusicTool::activity() const { return QStringLiteral("Dodav is talking to Apple Music"); }
+QString ControlAppleMusicTool::activity() const {
+    return Wording::pick(u"Dodav is talking to Apple Music", u"Dodav is talking to the music player");
+}
 
 bool ControlAppleMusicTool::isEnabled(const IntegrationSettings &integrations) const {
     return integrations.appleMusicEnabled;
 }
 
 QString ControlAppleMusicTool::disabledRefusal() const {
-    return QStringLiteral("Tool error: Apple Music is disabled in Settings.");
+    return Wording::pick(u"Tool error: Apple Music is disabled in Settings.",
+                         u"Tool error: Music is disabled in Settings.");
 }
 
 QCoro::Task<QString> ControlAppleMusicTool::execute(OllamaToolCall call, ToolContext context) const {

@@ -1,5 +1,6 @@
 #include "assistant/tools/NoteTools.h"
 
+#include "platform/Wording.h"
 #include "tools/AppleNotesTool.h"
 
 bool AppleNotesFamily::isEnabled(const IntegrationSettings &integrations) const {
@@ -7,18 +8,23 @@ bool AppleNotesFamily::isEnabled(const IntegrationSettings &integrations) const 
 }
 
 QString AppleNotesFamily::disabledRefusal() const {
-    return QStringLiteral("Tool error: Apple Notes is disabled in Settings.");
+    return Wording::pick(u"Tool error: Apple Notes is disabled in Settings.",
+                         u"Tool error: Notes is disabled in Settings.");
 }
 
 QString CreateAppleNoteTool::name() const { return QStringLiteral("create_apple_note"); }
 
 JSONValue::Object CreateAppleNoteTool::schema() const {
-    return functionSchema(u"Create a note in Apple Notes after the user explicitly asks to save or create a note.",
-                          {{QStringLiteral("title"), stringParameter()}, {QStringLiteral("body"), stringParameter()}},
-                          JSONValue::Array{u"title", u"body"});
+    return functionSchema(
+        Wording::pick(u"Create a note in Apple Notes after the user explicitly asks to save or create a note.",
+                      u"Create a note in the notes folder after the user explicitly asks to save or create a note."),
+        {{QStringLiteral("title"), stringParameter()}, {QStringLiteral("body"), stringParameter()}},
+        JSONValue::Array{u"title", u"body"});
 }
 
-QString CreateAppleNoteTool::activity() const { return QStringLiteral("Dodav is writing to Apple Notes"); }
+QString CreateAppleNoteTool::activity() const {
+    return Wording::pick(u"Dodav is writing to Apple Notes", u"Dodav is writing to your notes");
+}
 
 QCoro::Task<QString> CreateAppleNoteTool::execute(OllamaToolCall call, ToolContext context) const {
     const auto title = textArgument(call, QStringLiteral("title"));
@@ -31,17 +37,23 @@ QCoro::Task<QString> CreateAppleNoteTool::execute(OllamaToolCall call, ToolConte
 QString UpdateAppleNoteTool::name() const { return QStringLiteral("update_apple_note"); }
 
 JSONValue::Object UpdateAppleNoteTool::schema() const {
-    return functionSchema(u"Update one existing Apple Note by exact title after the user explicitly asks. Append adds "
-                          u"content; replace overwrites the note body. Never creates a missing note and refuses "
-                          u"duplicate-title ambiguity.",
-                          {{QStringLiteral("title"), stringParameter()},
-                           {QStringLiteral("body"), stringParameter()},
-                           {QStringLiteral("mode"),
-                            stringParameter({{QStringLiteral("enum"), JSONValue::Array{u"append", u"replace"}}})}},
-                          JSONValue::Array{u"title", u"body", u"mode"});
+    return functionSchema(
+        Wording::pick(u"Update one existing Apple Note by exact title after the user explicitly asks. Append adds "
+                      u"content; replace overwrites the note body. Never creates a missing note and refuses "
+                      u"duplicate-title ambiguity.",
+                      u"Update one existing note by exact title after the user explicitly asks. Append adds "
+                      u"content; replace overwrites the note body. Never creates a missing note and refuses "
+                      u"duplicate-title ambiguity."),
+        {{QStringLiteral("title"), stringParameter()},
+         {QStringLiteral("body"), stringParameter()},
+         {QStringLiteral("mode"),
+          stringParameter({{QStringLiteral("enum"), JSONValue::Array{u"append", u"replace"}}})}},
+        JSONValue::Array{u"title", u"body", u"mode"});
 }
 
-QString UpdateAppleNoteTool::activity() const { return QStringLiteral("Dodav is updating an Apple Note"); }
+QString UpdateAppleNoteTool::activity() const {
+    return Wording::pick(u"Dodav is updating an Apple Note", u"Dodav is updating a note");
+}
 
 QCoro::Task<QString> UpdateAppleNoteTool::execute(OllamaToolCall call, ToolContext context) const {
     const auto title = textArgument(call, QStringLiteral("title"));

@@ -8,8 +8,13 @@
 #include "config/AppSettings.h"
 #include "model/MizzError.h"
 
-ToolRegistry::ToolRegistry(std::vector<std::unique_ptr<AssistantTool>> tools) : m_tools(std::move(tools)) {
-    for (const auto &tool : m_tools) m_schemas.append(tool->schema());
+ToolRegistry::ToolRegistry(std::vector<std::unique_ptr<AssistantTool>> tools) : m_tools(std::move(tools)) {}
+
+const QList<JSONValue::Object> &ToolRegistry::allSchemas() const {
+    auto [it, added] = m_schemas.try_emplace(Wording::current());
+    if (added)
+        for (const auto &tool : m_tools) it->second.append(tool->schema());
+    return it->second;
 }
 
 const ToolRegistry &ToolRegistry::standard() {
@@ -28,9 +33,10 @@ const ToolRegistry &ToolRegistry::standard() {
 }
 
 QList<JSONValue::Object> ToolRegistry::offeredSchemas(const IntegrationSettings &integrations) const {
+    const QList<JSONValue::Object> &schemas = allSchemas();
     QList<JSONValue::Object> offered;
     for (std::size_t i = 0; i < m_tools.size(); ++i)
-        if (m_tools[i]->isEnabled(integrations)) offered.append(m_schemas[qsizetype(i)]);
+        if (m_tools[i]->isEnabled(integrations)) offered.append(schemas[qsizetype(i)]);
     return offered;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "assistant/tools/AssistantTool.h"
+#include "platform/Wording.h"
 
 #include <QList>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -14,8 +16,8 @@ public:
     // The assistant's seven tools.
     static const ToolRegistry &standard();
 
-    // Every tool's schema, in catalog order.
-    const QList<JSONValue::Object> &allSchemas() const { return m_schemas; }
+    // Every tool's schema, in catalog order, in the words of the platform in use.
+    const QList<JSONValue::Object> &allSchemas() const;
     // The schemas offered in a turn with these switches.
     QList<JSONValue::Object> offeredSchemas(const IntegrationSettings &integrations) const;
     // The chat's phrase while a call of this name runs.
@@ -28,5 +30,6 @@ private:
     const AssistantTool *find(const QString &name) const;
 
     std::vector<std::unique_ptr<AssistantTool>> m_tools;
-    QList<JSONValue::Object> m_schemas;
+    // Built on first use per platform: tests read both catalogs on one machine.
+    mutable std::map<Platform, QList<JSONValue::Object>> m_schemas;
 };
