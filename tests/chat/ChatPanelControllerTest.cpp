@@ -285,6 +285,16 @@ TEST_F(ChatFixture, MemoryDialogCountsAndForgetsInTwoSteps) {
     EXPECT_EQ(alerts.requests().last().title, QStringLiteral("Dodav remembers 0 items"));
 }
 
+TEST_F(ChatFixture, DismissingTheMemoryDialogsForgetsNothing) {
+    await(engine->memory().add(MemoryRecord::Kind::semantic, QStringLiteral("The user likes tea."), 0.8, std::nullopt));
+    // Escape on the first dialog; then Forget Everything and Escape on the confirmation.
+    for (int answer : {ScriptedAlertPresenter::dismiss, 1001, ScriptedAlertPresenter::dismiss}) alerts.answer(answer);
+    await(chat->showMemory());
+    await(chat->showMemory());
+    EXPECT_EQ(alerts.requests().size(), 3);
+    EXPECT_EQ(await(engine->memory().count()), 1);
+}
+
 TEST_F(ChatFixture, LightDarkSwitchRecoloursTheWholeTranscript) {
     replyWith(QStringLiteral("ok"), 400ms);
     openWindow();
