@@ -286,15 +286,22 @@ QCoro::Task<> ChatPanelController::showMemory() {
     question.information = tr("Memories stay locally in %1. You can inspect the JSON file or erase all memories here.")
                                .arg(displayPath(engine->memory().filePath()));
     question.buttons = {tr("Done"), tr("Forget Everything")};
+    question.cancelButton = 0;
     const int choice = co_await alerts->present(question);
     if (!self || choice != AlertPresenter::firstButton + 1) co_return;
+    const bool unreadableCopies = co_await engine->memory().hasUnreadableCopies();
+    if (!self) co_return;
 
     AlertRequest confirmation;
     confirmation.title = tr("Forget every saved memory?");
     confirmation.information =
-        tr("This cannot be undone. Conversation memory and compressed summaries will be deleted.");
+        unreadableCopies
+            ? tr("This cannot be undone. Conversation memory, compressed summaries and the unreadable copies of the "
+                 "memory file set aside next to it will be deleted.")
+            : tr("This cannot be undone. Conversation memory and compressed summaries will be deleted.");
     confirmation.buttons = {tr("Cancel"), tr("Forget Everything")};
     confirmation.style = AlertRequest::Style::warning;
+    confirmation.cancelButton = 0;
     const int confirmed = co_await alerts->present(confirmation);
     if (!self || confirmed != AlertPresenter::firstButton + 1) co_return;
 

@@ -7,8 +7,10 @@
 #include "platform/Files.h"
 
 #include <QCoroFuture>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
@@ -64,15 +66,37 @@ QString freeName(const QString &wanted) {
     return name;
 }
 
+// The copies of unreadable files moved aside from `path` (see moveAsideName and freeName), and
+// nothing else that merely resembles them.
+QStringList unreadableCopies(const QString &path) {
+    const QFileInfo file(path);
+    const QRegularExpression copyName(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(file.fileName()) + QStringLiteral("\\.unreadable-[0-9]{8}T[0-9]{6}Z(-[0-9]+)?")));
+    QStringList out;
+    const QDir folder = file.absoluteDir();
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (copyName.match(name).hasMatch()) out.append(folder.filePath(name));
+    return out;
+}
+
+// Runs on the worker thread. `pending`: the file at `path` is unreadable and not moved aside yet.
+bool anyUnreadableCopy(const QString &path, bool pending) {
+    return (pending && QFileInfo::exists(path)) || !unreadableCopies(path).isEmpty();
+}
+
 // Runs on the worker thread. A file the load could not read is kept under another name
 // before anything replaces it; if it cannot be moved, nothing is written this time.
-WriteOutcome writeFile(const QString &path, const QString &moveAsideTo, const QList<MemoryRecord> &records) {
+// `forgetCopies`: everything is being forgotten, the unreadable file and its kept copies too.
+WriteOutcome writeFile(const QString &path, const QString &moveAsideTo, const QList<MemoryRecord> &records,
+                       bool forgetCopies) {
     WriteOutcome out;
     if (!moveAsideTo.isEmpty()) {
-        if (QFileInfo::exists(path) && !QFile::rename(path, freeName(moveAsideTo))) return out;
+        if (!forgetCopies && QFileInfo::exists(path) && !QFile::rename(path, freeName(moveAsideTo))) return out;
         out.movedAside = true;
     }
     out.written = Files::writeFileAtomically(path, MemoryFile::encode(records));
+    if (forgetCopies)
+        for (const QString &copy : unreadableCopies(path)) QFile::remove(copy);
     return out;
 }
 
@@ -107,7 +131,8 @@ struct MemoryStore::State {
     std::vector<TokenList> tokens; // parallel to `records`
     TokenIndex index;
 
-    QString moveAsideTo; // where an unreadable file goes before the first write
+    QString moveAsideTo;       // where an unreadable file goes before the first write
+    bool forgetCopies = false; // the next write also deletes the unreadable copies
     bool writing = false;
     quint64 changes = 0;
     quint64 written = 0;
@@ -158,8 +183,8 @@ QCoro::Task<> runWriter(std::shared_ptr<State> s) {
     while (s->written < s->changes) {
         const quint64 upTo = s->changes;
         // The snapshot is the newest state; edits made meanwhile copy on write.
-        const WriteOutcome outcome =
-            co_await QtConcurrent::run(&s->worker, writeFile, s->path, s->moveAsideTo, s->records);
+        const WriteOutcome outcome = co_await QtConcurrent::run(&s->worker, writeFile, s->path, s->moveAsideTo,
+                                                                s->records, std::exchange(s->forgetCopies, false));
         if (outcome.movedAside) s->moveAsideTo.clear();
         s->written = upTo;
         std::vector<std::coroutine_handle<>> ready;
@@ -262,7 +287,17 @@ QCoro::Task<> MemoryStore::removeAll() {
     s->records.clear();
     s->tokens.clear();
     s->index.clear();
+    s->forgetCopies = true;
     save(s);
+}
+
+QCoro::Task<bool> MemoryStore::hasUnreadableCopies() {
+    const auto s = d;
+    co_await LoadGate{s.get()};
+    // On the worker, after the writes queued so far; an unreadable file not yet moved aside counts.
+    QFuture<bool> found = QtConcurrent::run(&s->worker, anyUnreadableCopy, s->path, !s->moveAsideTo.isEmpty());
+    const bool any = co_await found;
+    co_return any;
 }
 
 QCoro::Task<QList<MemoryRecord>> MemoryStore::retrieve(QString query, std::optional<Embedding> embedding, int limit) {

@@ -36,7 +36,10 @@ public:
     MemoryStore &operator=(const MemoryStore &) = delete;
 
     QCoro::Task<> add(MemoryRecord::Kind kind, QString text, double importance, std::optional<Embedding> embedding);
+    // Forgets every record, and deletes the copies of unreadable files moved aside beside the file.
     QCoro::Task<> removeAll();
+    // Whether removeAll() would delete such copies (or an unreadable file not yet moved aside).
+    QCoro::Task<bool> hasUnreadableCopies();
     QCoro::Task<int> count();
     QCoro::Task<QList<MemoryRecord>> retrieve(QString query, std::optional<Embedding> embedding, int limit);
     using Retention = MemoryRetention;

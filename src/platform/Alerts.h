@@ -14,11 +14,20 @@ struct AlertRequest {
     QString information; // the smaller informative text
     QStringList buttons; // in order; the first is the default
     Style style = Style::informational;
+    // The button whose answer a dismissal gives (Escape, closing the alert, its window going
+    // away): the one that changes nothing. `noButton` when no button is that safe; a dismissal
+    // then answers `AlertPresenter::dismissed`.
+    static constexpr int noButton = -1;
+    int cancelButton = noButton;
 };
 
 class AlertPresenter {
 public:
     static constexpr int firstButton = 1000; // a reply is 1000 + the button's index
+    static constexpr int dismissed = 0;      // dismissed with no cancel button declared
+
+    // What dismissing `request` answers.
+    static int cancelReply(const AlertRequest &request);
 
     virtual ~AlertPresenter() = default;
     virtual QCoro::Task<int> present(AlertRequest request) = 0;
@@ -31,6 +40,8 @@ public:
 // recording every request. For tests and headless runs.
 class ScriptedAlertPresenter : public AlertPresenter {
 public:
+    static constexpr int dismiss = -1; // an answer that dismisses the alert instead of clicking
+
     QCoro::Task<int> present(AlertRequest request) override;
     void answer(int response) { m_answers.append(response); }
     const QList<AlertRequest> &requests() const { return m_requests; }

@@ -8,6 +8,8 @@ QCoro::Task<std::optional<bool>> askConsent(QString title, QString information) 
     request.information = std::move(information);
     request.buttons = {QStringLiteral("Allow"), QStringLiteral("Don't Allow")};
     request.style = AlertRequest::Style::informational;
+    // Both buttons decide; dismissing decides nothing, so the question is asked again next time.
+    request.cancelButton = AlertRequest::noButton;
     const int reply = co_await AlertPresenter::shared().present(request);
     if (reply == AlertPresenter::firstButton) co_return true;
     if (reply == AlertPresenter::firstButton + 1) co_return false;

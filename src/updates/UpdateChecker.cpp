@@ -199,6 +199,7 @@ QCoro::Task<> showAvailable(std::shared_ptr<UpdateChecker::State> state, DodavUp
     if (manifest.releaseNotes && !manifest.releaseNotes->isEmpty())
         alert.information += QStringLiteral("\n\n") + *manifest.releaseNotes;
     alert.buttons = {Wording::pick(u"Download Update", u"Open Download Page"), QStringLiteral("Not Now")};
+    alert.cancelButton = 1;
     const int choice = co_await state->alerts().present(std::move(alert));
     if (choice == AlertPresenter::firstButton) state->openURL(manifest.downloadURL);
 }
@@ -208,6 +209,7 @@ QCoro::Task<> showMessage(std::shared_ptr<UpdateChecker::State> state, QString t
     alert.title = std::move(title);
     alert.information = std::move(information);
     alert.buttons = {QStringLiteral("OK")};
+    alert.cancelButton = 0;
     co_await state->alerts().present(std::move(alert));
 }
 

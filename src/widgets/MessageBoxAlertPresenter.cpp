@@ -2,15 +2,39 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCoroSignal>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
+
+namespace {
+
+// Escape and closing the window dismiss the box without clicking any button, whatever the
+// buttons' roles, so the request alone decides what a dismissal answers.
+class DismissibleMessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override {
+        if (event->matches(QKeySequence::Cancel)) {
+            reject();
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+    // QMessageBox would refuse to close without an escape button, or click that button.
+    void closeEvent(QCloseEvent *event) override { QDialog::closeEvent(event); }
+};
+
+} // namespace
 
 MessageBoxAlertPresenter::MessageBoxAlertPresenter(QWidget *parent) : m_parent(parent) {}
 
 QCoro::Task<int> MessageBoxAlertPresenter::present(AlertRequest request) {
     QWidget *parent = m_parent ? m_parent.data() : QApplication::activeWindow();
-    auto *box = new QMessageBox(parent);
+    auto *box = new DismissibleMessageBox(parent);
     box->setWindowTitle(QApplication::applicationDisplayName());
     box->setText(request.title);
     box->setInformativeText(request.information);
@@ -31,7 +55,6 @@ QCoro::Task<int> MessageBoxAlertPresenter::present(AlertRequest request) {
     // One role for all keeps the buttons in the request's order on every platform.
     for (const QString &title : titles) buttons.append(box->addButton(title, QMessageBox::ActionRole));
     box->setDefaultButton(qobject_cast<QPushButton *>(buttons.first()));
-    box->setEscapeButton(buttons.first());
 
     // QCoro hands `finished` over queued, on the box itself: the box must outlive that hand-over,
     // so it is not deleted on close, and one closing along with its window leaves it first.
@@ -49,8 +72,8 @@ QCoro::Task<int> MessageBoxAlertPresenter::present(AlertRequest request) {
     }
     co_await qCoro(box, &QDialog::finished);
     QObject::disconnect(rescue);
-    // No clicked button (rejected, or its window went away): the first (default) answer.
+    // No clicked button (dismissed, or its window went away): the answer that changes nothing.
     const int index = int(buttons.indexOf(box->clickedButton()));
     box->deleteLater();
-    co_return AlertPresenter::firstButton + std::max(index, 0);
+    co_return index >= 0 ? AlertPresenter::firstButton + index : AlertPresenter::cancelReply(request);
 }

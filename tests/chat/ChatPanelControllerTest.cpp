@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QKeyEvent>
@@ -285,6 +286,41 @@ TEST_F(ChatFixture, MemoryDialogCountsAndForgetsInTwoSteps) {
     await(chat->showMemory());
     EXPECT_EQ(alerts.requests().size(), 5);
     EXPECT_EQ(alerts.requests().last().title, QStringLiteral("Dodav remembers 0 items"));
+}
+
+// The confirmation names the unreadable copies kept beside the memory file when there are any,
+// and forgetting deletes them.
+TEST_F(ChatFixture, ForgetEverythingAlsoDeletesUnreadableCopies) {
+    const QString copy = engine->memory().filePath() + QStringLiteral(".unreadable-20261212T210000Z");
+    for (int answer : {1001, 1000}) alerts.answer(answer);
+    await(chat->showMemory());
+    ASSERT_EQ(alerts.requests().size(), 2);
+    EXPECT_EQ(alerts.requests()[1].information,
+              QStringLiteral("This cannot be undone. Conversation memory and compressed summaries will be deleted."));
+
+    QFile file(copy);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[{\"text\":\"The user likes tea.\"");
+    file.close();
+    alerts = ScriptedAlertPresenter();
+    alerts.answer(1001);
+    await(chat->showMemory());
+    ASSERT_EQ(alerts.requests().size(), 2);
+    EXPECT_EQ(alerts.requests()[1].information,
+              QStringLiteral("This cannot be undone. Conversation memory, compressed summaries and the unreadable "
+                             "copies of the memory file set aside next to it will be deleted."));
+    await(engine->memory().flush());
+    EXPECT_FALSE(QFile::exists(copy));
+}
+
+TEST_F(ChatFixture, DismissingTheMemoryDialogsForgetsNothing) {
+    await(engine->memory().add(MemoryRecord::Kind::semantic, QStringLiteral("The user likes tea."), 0.8, std::nullopt));
+    // Escape on the first dialog; then Forget Everything and Escape on the confirmation.
+    for (int answer : {ScriptedAlertPresenter::dismiss, 1001, ScriptedAlertPresenter::dismiss}) alerts.answer(answer);
+    await(chat->showMemory());
+    await(chat->showMemory());
+    EXPECT_EQ(alerts.requests().size(), 3);
+    EXPECT_EQ(await(engine->memory().count()), 1);
 }
 
 TEST_F(ChatFixture, LightDarkSwitchRecoloursTheWholeTranscript) {

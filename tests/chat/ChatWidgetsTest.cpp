@@ -3,9 +3,17 @@
 #include "chat/PasteFriendlyTextField.h"
 #include "chat/SpeechBubbleView.h"
 #include "chat/SpeechPanel.h"
+#include "config/AppSettings.h"
+#include "platform/UserDefaults.h"
+#include "tools/AppleMusicTool.h"
+#include "tools/CalendarStore.h"
+#include "tools/FolderMusicLibrary.h"
+#include "tools/MediaMusicPlayer.h"
+#include "tools/VdirCalendarStore.h"
 #include "widgets/MessageBoxAlertPresenter.h"
 
 #include "support/Await.h"
+#include "support/ErrorOf.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -13,6 +21,9 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -192,12 +203,75 @@ TEST(MessageBoxAlertPresenter, AnswersWithTheClickedButtonsPosition) {
     forget->click();
     EXPECT_EQ(await(std::move(task)), 1001);
 
-    // Escape (closing) takes the first button.
-    auto second = presenter.present(request);
+    // Dismissing answers the declared cancel button, not the first one.
+    AlertRequest update{QStringLiteral("Dodav 2.0 is available"),
+                        {},
+                        {QStringLiteral("Download Update"), QStringLiteral("Not Now")},
+                        AlertRequest::Style::informational,
+                        1};
+    auto second = presenter.present(update);
     box = nullptr;
     for (auto *b : window.findChildren<QMessageBox *>())
         if (b->isVisible()) box = b;
     ASSERT_NE(box, nullptr);
     box->reject();
-    EXPECT_EQ(await(std::move(second)), 1000);
+    EXPECT_EQ(await(std::move(second)), 1001);
+}
+
+// On screen, only "Allow" grants: a consent question dismissed (Escape, closed, its window
+// gone) grants nothing, stores nothing, and is asked again next time.
+TEST(MessageBoxAlertPresenter, DismissedConsentGrantsNothingAndIsAskedAgain) {
+    QTemporaryDir temp;
+    UserDefaults::setStandard(std::make_shared<QSettingsUserDefaults>(temp.filePath(QStringLiteral("defaults.ini"))));
+    QWidget window;
+    window.show();
+    StoreCalendarTool calendar(std::make_shared<VdirCalendarStore>(temp.filePath(QStringLiteral("calendars"))));
+    PlayerMusicTool music(std::make_shared<FolderMusicLibrary>(temp.path()), std::make_shared<MediaMusicPlayer>());
+    const auto askBoth = [&] {
+        EXPECT_EQ(errorOf([&] { await(calendar.events(QStringLiteral("2025-03-01"), QStringLiteral("2025-03-02"))); }),
+                  CalendarTool::CalendarError::denied().description());
+        EXPECT_EQ(errorOf([&] { await(music.perform(QStringLiteral("pause"), std::nullopt)); }),
+                  AppleMusicTool::MusicError::denied().description());
+        EXPECT_FALSE(UserDefaults::standard().string(SettingsKey::calendarAuthorization));
+        EXPECT_FALSE(UserDefaults::standard().string(SettingsKey::musicAuthorization));
+    };
+    int asked = 0;
+    const auto answerWith = [&](QWidget *on, std::function<void(QMessageBox *)> answer) {
+        // Each question shows once the previous one is gone.
+        auto next = std::make_shared<std::function<void()>>();
+        *next = [&asked, on, answer, next] {
+            QMessageBox *box = nullptr;
+            for (auto *b : on->findChildren<QMessageBox *>())
+                if (b->isVisible()) box = b;
+            if (!box) return QTimer::singleShot(0, on, *next);
+            ++asked;
+            answer(box);
+        };
+        QTimer::singleShot(0, on, *next);
+    };
+
+    AlertPresenter::setShared(std::make_shared<MessageBoxAlertPresenter>(&window));
+    answerWith(&window, [&](QMessageBox *box) {
+        sendKey(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Escape);
+        if (asked < 2) answerWith(&window, [](QMessageBox *box) { box->close(); });
+    });
+    askBoth();
+    EXPECT_EQ(asked, 2);
+
+    auto *doomed = new QWidget(&window, Qt::Window);
+    doomed->show();
+    AlertPresenter::setShared(std::make_shared<MessageBoxAlertPresenter>(doomed));
+    answerWith(doomed, [doomed](QMessageBox *) { delete doomed; });
+    EXPECT_EQ(errorOf([&] { await(calendar.events(QStringLiteral("2025-03-01"), QStringLiteral("2025-03-02"))); }),
+              CalendarTool::CalendarError::denied().description());
+    EXPECT_EQ(asked, 3);
+    EXPECT_FALSE(UserDefaults::standard().string(SettingsKey::calendarAuthorization));
+
+    AlertPresenter::setShared(std::make_shared<MessageBoxAlertPresenter>(&window));
+    answerWith(&window, [](QMessageBox *box) { box->buttons().constFirst()->click(); }); // "Allow"
+    EXPECT_TRUE(await(calendar.requestFullAccess()));
+    EXPECT_EQ(UserDefaults::standard().string(SettingsKey::calendarAuthorization), QStringLiteral("fullAccess"));
+
+    AlertPresenter::setShared(nullptr);
+    UserDefaults::setStandard(nullptr);
 }

@@ -228,13 +228,56 @@ TEST_F(MemoryStoreTest, EachUnreadableFileGetsItsOwnName) {
     for (const QByteArray &bad : {QByteArray("[{\"trunc"), QByteArray("")}) {
         writeBytes(path(), bad);
         auto store = open();
-        await(store->removeAll());
+        await(store->add(kSemantic, QStringLiteral("Fresh start"), 0.5, std::nullopt));
         await(store->flush());
     }
     EXPECT_EQ(folderEntries(),
               QStringList({QStringLiteral("memory.json"), QStringLiteral("memory.json.unreadable-20260304T050607Z"),
                            QStringLiteral("memory.json.unreadable-20260304T050607Z-2")}));
     EXPECT_EQ(readBytes(path() + QStringLiteral(".unreadable-20260304T050607Z")), QByteArray("[{\"trunc"));
+}
+
+// Forgetting everything also deletes the unreadable copies kept beside the file, and only them.
+TEST_F(MemoryStoreTest, RemoveAllDeletesTheUnreadableCopies) {
+    auto store = open();
+    await(store->add(kSemantic, QStringLiteral("Likes tea"), 0.5, std::nullopt));
+    await(store->flush());
+    EXPECT_FALSE(await(store->hasUnreadableCopies()));
+    const QStringList copies = {QStringLiteral("memory.json.unreadable-20260304T050607Z"),
+                                QStringLiteral("memory.json.unreadable-20260304T050607Z-2"),
+                                QStringLiteral("memory.json.unreadable-20251231T235959Z-13")};
+    const QStringList lookAlikes = {QStringLiteral("memory.json.unreadable-20260304T050607Z.bak"),
+                                    QStringLiteral("memory.json.unreadable-2026"),
+                                    QStringLiteral("memory.json.unreadable-20260304T050607Z-"),
+                                    QStringLiteral("memory.jsonXunreadable-20260304T050607Z"),
+                                    QStringLiteral("other.json.unreadable-20260304T050607Z"),
+                                    QStringLiteral("old-memory.json.unreadable-20260304T050607Z")};
+    for (const QString &name : copies + lookAlikes) writeBytes(dir.filePath(name), "[{\"kept");
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("memory.json.unreadable-20260304T050607Z-3")));
+    EXPECT_TRUE(await(store->hasUnreadableCopies()));
+
+    await(store->removeAll());
+    await(store->flush());
+    QStringList left = lookAlikes;
+    left.append(QStringLiteral("memory.json"));
+    left.sort();
+    EXPECT_EQ(folderEntries(), left);
+    EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("memory.json.unreadable-20260304T050607Z-3"))).isDir());
+    EXPECT_EQ(readBytes(path()).simplified(), QByteArray("[]"));
+    EXPECT_FALSE(await(store->hasUnreadableCopies()));
+}
+
+// An unreadable file not yet moved aside is forgotten along with the rest, never kept.
+TEST_F(MemoryStoreTest, RemoveAllForgetsAnUnreadableFileNotYetMovedAside) {
+    writeBytes(path(), "[{\"trunc");
+    auto store = open();
+    EXPECT_TRUE(await(store->hasUnreadableCopies()));
+    await(store->removeAll());
+    await(store->add(kSemantic, QStringLiteral("Fresh start"), 0.5, std::nullopt));
+    await(store->flush());
+    EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("memory.json")});
+    EXPECT_EQ(decodeFile(path()).size(), 1);
+    EXPECT_FALSE(await(store->hasUnreadableCopies()));
 }
 
 TEST_F(MemoryStoreTest, UnwritableLocationKeepsChangesInMemory) {

@@ -420,11 +420,17 @@ TEST_F(UpdateCheckerTest, AsksTheServerToRevalidate) {
     EXPECT_EQ(server->lastCacheControl(), "no-cache");
 }
 
-TEST_F(UpdateCheckerTest, DownloadUpdateOpensTheAddressAndNotNowDoesNot) {
+TEST_F(UpdateCheckerTest, DownloadUpdateOpensTheAddressAndNotNowOrDismissingDoesNot) {
     server->reply(200, manifestJSON(42));
     auto checker = makeChecker();
     alerts.answer(AlertPresenter::firstButton + 1);
     await(checker->check(false));
+    EXPECT_TRUE(opened.isEmpty());
+
+    alerts = ScriptedAlertPresenter();
+    alerts.answer(ScriptedAlertPresenter::dismiss); // Escape or closing the alert: "Not Now"
+    await(checker->check(false));
+    ASSERT_EQ(alerts.requests().size(), 1);
     EXPECT_TRUE(opened.isEmpty());
 
     alerts = ScriptedAlertPresenter();

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
@@ -11,11 +12,28 @@
 
 namespace {
 
-AlertRequest question() {
+AlertRequest question(int cancelButton = 0) {
     return {QStringLiteral("Forget every saved memory?"),
             QStringLiteral("This cannot be undone."),
             {QStringLiteral("Cancel"), QStringLiteral("Forget Everything")},
-            AlertRequest::Style::warning};
+            AlertRequest::Style::warning,
+            cancelButton};
+}
+
+enum class Dismissal { escape, close, windowGone };
+
+// Dismisses the one box open on `window` the way a user (or the window's end) does.
+void dismiss(QWidget *window, Dismissal how) {
+    auto *box = window->findChild<QMessageBox *>();
+    ASSERT_NE(box, nullptr);
+    if (how == Dismissal::escape) {
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(box->focusWidget() ? box->focusWidget() : box, &escape);
+    } else if (how == Dismissal::close) {
+        box->close();
+    } else {
+        delete window;
+    }
 }
 
 // The answer must arrive however the box goes away: clicked from the event loop (as a user
@@ -37,6 +55,35 @@ TEST(MessageBoxAlertPresenter, AnswersWhateverEndsTheQuestion) {
     ASSERT_NE(doomed->findChild<QMessageBox *>(), nullptr);
     QTimer::singleShot(0, &window, [doomed] { delete doomed; });
     EXPECT_EQ(await(std::move(orphaned)), AlertPresenter::firstButton);
+}
+
+// Dismissing never clicks a button: it gives the declared cancel answer, whatever its position,
+// or no button's answer when none is declared.
+TEST(MessageBoxAlertPresenter, DismissingGivesTheCancelAnswer) {
+    struct Case {
+        int cancelButton;
+        int reply;
+    };
+    const Case cases[] = {{0, AlertPresenter::firstButton},
+                          {1, AlertPresenter::firstButton + 1},
+                          {AlertRequest::noButton, AlertPresenter::dismissed}};
+    QWidget window;
+    window.show();
+    for (const Case &c : cases) {
+        for (Dismissal how : {Dismissal::escape, Dismissal::close, Dismissal::windowGone}) {
+            auto *on = new QWidget(&window, Qt::Window);
+            on->show();
+            MessageBoxAlertPresenter presenter(on);
+            auto answer = presenter.present(question(c.cancelButton));
+            QTimer::singleShot(0, &window, [on, how] { dismiss(on, how); });
+            EXPECT_EQ(await(std::move(answer)), c.reply) << c.cancelButton << " " << int(how);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            if (how != Dismissal::windowGone) {
+                EXPECT_TRUE(on->findChildren<QMessageBox *>().isEmpty());
+                delete on;
+            }
+        }
+    }
 }
 
 } // namespace
