@@ -13,9 +13,7 @@ namespace {
 // About 128 KB of UTF-16: 2,000 links, as many bold and code spans, and plain prose.
 QString mixedReply() {
     QString text;
-    for (int i = 0; i < 2000; ++i)
-        text += QStringLiteral("Step **%1**: run `make %1` and read [the notes](https://example.org/n/%1).\n")
-                    .arg(i, 4, 10, QChar(u'0'));
+    for (int i = 0; i < 2000; ++i) text += QStringLiteral("**%1** `%1` [d](e.org/%1)\n").arg(i, 4, 10, QChar(u'0'));
     return text;
 }
 

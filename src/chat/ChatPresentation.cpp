@@ -391,6 +391,8 @@ void ChatPresentation::insertStyled(int position, const ChatStyledText &styled) 
     cursor.setPosition(position);
     // A format per font, made once: a link-heavy reply has thousands of runs.
     std::array<std::optional<QTextCharFormat>, 5> formats;
+    // One edit: the document lays itself out once, not after every run.
+    cursor.beginEditBlock();
     for (const ChatStyledText::Run &run : styled.runs()) {
         std::optional<QTextCharFormat> &made = formats[size_t(run.attributes.font)];
         if (!made) made = format(run.attributes.font);
@@ -401,6 +403,7 @@ void ChatPresentation::insertStyled(int position, const ChatStyledText &styled) 
         }
         cursor.insertText(styled.text.mid(run.start, run.length), f);
     }
+    cursor.endEditBlock();
 }
 
 void ChatPresentation::write(const std::function<void()> &change) {
