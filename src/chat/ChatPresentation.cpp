@@ -5,9 +5,8 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFontDatabase>
-#include <QPalette>
 #include <QGuiApplication>
-#include <QRegularExpression>
+#include <QPalette>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTextBrowser>
@@ -15,6 +14,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -76,7 +76,7 @@ void delimiterPass(ChatStyledText &styled, const QString &delimiter, ChatStyledT
     const auto copy = [&](qsizetype from, qsizetype to, std::optional<ChatStyledText::Font> as) {
         out.text.append(QStringView(text).mid(from, to - from));
         for (qsizetype i = from; i < to; ++i) {
-            ChatStyledText::Attributes attributes = styled.attributes[i];
+            ChatStyledText::Attributes attributes = std::as_const(styled.attributes)[i];
             if (as) attributes.font = *as;
             out.attributes.append(attributes);
         }
@@ -184,25 +184,80 @@ ChatStyledText ChatPresentation::renderedMarkdown(const QString &body) {
     return styled;
 }
 
+// The result of "replace the leftmost `[label](target)` at or after the last replacement with
+// its label, styled as a link, and search again from there", in one sweep. A label runs from
+// its `[` to the first `]` and a target from the `(` right after to the first `)`, so a match
+// is decided at each `]`: its label starts at the leftmost `[` before it. The text still under
+// search is the last label (no `]`, one style) followed by untouched input; each character
+// enters that label at most once and is looked at a bounded number of times.
 void ChatPresentation::applyMarkdownLinks(ChatStyledText &text) {
-    static const QRegularExpression link(QStringLiteral(R"(\[([^\]]+)\]\(([^)]+)\))"));
-    if (!link.isValid()) return;
-    // A replacement cannot create a match that starts earlier than it (that match would have
-    // been found first), so each search goes on from the last replacement.
-    qsizetype from = 0;
+    using Attributes = ChatStyledText::Attributes;
+    const QString &in = text.text;
+    const qsizetype size = in.size();
+    ChatStyledText out;
+    out.text.reserve(size);
+    out.attributes.reserve(size);
+    QString carried; // the last label; its part before carriedStart is done
+    qsizetype carriedStart = 0;
+    Attributes carriedAttributes;
+    const auto emitCarried = [&](qsizetype end) {
+        out.text.append(QStringView(carried).mid(carriedStart, end - carriedStart));
+        for (qsizetype i = carriedStart; i < end; ++i) out.attributes.append(carriedAttributes);
+        carriedStart = end;
+    };
+    const auto emitInput = [&](qsizetype from, qsizetype to) {
+        out.text.append(QStringView(in).mid(from, to - from));
+        const QList<Attributes> &source = text.attributes;
+        for (qsizetype i = from; i < to; ++i) out.attributes.append(source[i]);
+    };
+    qsizetype position = 0;   // input not yet taken
+    qsizetype nextClose = -1; // the first `)` from where it was last looked for; size when none
     while (true) {
-        const QRegularExpressionMatch match = link.match(text.text, from);
-        if (!match.hasMatch()) return;
-        const QString label = match.captured(1);
-        const QString target = match.captured(2);
-        const int start = int(match.capturedStart(0));
-        text.text.replace(start, match.capturedLength(0), label);
-        // The label is shorter than the match: drop the difference, restyle the rest in place.
-        text.attributes.remove(start + label.size(), match.capturedLength(0) - label.size());
-        const ChatStyledText::Attributes linkAttributes{ChatStyledText::Font::link, target};
-        std::fill(text.attributes.begin() + start, text.attributes.begin() + start + label.size(), linkAttributes);
-        from = start;
+        const qsizetype bracket = in.indexOf(u']', position);
+        if (bracket < 0) break;
+        qsizetype open = -1; // index into carried, or into the input when !inCarried
+        bool inCarried = false;
+        for (qsizetype i = carriedStart; i < carried.size() && open < 0; ++i)
+            if (carried[i] == u'[') {
+                open = i;
+                inCarried = true;
+            }
+        if (open < 0) {
+            const qsizetype found = QStringView(in).mid(position, bracket - position).indexOf(u'[');
+            if (found >= 0) open = position + found;
+        }
+        const bool labelled =
+            open >= 0 && (inCarried ? open + 1 < carried.size() || position < bracket : open + 1 < bracket);
+        qsizetype close = -1;
+        if (labelled && bracket + 1 < size && in[bracket + 1] == u'(') {
+            if (nextClose < bracket + 2) {
+                nextClose = in.indexOf(u')', bracket + 2);
+                if (nextClose < 0) nextClose = size;
+            }
+            if (nextClose > bracket + 2 && nextClose < size) close = nextClose;
+        }
+        if (close < 0) { // nothing up to this bracket can become a link any more
+            emitCarried(carried.size());
+            emitInput(position, bracket + 1);
+            position = bracket + 1;
+            continue;
+        }
+        if (inCarried) {
+            emitCarried(open);
+            carriedStart = open + 1;
+            carried.append(QStringView(in).mid(position, bracket - position));
+        } else {
+            emitCarried(carried.size());
+            emitInput(position, open);
+            carried = in.mid(open + 1, bracket - open - 1);
+            carriedStart = 0;
+        }
+        carriedAttributes = Attributes{ChatStyledText::Font::link, in.mid(bracket + 2, close - bracket - 2)};
+        position = close + 1;
     }
+    emitCarried(carried.size());
+    emitInput(position, size);
+    text = std::move(out);
 }
 
 bool ChatPresentation::isOpenableLink(const QUrl &url) {
@@ -263,8 +318,7 @@ bool ChatPresentation::isAtBottom(double contentHeight, double visibleTop, doubl
 ChatPresentation::ChatPresentation(QTextBrowser *transcript, QAbstractButton *jumpButton, QObject *parent)
     : QObject(parent), m_transcript(transcript), m_jumpButton(jumpButton) {
     if (m_transcript)
-        connect(m_transcript->verticalScrollBar(), &QScrollBar::valueChanged, this,
-                [this] { transcriptDidScroll(); });
+        connect(m_transcript->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { transcriptDidScroll(); });
 }
 
 QColor ChatPresentation::primaryTextColor() const {
@@ -287,7 +341,8 @@ QTextCharFormat ChatPresentation::format(ChatStyledText::Font kind) const {
 QTextCharFormat ChatPresentation::thinkingFormat() const {
     QTextCharFormat f;
     f.setFont(thinkingFont());
-    f.setForeground(ChatPanelPalette::secondaryLabelColor(m_transcript ? m_transcript->palette() : QApplication::palette()));
+    f.setForeground(
+        ChatPanelPalette::secondaryLabelColor(m_transcript ? m_transcript->palette() : QApplication::palette()));
     return f;
 }
 
@@ -334,14 +389,21 @@ void ChatPresentation::insertStyled(int position, const ChatStyledText &styled) 
     if (!m_transcript) return;
     QTextCursor cursor(m_transcript->document());
     cursor.setPosition(position);
+    // A format per font, made once: a link-heavy reply has thousands of runs.
+    std::array<std::optional<QTextCharFormat>, 5> formats;
+    // One edit: the document lays itself out once, not after every run.
+    cursor.beginEditBlock();
     for (const ChatStyledText::Run &run : styled.runs()) {
-        QTextCharFormat f = format(run.attributes.font);
+        std::optional<QTextCharFormat> &made = formats[size_t(run.attributes.font)];
+        if (!made) made = format(run.attributes.font);
+        QTextCharFormat f = *made;
         if (!run.attributes.link.isEmpty()) {
             f.setAnchor(true);
             f.setAnchorHref(run.attributes.link);
         }
         cursor.insertText(styled.text.mid(run.start, run.length), f);
     }
+    cursor.endEditBlock();
 }
 
 void ChatPresentation::write(const std::function<void()> &change) {

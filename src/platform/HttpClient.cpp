@@ -1,13 +1,13 @@
 #include "platform/HttpClient.h"
 #include "platform/ServiceSlot.h"
 
-#include "model/MizzError.h"
-
 #include <QCoroNetworkReply>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+
+#include <algorithm>
 
 using HttpClientSlot = ServiceSlot<HttpClient, QtHttpClient>;
 
@@ -28,6 +28,8 @@ QCoro::Task<HttpResponse> QtHttpClient::send(HttpRequest request, CancellationTo
 
     QNetworkRequest req(request.url);
     for (const auto &[name, value] : request.headers) req.setRawHeader(name, value);
+    // Bodies arrive as sent: a compressed one would slip past the size cap and expand in memory.
+    if (!req.hasRawHeader("Accept-Encoding")) req.setRawHeader("Accept-Encoding", "identity");
     req.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     req.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     req.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
@@ -45,13 +47,15 @@ QCoro::Task<HttpResponse> QtHttpClient::send(HttpRequest request, CancellationTo
         reply.reset(m_manager->sendCustomRequest(req, request.method, request.body));
 
     bool tooLarge = false;
+    const qint64 cap = request.maxReplyBytes > 0 ? std::min(request.maxReplyBytes, maxReplyBytes) : maxReplyBytes;
     QPointer<QNetworkReply> guard(reply.get());
     const auto cancelId = cancel.onCancel([guard] {
         if (guard) guard->abort();
     });
+    // A declared length over the cap ends the request before its body is read.
     QObject::connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(),
-                     [&tooLarge, guard](qint64 received, qint64) {
-                         if (received > maxReplyBytes && guard) {
+                     [&tooLarge, guard, cap](qint64 received, qint64 total) {
+                         if ((received > cap || total > cap) && guard) {
                              tooLarge = true;
                              guard->abort();
                          }
@@ -61,10 +65,14 @@ QCoro::Task<HttpResponse> QtHttpClient::send(HttpRequest request, CancellationTo
     cancel.remove(cancelId);
 
     if (cancel.isCancelled()) throw TransportError(QStringLiteral("The request was cancelled."));
-    if (tooLarge) throw TransportError(QStringLiteral("The server’s reply was too large."));
+    if (tooLarge)
+        throw ReplyTooLargeError(QStringLiteral("The server’s reply was larger than %1 MiB.").arg(cap / (1024 * 1024)));
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid()) {
+    // A connection lost or timed out after the headers leaves the body incomplete.
+    const bool cutShort =
+        reply->error() != QNetworkReply::NoError && reply->error() < QNetworkReply::ContentAccessDenied;
+    if (!status.isValid() || cutShort) {
         const QString message = reply->error() == QNetworkReply::OperationCanceledError
                                     ? QStringLiteral("The request timed out.")
                                     : reply->errorString();

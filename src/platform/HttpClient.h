@@ -1,12 +1,13 @@
 #pragma once
 
+#include "model/MizzError.h"
 #include "platform/Cancellation.h"
 
 #include <QByteArray>
+#include <QCoroTask>
 #include <QList>
 #include <QPair>
 #include <QUrl>
-#include <QCoroTask>
 #include <chrono>
 #include <memory>
 
@@ -19,11 +20,19 @@ struct HttpRequest {
     bool revalidateWithServer = false; // never answer from a cache
     // Off for requests that carry a credential: Qt would forward it to the redirect target.
     bool followRedirects = true;
+    // Replies with a longer body are refused (ReplyTooLargeError); 0 keeps the client's own cap.
+    qint64 maxReplyBytes = 0;
 };
 
 struct HttpResponse {
     int statusCode = 0;
     QByteArray body;
+};
+
+// The reply's body was longer than the request allowed; nothing of it is kept.
+class ReplyTooLargeError : public TransportError {
+public:
+    using TransportError::TransportError;
 };
 
 // Ephemeral HTTP: no stored cookies, cache or credentials. `send` throws TransportError

@@ -34,9 +34,11 @@ std::optional<OllamaToolCall> decodeToolCall(const JSONValue::Object &object) {
 
     const JSONValue arguments = function.asObject().value(QStringLiteral("arguments"));
     if (arguments.isString()) {
+        const QByteArray text = arguments.asString().toUtf8();
+        if (text.size() > Wire::maxArgumentBytes) throw GatewayError::invalidResponse(Wire::argumentsRefusal());
         call.gatewayRawArguments = arguments.asString();
         try {
-            const JSONValue parsed = JSONValue::fromJson(arguments.asString().toUtf8());
+            const JSONValue parsed = JSONValue::fromJson(text);
             if (parsed.isObject()) call.function.arguments = parsed.asObject();
         } catch (const JSONError &) {
             // Not JSON: no arguments, but the text still goes back as it came.
@@ -76,6 +78,7 @@ JSONValue encodeToolCall(const OllamaToolCall &call) {
 }
 
 std::optional<Embedding> firstEmbedding(const QByteArray &body) {
+    if (Wire::decodingRefusal(body)) return std::nullopt;
     const JSONValue json = JSONValue::fromJson(body);
     if (!json.isObject()) return std::nullopt;
     const JSONValue data = json.asObject().value(QStringLiteral("data"));
@@ -131,6 +134,7 @@ JSONValue GatewayClient::encodeMessage(const OllamaMessage &message) {
 }
 
 OllamaMessage GatewayClient::decodeChatResponse(const QByteArray &body) {
+    if (const auto refusal = Wire::decodingRefusal(body)) throw GatewayError::invalidResponse(*refusal);
     const JSONValue json = JSONValue::fromJsonKeepingText(body);
     if (!json.isObject()) throw GatewayError::invalidResponse(missingMessage);
     const JSONValue choices = json.asObject().value(QStringLiteral("choices"));
@@ -142,9 +146,10 @@ OllamaMessage GatewayClient::decodeChatResponse(const QByteArray &body) {
     OllamaMessage reply;
     reply.role = QStringLiteral("assistant");
     const JSONValue content = fields.value(QStringLiteral("content"));
+    const JSONValue calls = fields.value(QStringLiteral("tool_calls"));
+    if (const auto refusal = Wire::messageRefusal(content, calls)) throw GatewayError::invalidResponse(*refusal);
     if (content.isString()) reply.content = content.asString();
 
-    const JSONValue calls = fields.value(QStringLiteral("tool_calls"));
     if (isListOfObjects(calls)) {
         QList<OllamaToolCall> list;
         for (const JSONValue &call : calls.asArray())
@@ -166,11 +171,17 @@ QCoro::Task<QByteArray> GatewayClient::post(QString path, JSONValue::Object body
     request.followRedirects = false;
 
     auto http = m_http;
-    const HttpResponse response = co_await http->send(request, cancel);
+    HttpResponse response;
+    try {
+        response = co_await http->send(request, cancel);
+    } catch (const ReplyTooLargeError &error) {
+        throw GatewayError::invalidResponse(error.description());
+    }
     if (response.statusCode >= 200 && response.statusCode <= 299) co_return response.body;
 
     std::optional<QString> detail;
     try {
+        if (const auto refusal = Wire::decodingRefusal(response.body)) throw JSONError(*refusal);
         const JSONValue json = JSONValue::fromJson(response.body);
         const JSONValue error = json.isObject() ? json.asObject().value(QStringLiteral("error")) : JSONValue();
         const JSONValue message = error.isObject() ? error.asObject().value(QStringLiteral("message")) : JSONValue();
@@ -180,7 +191,7 @@ QCoro::Task<QByteArray> GatewayClient::post(QString path, JSONValue::Object body
     if (!detail) detail = Wire::utf8Text(response.body).value_or(QStringLiteral("HTTP error"));
     // A server that echoes the key must not put it in front of the user.
     detail->replace(*key, QStringLiteral("[key]"));
-    throw GatewayError::invalidResponse(*detail);
+    throw GatewayError::invalidResponse(Wire::errorDetail(*detail));
 }
 
 QCoro::Task<OllamaMessage> GatewayClient::postChat(JSONValue::Object body) {

@@ -11,6 +11,7 @@ namespace {
 constexpr std::chrono::milliseconds listingTimeout = QtHttpClient::idleTimeout;
 
 QStringList modelNames(const QByteArray &body) {
+    if (const auto refusal = Wire::decodingRefusal(body)) throw JSONError(*refusal);
     const JSONValue json = JSONValue::fromJson(body);
     if (!json.isObject()) throw JSONError(QStringLiteral("Expected an object for the model list."));
     const auto models = json.asObject().constFind(QStringLiteral("models"));
@@ -27,14 +28,31 @@ QStringList modelNames(const QByteArray &body) {
 
 // Throws JSONError when the reply is not a chat response.
 OllamaMessage chatResponseMessage(const QByteArray &body) {
+    if (const auto refusal = Wire::decodingRefusal(body)) throw JSONError(*refusal);
     const JSONValue json = JSONValue::fromJson(body);
     if (!json.isObject()) throw JSONError(QStringLiteral("Expected an object for the reply."));
     const auto message = json.asObject().constFind(QStringLiteral("message"));
     if (message == json.asObject().cend()) throw JSONError(QStringLiteral("The key “message” is missing."));
+    if (message->isObject()) {
+        const JSONValue::Object &fields = message->asObject();
+        const JSONValue calls = fields.value(QStringLiteral("tool_calls"));
+        if (const auto refusal = Wire::messageRefusal(fields.value(QStringLiteral("content")), calls))
+            throw JSONError(*refusal);
+        if (calls.isArray()) {
+            for (const JSONValue &call : calls.asArray()) {
+                const JSONValue function =
+                    call.isObject() ? call.asObject().value(QStringLiteral("function")) : JSONValue();
+                const JSONValue arguments =
+                    function.isObject() ? function.asObject().value(QStringLiteral("arguments")) : JSONValue();
+                if (arguments.toJson().size() > Wire::maxArgumentBytes) throw JSONError(Wire::argumentsRefusal());
+            }
+        }
+    }
     return OllamaMessage::fromJSONValue(*message);
 }
 
 std::optional<Embedding> firstEmbedding(const QByteArray &body) {
+    if (Wire::decodingRefusal(body)) return std::nullopt;
     const JSONValue json = JSONValue::fromJson(body);
     if (!json.isObject()) return std::nullopt;
     const JSONValue list = json.asObject().value(QStringLiteral("embeddings"));
@@ -102,11 +120,14 @@ QCoro::Task<OllamaClient::Discovery> OllamaClient::discoverModels(QString prefer
     HttpRequest request;
     request.url = Wire::appendingPath(m_baseURL, QStringLiteral("api/tags"));
     request.timeout = m_timeoutOverride.value_or(listingTimeout);
+    request.maxReplyBytes = Wire::maxReplyBytes;
 
     auto http = m_http;
     HttpResponse response;
     try {
         response = co_await http->send(request);
+    } catch (const ReplyTooLargeError &error) {
+        throw OllamaError::invalidResponse(error.description());
     } catch (const TransportError &) {
         throw OllamaError::unavailable();
     }
@@ -149,11 +170,14 @@ QCoro::Task<QByteArray> OllamaClient::post(QString path, JSONValue::Object body,
     HttpResponse response;
     try {
         response = co_await http->send(request, cancel);
+    } catch (const ReplyTooLargeError &error) {
+        throw OllamaError::invalidResponse(error.description());
     } catch (const TransportError &) {
         throw OllamaError::unavailable();
     }
     if (response.statusCode != 200)
-        throw OllamaError::invalidResponse(Wire::utf8Text(response.body).value_or(QStringLiteral("HTTP error")));
+        throw OllamaError::invalidResponse(
+            Wire::errorDetail(Wire::utf8Text(response.body).value_or(QStringLiteral("HTTP error"))));
     co_return response.body;
 }
 

@@ -27,6 +27,7 @@ HttpRequest Wire::jsonPost(const QUrl &url, const JSONValue::Object &body, std::
     request.headers = {{"Content-Type", "application/json"}};
     request.body = JSONValue(body).toJson();
     request.timeout = timeout;
+    request.maxReplyBytes = maxReplyBytes;
     return request;
 }
 
@@ -39,4 +40,50 @@ std::optional<Embedding> Wire::embeddingFrom(const JSONValue &vector) {
         values.append(float(number.asNumber()));
     }
     return values;
+}
+
+std::optional<QString> Wire::decodingRefusal(const QByteArray &body) {
+    if (body.size() > maxReplyBytes)
+        return QStringLiteral("The reply is larger than %1 MiB.").arg(maxReplyBytes / (1024 * 1024));
+    // Every value but a document's first starts after a "[", "{", "," or ":" outside strings.
+    const qsizetype budget = 16'384 + body.size() / 16;
+    qsizetype values = 0;
+    bool inString = false;
+    const char *data = body.constData();
+    for (qsizetype i = 0; i < body.size(); ++i) {
+        const char c = data[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{' || c == ',' || c == ':') {
+            if (++values > budget) return QStringLiteral("The reply holds too many values to read.");
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> Wire::messageRefusal(const JSONValue &content, const JSONValue &toolCalls) {
+    if (content.isString() && content.asString().size() > maxTextLength)
+        return QStringLiteral("The reply’s text is longer than %1 characters.").arg(maxTextLength);
+    if (toolCalls.isArray() && toolCalls.asArray().size() > maxToolCalls)
+        return QStringLiteral("The reply asks for %1 tool calls; at most %2 are read.")
+            .arg(toolCalls.asArray().size())
+            .arg(maxToolCalls);
+    return std::nullopt;
+}
+
+QString Wire::argumentsRefusal() {
+    return QStringLiteral("A tool call’s arguments are longer than %1 KiB.").arg(maxArgumentBytes / 1024);
+}
+
+QString Wire::errorDetail(const QString &text) {
+    constexpr qsizetype maxLength = 4096;
+    if (text.size() <= maxLength) return text;
+    qsizetype cut = maxLength;
+    if (text[cut - 1].isHighSurrogate()) --cut;
+    return text.left(cut) + QStringLiteral("…");
 }

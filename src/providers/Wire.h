@@ -30,4 +30,22 @@ std::optional<Embedding> embeddingFrom(const JSONValue &vector);
 // Model requests time out after 60 seconds without progress.
 inline constexpr std::chrono::milliseconds postTimeout{60'000};
 
+// What a model server's reply may hold. Beyond these it is refused with a clear error: a
+// hostile or broken server costs a bounded moment and a bounded amount of memory.
+inline constexpr qint64 maxReplyBytes = 16LL * 1024 * 1024;
+inline constexpr qsizetype maxTextLength = 4 * 1024 * 1024; // UTF-16 units of a reply's text
+inline constexpr qsizetype maxArgumentBytes = 64 * 1024;    // per tool call, as JSON text
+inline constexpr qsizetype maxToolCalls = 256;
+
+// Why the body is not decoded, or nothing. A decoded JSON value takes far more memory than
+// its text (`[]` is two bytes), so a body holding more values than a small share of its
+// length is refused before decoding.
+std::optional<QString> decodingRefusal(const QByteArray &body);
+// Why a reply message with this content and tool-call list is refused, or nothing.
+std::optional<QString> messageRefusal(const JSONValue &content, const JSONValue &toolCalls);
+// The refusal for a tool call whose arguments are longer than maxArgumentBytes.
+QString argumentsRefusal();
+// A server's error text as shown to the user: a huge one is cut.
+QString errorDetail(const QString &text);
+
 } // namespace Wire

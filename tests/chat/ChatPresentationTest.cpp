@@ -1,5 +1,6 @@
 #include "chat/ChatPresentation.h"
 
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -78,14 +79,30 @@ TEST(ChatPresentation, RendersTheMarkdownSubset) {
         {QStringLiteral("``"), QString(), {}},
         {QStringLiteral("**a\nb**"), QStringLiteral("a\nb"), {{QStringLiteral("a\nb"), Font::bold}}},
         // The italic run inside bold replaces the font: plain italic, not bold italic.
-        {QStringLiteral("**a *b* c**"), QStringLiteral("a b c"),
+        {QStringLiteral("**a *b* c**"),
+         QStringLiteral("a b c"),
          {{QStringLiteral("a "), Font::bold}, {QStringLiteral("b"), Font::italic}, {QStringLiteral(" c"), Font::bold}}},
         {QStringLiteral("one\r\ntwo\u2028three"), QStringLiteral("one\ntwo\nthree"), {}},
-        {QStringLiteral("[docs](notes/page)"), QStringLiteral("docs"),
+        {QStringLiteral("[docs](notes/page)"),
+         QStringLiteral("docs"),
          {{QStringLiteral("docs"), Font::link, QStringLiteral("notes/page")}}},
         {QStringLiteral("[[a](b)](c)"), QStringLiteral("a"), {{QStringLiteral("a"), Font::link, QStringLiteral("c")}}},
-        {QStringLiteral("see [**x**](https://e.org) now"), QStringLiteral("see x now"),
+        {QStringLiteral("see [**x**](https://e.org) now"),
+         QStringLiteral("see x now"),
          {{QStringLiteral("x"), Font::link, QStringLiteral("https://e.org")}}},
+        {QStringLiteral("[[[a](b)](c)](d)"),
+         QStringLiteral("a"),
+         {{QStringLiteral("a"), Font::link, QStringLiteral("d")}}},
+        // A label may end in "(": the link it makes never joins one before it.
+        {QStringLiteral("[x][(y](z))"),
+         QStringLiteral("[x](y)"),
+         {{QStringLiteral("(y"), Font::link, QStringLiteral("z")}}},
+        {QStringLiteral("[a] (b) [](c) [d](e"), QStringLiteral("[a] (b) [](c) [d](e"), {}},
+        {QStringLiteral("[a[b](c)"), QStringLiteral("a[b"), {{QStringLiteral("a[b"), Font::link, QStringLiteral("c")}}},
+        {QStringLiteral("[a](b(c)d)"),
+         QStringLiteral("ad)"),
+         {{QStringLiteral("a"), Font::link, QStringLiteral("b(c")}}},
+        {QStringLiteral("**a **b"), QStringLiteral("a b"), {{QStringLiteral("a "), Font::bold}}},
     };
     for (const Row &row : rows) {
         const ChatStyledText styled = ChatPresentation::renderedMarkdown(row.input);
@@ -101,15 +118,50 @@ TEST(ChatPresentation, RendersTheMarkdownSubset) {
     }
 }
 
+TEST(ChatPresentation, HostileRepliesRenderInOneSweep) {
+    struct Row {
+        QString input;
+        QString text;
+        qsizetype linkCharacters;
+    };
+    const QString n = QStringLiteral("[").repeated(100'000);
+    const QList<Row> rows = {
+        {QStringLiteral("[a](b)").repeated(40'000), QStringLiteral("a").repeated(40'000), 40'000},
+        {n, n, 0},
+        {n + QStringLiteral("a") + QStringLiteral("](b)").repeated(100'000), QStringLiteral("a"), 1},
+        {QStringLiteral("**a").repeated(100'001), QStringLiteral("a").repeated(100'001), 0},
+        {QStringLiteral("`").repeated(100'001) + QStringLiteral("x"), QStringLiteral("x"), 0},
+        {QStringLiteral("[a](").repeated(50'000), QStringLiteral("[a](").repeated(50'000), 0},
+    };
+    for (const Row &row : rows) {
+        QElapsedTimer timer;
+        timer.start();
+        const ChatStyledText styled = ChatPresentation::renderedMarkdown(row.input);
+        EXPECT_LT(timer.elapsed(), 5'000) << row.input.left(12).toStdString();
+        EXPECT_EQ(styled.text, row.text) << row.input.left(12).toStdString();
+        ASSERT_EQ(styled.attributes.size(), styled.text.size());
+        EXPECT_EQ(std::count_if(styled.attributes.cbegin(), styled.attributes.cend(),
+                                [](const auto &a) { return a.font == Font::link; }),
+                  row.linkCharacters)
+            << row.input.left(12).toStdString();
+    }
+}
+
 TEST(ChatPresentation, OpensOnlyWebAndMailLinks) {
     struct Row {
         const char *target;
         bool openable;
     };
     const Row rows[] = {
-        {"https://example.org/a?b=c", true}, {"HTTP://example.org", true}, {"mailto:cat@example.org", true},
-        {"file:///etc/passwd", false},       {"javascript:alert(1)", false}, {"notes/page", false},
-        {"x-custom://launch", false},         {"https://", false},            {"mailto:", false},
+        {"https://example.org/a?b=c", true},
+        {"HTTP://example.org", true},
+        {"mailto:cat@example.org", true},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"notes/page", false},
+        {"x-custom://launch", false},
+        {"https://", false},
+        {"mailto:", false},
     };
     for (const Row &row : rows)
         EXPECT_EQ(ChatPresentation::isOpenableLink(QUrl(QString::fromUtf8(row.target))), row.openable) << row.target;
@@ -122,11 +174,10 @@ TEST(ChatPresentation, BottomRuleHasItsTolerances) {
         bool atBottom;
     };
     const Row rows[] = {
-        {100, 0, 98, true},   // fits within 2
-        {101, 0, 98, true},   // over the slack but within 10 of the end
-        {120, 0, 98, false},
-        {500, 392, 100, true}, // 8 from the end
-        {500, 389, 100, false}, // 11 from the end
+        {100, 0, 98, true},                            // fits within 2
+        {101, 0, 98, true},                            // over the slack but within 10 of the end
+        {120, 0, 98, false},    {500, 392, 100, true}, // 8 from the end
+        {500, 389, 100, false},                        // 11 from the end
         {500, 400, 100, true},
     };
     for (const Row &row : rows)
@@ -166,7 +217,8 @@ TEST(ChatPresentation, InsertsStyledRunsWithLinksAndRecolours) {
     presentation.append(QStringLiteral("Dodav: "));
     const int start = presentation.length();
     presentation.write([&] {
-        presentation.insertStyled(start, ChatPresentation::renderedMarkdown(QStringLiteral("**hi** [x](https://e.org)")));
+        presentation.insertStyled(start,
+                                  ChatPresentation::renderedMarkdown(QStringLiteral("**hi** [x](https://e.org)")));
     });
     EXPECT_EQ(presentation.plainText(), QStringLiteral("Dodav: hi x"));
 

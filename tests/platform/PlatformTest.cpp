@@ -88,6 +88,26 @@ TEST(HttpClient, CancelAbortsTheRequest) {
     EXPECT_THROW(await(client.send(r, token)), TransportError);
 }
 
+TEST(HttpClient, RepliesArriveWholeUpToTheRequestCap) {
+    LoopbackServer server;
+    // Highly compressible: a server that compresses it must not shrink it past the cap or cut it.
+    server.script("/big", {LoopbackServer::json(QByteArray(12 * 1024 * 1024, 'x')),
+                           LoopbackServer::json(QByteArray(17 * 1024 * 1024, 'x')), LoopbackServer::json("small")});
+    QtHttpClient client;
+    HttpRequest r;
+    r.url = server.url();
+    r.url.setPath(QStringLiteral("/big"));
+    r.maxReplyBytes = 16 * 1024 * 1024;
+    EXPECT_EQ(await(client.send(r)).body.size(), 12 * 1024 * 1024);
+    try {
+        await(client.send(r));
+        FAIL() << "expected a refusal";
+    } catch (const ReplyTooLargeError &e) {
+        EXPECT_EQ(e.description(), QStringLiteral("The server’s reply was larger than 16 MiB."));
+    }
+    EXPECT_EQ(await(client.send(r)).body, QByteArray("small"));
+}
+
 TEST(Clock, SystemSleepCompletesAndCancels) {
     SystemClock clock;
     EXPECT_TRUE(await(clock.sleep(10ms)));

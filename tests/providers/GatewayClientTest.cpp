@@ -17,7 +17,9 @@ namespace {
 const QString key = str("test-key-9f2c");
 const QString missingMessage = str("Gateway error: Missing response message.");
 
-OllamaMessage message(const QString &role, const QString &content) { return {role, content, std::nullopt, std::nullopt, std::nullopt}; }
+OllamaMessage message(const QString &role, const QString &content) {
+    return {role, content, std::nullopt, std::nullopt, std::nullopt};
+}
 
 QByteArray completion(const QByteArray &messageJson) {
     return "{\"id\":\"c1\",\"choices\":[{\"index\":0,\"message\":" + messageJson + ",\"finish_reason\":\"stop\"}]}";
@@ -50,18 +52,26 @@ TEST(GatewayEncode, MessagesFollowTheGatewayFormat) {
          R"({"content":null,"role":"assistant","tool_calls":[{"function":{"arguments":"{\"city\":\"Oslo\"}","name":"get_weather"},"id":"call_1","type":"function"}]})"},
         {{str("assistant"), str("Checking."), QList<OllamaToolCall>{call}, std::nullopt, std::nullopt},
          R"({"content":"Checking.","role":"assistant","tool_calls":[{"function":{"arguments":"{\"city\":\"Oslo\"}","name":"get_weather"},"id":"call_1","type":"function"}]})"},
-        {{str("assistant"), QString(), QList<OllamaToolCall>{}, std::nullopt, std::nullopt}, R"({"content":"","role":"assistant"})"},
+        {{str("assistant"), QString(), QList<OllamaToolCall>{}, std::nullopt, std::nullopt},
+         R"({"content":"","role":"assistant"})"},
         {message(str("user"), QString()), R"({"content":"","role":"user"})"},
         {{str("tool"), str("12C"), std::nullopt, str("get_weather"), str("call_1")},
          R"({"content":"12C","role":"tool","tool_call_id":"call_1"})"},
     };
-    for (const Row &row : rows) EXPECT_EQ(GatewayClient::encodeMessage(row.message).toJson(), row.json) << row.json.toStdString();
+    for (const Row &row : rows)
+        EXPECT_EQ(GatewayClient::encodeMessage(row.message).toJson(), row.json) << row.json.toStdString();
 }
 
 TEST(GatewayEncode, CallsWithoutIdGetAFreshUuidEachTime) {
     const OllamaToolCall local{std::nullopt, {str("remember"), {}}, std::nullopt, std::nullopt};
     const OllamaMessage m{str("assistant"), QString(), QList<OllamaToolCall>{local}, std::nullopt, std::nullopt};
-    const auto idOf = [&] { return GatewayClient::encodeMessage(m).asObject()[str("tool_calls")].asArray()[0].asObject()[str("id")].asString(); };
+    const auto idOf = [&] {
+        return GatewayClient::encodeMessage(m)
+            .asObject()[str("tool_calls")]
+            .asArray()[0]
+            .asObject()[str("id")]
+            .asString();
+    };
     const QString first = idOf();
     const QString second = idOf();
     const QRegularExpression uuid(str("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"));
@@ -69,7 +79,12 @@ TEST(GatewayEncode, CallsWithoutIdGetAFreshUuidEachTime) {
     EXPECT_TRUE(uuid.match(second).hasMatch());
     EXPECT_NE(first, second);
     // No raw text and empty arguments: "{}".
-    EXPECT_EQ(GatewayClient::encodeMessage(m).asObject()[str("tool_calls")].asArray()[0].asObject()[str("function")].asObject()[str("arguments")].asString(),
+    EXPECT_EQ(GatewayClient::encodeMessage(m)
+                  .asObject()[str("tool_calls")]
+                  .asArray()[0]
+                  .asObject()[str("function")]
+                  .asObject()[str("arguments")]
+                  .asString(),
               str("{}"));
 }
 
@@ -90,12 +105,15 @@ TEST(GatewayDecode, ReadsRealReplies) {
     EXPECT_FALSE(c.gatewayExtraContent);
 
     // Gemini's layer answers with role "model" and a signature on the first of two calls.
-    const OllamaMessage parallel =
-        GatewayClient::decodeChatResponse(completion(fixture(str("wire/openai-chat-toolcalls-extra-content-parallel.json"))));
+    const OllamaMessage parallel = GatewayClient::decodeChatResponse(
+        completion(fixture(str("wire/openai-chat-toolcalls-extra-content-parallel.json"))));
     EXPECT_EQ(parallel.role, str("assistant"));
     ASSERT_EQ(parallel.toolCalls->size(), 2);
     ASSERT_TRUE(parallel.toolCalls->at(0).gatewayExtraContent);
-    EXPECT_EQ(parallel.toolCalls->at(0).gatewayExtraContent->asObject()[str("google")].asObject()[str("thought_signature")].asString(),
+    EXPECT_EQ(parallel.toolCalls->at(0)
+                  .gatewayExtraContent->asObject()[str("google")]
+                  .asObject()[str("thought_signature")]
+                  .asString(),
               str("<Signature A>"));
     EXPECT_FALSE(parallel.toolCalls->at(1).gatewayExtraContent);
 }
@@ -111,7 +129,8 @@ TEST(GatewayDecode, EdgeCasesOfTheReply) {
         {R"({"role":"assistant","content":null})", std::nullopt, QString()},
         {R"({"role":"assistant","content":["x"],"tool_calls":"no"})", std::nullopt, QString()},
         {R"({"role":"assistant","tool_calls":[{"id":"a"},{"function":{"arguments":"{}"}},{"function":{"name":3}},
-            {"function":{"name":"ok"}}]})", 1, QString()},
+            {"function":{"name":"ok"}}]})",
+         1, QString()},
         {R"({"role":"assistant","tool_calls":[{"function":{"name":"a"}}, 5]})", std::nullopt, QString()},
     };
     for (const Row &row : rows) {
@@ -130,23 +149,37 @@ TEST(GatewayDecode, EdgeCasesOfTheReply) {
         {R"({"id":"1","function":{"name":"f","arguments":{"city":"Oslo"}}})", {}, std::nullopt, false},
         {R"({"id":"1","function":{"name":"f","arguments":"not json {"}})", {}, str("not json {"), false},
         {R"({"id":"1","function":{"name":"f","arguments":"[1,2]"}})", {}, str("[1,2]"), false},
-        {R"({"id":"1","function":{"name":"f","arguments":"{\"n\":2}"},"extra_content":"sig"})", {{str("n"), 2}}, str("{\"n\":2}"), false},
+        {R"({"id":"1","function":{"name":"f","arguments":"{\"n\":2}"},"extra_content":"sig"})",
+         {{str("n"), 2}},
+         str("{\"n\":2}"),
+         false},
         {R"({"id":"1","function":{"name":"f"},"extra_content":[1]})", {}, std::nullopt, true},
     };
     for (const ArgRow &row : args) {
-        const OllamaMessage m = GatewayClient::decodeChatResponse(completion(QByteArray("{\"tool_calls\":[") + row.call + "]}"));
+        const OllamaMessage m =
+            GatewayClient::decodeChatResponse(completion(QByteArray("{\"tool_calls\":[") + row.call + "]}"));
         ASSERT_EQ(m.toolCalls->size(), 1) << row.call;
         const OllamaToolCall &c = m.toolCalls->at(0);
         EXPECT_EQ(c.function.arguments, row.arguments) << row.call;
         EXPECT_EQ(c.gatewayRawArguments, row.raw) << row.call;
         EXPECT_EQ(c.gatewayExtraContent.has_value(), row.extra) << row.call;
         // Re-encoding sends the text it arrived with, or "{}" when there was none.
-        const QString sent = GatewayClient::encodeMessage(m).asObject()[str("tool_calls")].asArray()[0].asObject()[str("function")].asObject()[str("arguments")].asString();
+        const QString sent = GatewayClient::encodeMessage(m)
+                                 .asObject()[str("tool_calls")]
+                                 .asArray()[0]
+                                 .asObject()[str("function")]
+                                 .asObject()[str("arguments")]
+                                 .asString();
         EXPECT_EQ(sent, row.raw.value_or(str("{}"))) << row.call;
     }
 
-    const char *missing[] = {R"({"choices":[]})", R"({"choices":[5]})", R"({"choices":[{"index":0}]})",
-                             R"({"choices":[{"message":"hi"}]})", R"({"id":"x"})", R"([{"message":{}}])", "3"};
+    const char *missing[] = {R"({"choices":[]})",
+                             R"({"choices":[5]})",
+                             R"({"choices":[{"index":0}]})",
+                             R"({"choices":[{"message":"hi"}]})",
+                             R"({"id":"x"})",
+                             R"([{"message":{}}])",
+                             "3"};
     for (const char *body : missing) {
         try {
             GatewayClient::decodeChatResponse(body);
@@ -161,9 +194,12 @@ TEST(GatewayDecode, EdgeCasesOfTheReply) {
 TEST(GatewayChat, SendsBearerKeyAndBodyToTheChatPath) {
     Fixture f;
     f.server.script("/v1/chat/completions", {LoopbackServer::json(fixture(str("wire/openai-chat-reply.json")))});
-    const JSONValue::Object tool =
-        JSONValue::fromJson(fixture(str("wire/openai-chat-toolcalls-request.json"))).asObject()[str("tools")].asArray()[0].asObject();
-    const OllamaMessage reply = await(f.client.chat(str("google/gemini-3.5-flash-lite"), {message(str("user"), str("Hi"))}, {tool}));
+    const JSONValue::Object tool = JSONValue::fromJson(fixture(str("wire/openai-chat-toolcalls-request.json")))
+                                       .asObject()[str("tools")]
+                                       .asArray()[0]
+                                       .asObject();
+    const OllamaMessage reply =
+        await(f.client.chat(str("google/gemini-3.5-flash-lite"), {message(str("user"), str("Hi"))}, {tool}));
     EXPECT_EQ(reply.content, str("Hello! How can I assist you today?"));
 
     ASSERT_EQ(f.chats().size(), 1u);
@@ -186,8 +222,10 @@ TEST(GatewayChat, ToolCallsGoBackByteForByte) {
     const QByteArray rawArgs = R"({\n  \"location\" : \"Paris\"\n})";
     f.server.script("/v1/chat/completions",
                     {LoopbackServer::json(completion(R"({"role":"assistant","content":null,"tool_calls":[
-                        {"id":"function-call-1","type":"function","extra_content":)" + extra + R"(,
-                         "function":{"name":"get_current_temperature","arguments":")" + rawArgs + R"("}},
+                        {"id":"function-call-1","type":"function","extra_content":)" +
+                                                     extra + R"(,
+                         "function":{"name":"get_current_temperature","arguments":")" +
+                                                     rawArgs + R"("}},
                         {"id":"function-call-2","type":"function","function":{"name":"get_current_temperature","arguments":"{\"location\":\"London\"}"}}]})")),
                      LoopbackServer::json(fixture(str("wire/openai-chat-reply.json")))});
 
@@ -195,8 +233,11 @@ TEST(GatewayChat, ToolCallsGoBackByteForByte) {
     const OllamaMessage asked = await(f.client.chat(str("google/gemini-3-flash"), history, {}));
     ASSERT_EQ(asked.toolCalls->size(), 2);
     EXPECT_EQ(asked.toolCalls->at(0).function.arguments.value(str("location")).asString(), str("Paris"));
-    history << asked << OllamaMessage{str("tool"), str("{\"temp\":\"15C\"}"), std::nullopt, str("get_current_temperature"), str("function-call-1")}
-            << OllamaMessage{str("tool"), str("{\"temp\":\"12C\"}"), std::nullopt, str("get_current_temperature"), str("function-call-2")};
+    history << asked
+            << OllamaMessage{str("tool"), str("{\"temp\":\"15C\"}"), std::nullopt, str("get_current_temperature"),
+                             str("function-call-1")}
+            << OllamaMessage{str("tool"), str("{\"temp\":\"12C\"}"), std::nullopt, str("get_current_temperature"),
+                             str("function-call-2")};
     await(f.client.chat(str("google/gemini-3-flash"), history, {}));
 
     const QByteArray sent = f.chats()[1].bodyBytes();
@@ -206,7 +247,8 @@ TEST(GatewayChat, ToolCallsGoBackByteForByte) {
     const JSONValue::Array messages = bodyOf(f.chats()[1]).asObject()[str("messages")].asArray();
     ASSERT_EQ(messages.size(), 4);
     EXPECT_TRUE(messages[1].asObject()[str("content")].isNull());
-    EXPECT_EQ(messages[1].asObject()[str("tool_calls")].asArray()[1].asObject()[str("id")].asString(), str("function-call-2"));
+    EXPECT_EQ(messages[1].asObject()[str("tool_calls")].asArray()[1].asObject()[str("id")].asString(),
+              str("function-call-2"));
     EXPECT_EQ(messages[2].asObject()[str("tool_call_id")].asString(), str("function-call-1"));
     EXPECT_FALSE(messages[2].asObject().contains(str("tool_name")));
 }
@@ -219,7 +261,8 @@ TEST(GatewayChat, EveryErrorEndsInItsText) {
     };
     const Row rows[] = {
         {LoopbackServer::json(fixture(str("wire/openai-error.json")), 401),
-         str("Gateway error: Incorrect API key provided: sk-svcac****************************************************r-IL. "
+         str("Gateway error: Incorrect API key provided: "
+             "sk-svcac****************************************************r-IL. "
              "You can find your API key at https://platform.openai.com/account/api-keys.")},
         {LoopbackServer::json(fixture(str("wire/openai-error-404-model.json")), 404),
          str("Gateway error: The model `gpt-4o` does not exist or you do not have access to it.")},
@@ -227,12 +270,14 @@ TEST(GatewayChat, EveryErrorEndsInItsText) {
         {LoopbackServer::json(R"({"error":"quota"})", 429), str("Gateway error: {\"error\":\"quota\"}")},
         {LoopbackServer::json("\xFF\xFE", 502), str("Gateway error: HTTP error")},
         {LoopbackServer::json(R"({"choices":[]})"), missingMessage},
-        {LoopbackServer::json(R"({"error":{"message":"bad key test-key-9f2c!"}})", 401), str("Gateway error: bad key [key]!")},
+        {LoopbackServer::json(R"({"error":{"message":"bad key test-key-9f2c!"}})", 401),
+         str("Gateway error: bad key [key]!")},
     };
     Fixture f;
     for (const Row &row : rows) {
         f.server.script("/v1/chat/completions", {row.reply});
-        EXPECT_EQ(failureText<GatewayError>(f.client.chat(str("m"), {message(str("user"), str("x"))}, {})), row.expected);
+        EXPECT_EQ(failureText<GatewayError>(f.client.chat(str("m"), {message(str("user"), str("x"))}, {})),
+                  row.expected);
     }
     // A 2xx reply that is not JSON is the parser's error.
     for (int status : {200, 201}) {
@@ -268,35 +313,91 @@ TEST(GatewayChat, NoKeyOrUnsafeAddressSendsNothing) {
 }
 
 TEST(GatewayChat, TransportFailuresPassThroughUnchanged) {
-    StaticBundleInfo bundle({{str("MizzGatewayAPIKey"), key}, {str("MizzGatewayBaseURL"), str("http://127.0.0.1:%1/v1").arg(deadPort())}});
+    StaticBundleInfo bundle(
+        {{str("MizzGatewayAPIKey"), key}, {str("MizzGatewayBaseURL"), str("http://127.0.0.1:%1/v1").arg(deadPort())}});
     GatewayClient dead(std::make_shared<QtHttpClient>(), &bundle);
     EXPECT_FALSE(failureText<TransportError>(dead.chat(str("m"), {message(str("user"), str("x"))}, {})).contains(key));
 
     Fixture f;
     f.client.setRequestTimeout(300ms);
     f.server.script("/v1/chat/completions", {hangingReply()});
-    EXPECT_EQ(failureText<TransportError>(f.client.chat(str("m"), {message(str("user"), str("x"))}, {})), str("The request timed out."));
+    EXPECT_EQ(failureText<TransportError>(f.client.chat(str("m"), {message(str("user"), str("x"))}, {})),
+              str("The request timed out."));
+}
+
+TEST(GatewayChat, HostileRepliesFailClearlyAndTheNextWorks) {
+    const auto reply = [](const QByteArray &content, const QByteArray &calls = "[]") {
+        return completion("{\"role\":\"assistant\",\"content\":\"" + content + "\",\"tool_calls\":" + calls + "}");
+    };
+    const auto calls = [](int count, qsizetype argumentBytes) {
+        const QByteArray call = R"({"id":"c","type":"function","function":{"name":"remember","arguments":")" +
+                                QByteArray(argumentBytes, 'a') + "\"}}";
+        QByteArray list = "[" + call;
+        for (int i = 1; i < count; ++i) list += "," + call;
+        return list + "]";
+    };
+    struct Row {
+        QByteArray body;
+        QString expected; // empty: it works and has `calls` tool calls
+        int status = 200;
+        int calls = 0;
+    };
+    const Row rows[] = {
+        {reply("x", calls(300'000, 1)), str("The server’s reply was larger than 16 MiB.")},
+        {"[" + QByteArray("[],").repeated(4 * 1024 * 1024) + "[]]", str("The reply holds too many values to read.")},
+        {reply(QByteArray(4 * 1024 * 1024 + 1, 'a')), str("The reply’s text is longer than 4194304 characters.")},
+        {reply("x", calls(257, 1)), str("The reply asks for 257 tool calls; at most 256 are read.")},
+        {reply("x", calls(1, 64 * 1024 + 1)), str("A tool call’s arguments are longer than 64 KiB.")},
+        {reply("x", calls(256, 1024)), {}, 200, 256},
+        {reply("x", calls(1, 64 * 1024)), {}, 200, 1},
+        {QByteArray(100'000, 'e'), QString(4096, u'e') + str("…"), 500},
+    };
+    Fixture f;
+    f.client.setRequestTimeout(10s);
+    for (const Row &row : rows) {
+        f.server.script("/v1/chat/completions",
+                        {LoopbackServer::json(row.body, row.status), LoopbackServer::json(reply("fine"))});
+        QElapsedTimer clock;
+        clock.start();
+        if (row.expected.isEmpty())
+            EXPECT_EQ(await(f.client.chat(str("m"), {message(str("user"), str("x"))}, {})).toolCalls->size(),
+                      row.calls);
+        else
+            EXPECT_EQ(
+                failureText<GatewayError>(f.client.chat(str("m"), {message(str("user"), str("x"))}, {})).toStdString(),
+                (str("Gateway error: ") + row.expected).toStdString());
+        EXPECT_LT(clock.elapsed(), 5'000) << row.expected.toStdString();
+        EXPECT_EQ(await(f.client.chat(str("m"), {message(str("user"), str("x"))}, {})).content, str("fine"));
+    }
 }
 
 TEST(GatewayStructured, RetriesOnceWithoutTheSchema) {
     const JSONValue::Object schema = JSONValue::fromJson(fixture(str("wire/openai-chat-structured-request.json")))
-                                         .asObject()[str("response_format")].asObject()[str("json_schema")].asObject()[str("schema")].asObject();
+                                         .asObject()[str("response_format")]
+                                         .asObject()[str("json_schema")]
+                                         .asObject()[str("schema")]
+                                         .asObject();
     const QByteArray answer = fixture(str("wire/openai-chat-structured-content.json")).trimmed();
-    const QByteArray okReply = completion(JSONValue(JSONValue::Object{{str("role"), str("assistant")},
-                                                                      {str("content"), QString::fromUtf8(answer)}}).toJson());
+    const QByteArray okReply = completion(
+        JSONValue(JSONValue::Object{{str("role"), str("assistant")}, {str("content"), QString::fromUtf8(answer)}})
+            .toJson());
 
     Fixture f;
-    f.server.script("/v1/chat/completions", {LoopbackServer::json(fixture(str("wire/openai-error-404-model.json")), 400),
-                                             LoopbackServer::json(okReply)});
+    f.server.script(
+        "/v1/chat/completions",
+        {LoopbackServer::json(fixture(str("wire/openai-error-404-model.json")), 400), LoopbackServer::json(okReply)});
     EXPECT_EQ(await(f.client.structured(str("m"), str("Compress this."), schema)), QString::fromUtf8(answer));
     ASSERT_EQ(f.chats().size(), 2u);
     const JSONValue::Object first = bodyOf(f.chats()[0]).asObject();
     const JSONValue::Object second = bodyOf(f.chats()[1]).asObject();
-    EXPECT_EQ(first[str("messages")].toJson(),
-              QByteArray(R"([{"content":"Compress this.\nReturn only valid JSON matching the requested schema.","role":"user"}])"));
+    EXPECT_EQ(
+        first[str("messages")].toJson(),
+        QByteArray(
+            R"([{"content":"Compress this.\nReturn only valid JSON matching the requested schema.","role":"user"}])"));
     EXPECT_EQ(first[str("temperature")].toJson(), "0");
-    EXPECT_EQ(first[str("response_format")].toJson(),
-              R"({"json_schema":{"name":"mizz_memory_compression","schema":)" + JSONValue(schema).toJson() + R"(,"strict":true},"type":"json_schema"})");
+    EXPECT_EQ(first[str("response_format")].toJson(), R"({"json_schema":{"name":"mizz_memory_compression","schema":)" +
+                                                          JSONValue(schema).toJson() +
+                                                          R"(,"strict":true},"type":"json_schema"})");
     EXPECT_FALSE(second.contains(str("response_format")));
     EXPECT_EQ(second[str("messages")], first[str("messages")]);
     EXPECT_EQ(second[str("temperature")], first[str("temperature")]);
@@ -306,7 +407,8 @@ TEST(GatewayStructured, RetriesOnceWithoutTheSchema) {
     f.server.clearRequests();
     f.server.script("/v1/chat/completions", {LoopbackServer::json(R"({"choices":[]})"),
                                              LoopbackServer::json(fixture(str("wire/openai-error.json")), 401)});
-    EXPECT_TRUE(failureText<GatewayError>(f.client.structured(str("m"), str("p"), schema)).startsWith(str("Gateway error: Incorrect API key")));
+    EXPECT_TRUE(failureText<GatewayError>(f.client.structured(str("m"), str("p"), schema))
+                    .startsWith(str("Gateway error: Incorrect API key")));
     EXPECT_EQ(f.chats().size(), 2u);
 
     f.server.clearRequests();
@@ -364,9 +466,11 @@ TEST(GatewayChat, RedirectsNeverCarryTheKeyElsewhere) {
     std::thread thread([&] { redirecting.listen_after_bind(); });
     while (!redirecting.is_running()) std::this_thread::sleep_for(1ms);
     {
-        StaticBundleInfo bundle({{str("MizzGatewayAPIKey"), key}, {str("MizzGatewayBaseURL"), str("http://127.0.0.1:%1/v1").arg(port)}});
+        StaticBundleInfo bundle(
+            {{str("MizzGatewayAPIKey"), key}, {str("MizzGatewayBaseURL"), str("http://127.0.0.1:%1/v1").arg(port)}});
         GatewayClient client(std::make_shared<QtHttpClient>(), &bundle);
-        EXPECT_TRUE(failureText<GatewayError>(client.chat(str("m"), {message(str("user"), str("x"))}, {})).startsWith(str("Gateway error: ")));
+        EXPECT_TRUE(failureText<GatewayError>(client.chat(str("m"), {message(str("user"), str("x"))}, {}))
+                        .startsWith(str("Gateway error: ")));
     }
     redirecting.stop();
     thread.join();

@@ -38,7 +38,9 @@ TEST(OllamaDiscovery, ChoosesModelsFromTheInstalledList) {
         std::optional<QString> embedding;
     };
     const Row rows[] = {
-        {{str("nomic-embed-text:latest"), str("llama3.2:latest"), str("qwen3:4b")}, {}, str("qwen3:4b"),
+        {{str("nomic-embed-text:latest"), str("llama3.2:latest"), str("qwen3:4b")},
+         {},
+         str("qwen3:4b"),
          str("nomic-embed-text:latest")},
         {{str("qwen3-embedding:0.6b"), str("qwen3:8b")}, {}, str("qwen3:8b"), str("qwen3-embedding:0.6b")},
         {{str("mxbai-embed-large"), str("phi4")}, {}, str("phi4"), std::nullopt},
@@ -57,7 +59,7 @@ TEST(OllamaDiscovery, ChoosesModelsFromTheInstalledList) {
         EXPECT_EQ(embedding, row.embedding) << row.installed.join(str(", ")).toStdString();
     }
     for (const QStringList &installed : {QStringList{}, QStringList{str("nomic-embed-text")},
-                                          QStringList{str("mxbai-embed-large"), str("all-minilm")}}) {
+                                         QStringList{str("mxbai-embed-large"), str("all-minilm")}}) {
         try {
             OllamaClient::chooseModels(installed, QString());
             ADD_FAILURE() << "expected noModel";
@@ -132,10 +134,14 @@ TEST(OllamaClientConfigure, KeepsTheBaseForNonURLsButAlwaysForgetsModels) {
 TEST(OllamaChat, SendsTheDocumentedBodyAndReturnsTheMessage) {
     Fixture f({str("llama3.2")});
     f.server.script("/api/chat", {LoopbackServer::json(fixture(str("wire/ollama-chat-toolcalls.json")))});
-    const JSONValue::Object tool =
-        JSONValue::fromJson(fixture(str("wire/ollama-chat-toolcalls-request.json"))).asObject()[str("tools")].asArray()[0].asObject();
+    const JSONValue::Object tool = JSONValue::fromJson(fixture(str("wire/ollama-chat-toolcalls-request.json")))
+                                       .asObject()[str("tools")]
+                                       .asArray()[0]
+                                       .asObject();
 
-    OllamaToolCall earlier{str("call_1"), {str("remember"), {{str("fact"), str("tea")}}}, JSONValue(JSONValue::Object{}),
+    OllamaToolCall earlier{str("call_1"),
+                           {str("remember"), {{str("fact"), str("tea")}}},
+                           JSONValue(JSONValue::Object{}),
                            str("{\"fact\":\"tea\"}")};
     const QList<OllamaMessage> history{
         {str("system"), str("You are a cat."), std::nullopt, std::nullopt, std::nullopt},
@@ -153,15 +159,15 @@ TEST(OllamaChat, SendsTheDocumentedBodyAndReturnsTheMessage) {
     EXPECT_EQ(request.method, "POST");
     EXPECT_EQ(request.header("Content-Type"), "application/json");
     EXPECT_EQ(request.header("Authorization"), "");
-    const QByteArray expected =
-        "{\"keep_alive\":\"10m\",\"messages\":["
-        "{\"content\":\"You are a cat.\",\"role\":\"system\"},"
-        "{\"content\":\"\",\"role\":\"assistant\",\"tool_calls\":[{\"function\":{\"arguments\":{\"fact\":\"tea\"},\"name\":\"remember\"}}]},"
-        "{\"content\":\"Remembered.\",\"role\":\"tool\",\"tool_name\":\"remember\"},"
-        "{\"content\":\"ok\",\"role\":\"assistant\"},"
-        "{\"content\":\"what is the weather in tokyo?\",\"role\":\"user\"}],"
-        "\"model\":\"llama3.2\",\"stream\":false,\"tools\":[" +
-        JSONValue(tool).toJson() + "]}";
+    const QByteArray expected = "{\"keep_alive\":\"10m\",\"messages\":["
+                                "{\"content\":\"You are a cat.\",\"role\":\"system\"},"
+                                "{\"content\":\"\",\"role\":\"assistant\",\"tool_calls\":[{\"function\":{\"arguments\":"
+                                "{\"fact\":\"tea\"},\"name\":\"remember\"}}]},"
+                                "{\"content\":\"Remembered.\",\"role\":\"tool\",\"tool_name\":\"remember\"},"
+                                "{\"content\":\"ok\",\"role\":\"assistant\"},"
+                                "{\"content\":\"what is the weather in tokyo?\",\"role\":\"user\"}],"
+                                "\"model\":\"llama3.2\",\"stream\":false,\"tools\":[" +
+                                JSONValue(tool).toJson() + "]}";
     EXPECT_EQ(request.bodyBytes(), expected);
 
     EXPECT_EQ(reply.role, str("assistant"));
@@ -174,7 +180,8 @@ TEST(OllamaChat, SendsTheDocumentedBodyAndReturnsTheMessage) {
     EXPECT_FALSE(reply.toolName);
 
     // Without tools there is no "tools" key; newer servers' call ids are kept.
-    f.server.script("/api/chat", {LoopbackServer::json(fixture(str("wire/ollama-chat-toolcalls-derived-id-index.json")))});
+    f.server.script("/api/chat",
+                    {LoopbackServer::json(fixture(str("wire/ollama-chat-toolcalls-derived-id-index.json")))});
     const OllamaMessage withId = await(f.client.chat({userMessage(str("hi"))}, {}));
     EXPECT_FALSE(bodyOf(f.server.requests("/api/chat")[1]).asObject().contains(str("tools")));
     EXPECT_EQ(withId.toolCalls->at(0).id, str("call_k3x9q2m7"));
@@ -219,7 +226,8 @@ TEST(OllamaChat, BadRepliesEndInTheDocumentedErrors) {
         {LoopbackServer::json(fixture(str("wire/ollama-error-doc-example.json"))), {}},
         {LoopbackServer::json(fixture(str("wire/ollama-error-midstream.ndjson"))), {}},
         {LoopbackServer::json(R"({"message":{"role":"assistant","content":"","tool_calls":[
-            {"function":{"name":"get_weather","arguments":"{\"city\":\"Tokyo\"}"}}]}})"), {}},
+            {"function":{"name":"get_weather","arguments":"{\"city\":\"Tokyo\"}"}}]}})"),
+         {}},
         {LoopbackServer::json(R"({"message":{"role":"assistant","content":null}})"), {}},
         {LoopbackServer::json("{\"message\":{\"role\":\"assistant\",\"content\":\"\xC3\x28\"}}"), {}},
         {LoopbackServer::json("<html>busy</html>"), {}},
@@ -232,7 +240,8 @@ TEST(OllamaChat, BadRepliesEndInTheDocumentedErrors) {
         if (!row.expected.isEmpty() && row.expected != prefix)
             EXPECT_EQ(text, row.expected);
         else
-            EXPECT_TRUE(text.startsWith(prefix) && (row.expected == prefix ? text == prefix : text.size() > prefix.size()))
+            EXPECT_TRUE(text.startsWith(prefix) &&
+                        (row.expected == prefix ? text == prefix : text.size() > prefix.size()))
                 << text.toStdString();
     }
     // The chosen model survives every failure.
@@ -249,18 +258,69 @@ TEST(OllamaChat, SilentServerTimesOutAndLargeRepliesWork) {
     // A reply of several megabytes is read whole; several megabytes of junk is an invalid response.
     f.client.setRequestTimeout(10s);
     const QString big(4 * 1024 * 1024, QLatin1Char('a'));
-    f.server.script("/api/chat", {LoopbackServer::json(OllamaMessage{str("assistant"), big, {}, {}, {}}.toJSONValue().toJson().prepend(
-                                                           "{\"message\":").append("}"))});
+    f.server.script("/api/chat", {LoopbackServer::json(OllamaMessage{str("assistant"), big, {}, {}, {}}
+                                                           .toJSONValue()
+                                                           .toJson()
+                                                           .prepend("{\"message\":")
+                                                           .append("}"))});
     EXPECT_EQ(await(f.client.chat({userMessage(str("hi"))}, {})).content.size(), big.size());
     f.server.script("/api/chat", {LoopbackServer::json(QByteArray(6 * 1024 * 1024, '['))});
-    EXPECT_TRUE(failureText<OllamaError>(f.client.chat({userMessage(str("hi"))}, {})).startsWith(str("Ollama returned an invalid response: ")));
+    EXPECT_TRUE(failureText<OllamaError>(f.client.chat({userMessage(str("hi"))}, {}))
+                    .startsWith(str("Ollama returned an invalid response: ")));
+}
+
+TEST(OllamaChat, HostileRepliesFailClearlyAndTheNextWorks) {
+    const QString prefix = str("Ollama returned an invalid response: ");
+    const auto reply = [](const QByteArray &content, const QByteArray &calls = "[]") {
+        return "{\"message\":{\"role\":\"assistant\",\"content\":\"" + content + "\",\"tool_calls\":" + calls + "}}";
+    };
+    const auto calls = [](int count, qsizetype argumentBytes) {
+        const QByteArray call =
+            R"({"function":{"name":"remember","arguments":{"x":")" + QByteArray(argumentBytes - 8, 'a') + "\"}}}";
+        QByteArray list = "[" + call;
+        for (int i = 1; i < count; ++i) list += "," + call;
+        return list + "]";
+    };
+    struct Row {
+        QByteArray body;
+        QString expected; // empty: it works and has `calls` tool calls
+        int status = 200;
+        int calls = 0;
+    };
+    const Row rows[] = {
+        {QByteArray(17 * 1024 * 1024, ' ') + reply("x"), str("The server’s reply was larger than 16 MiB.")},
+        {"[" + QByteArray("[],").repeated(4 * 1024 * 1024) + "[]]", str("The reply holds too many values to read.")},
+        {reply(QByteArray(4 * 1024 * 1024 + 1, 'a')), str("The reply’s text is longer than 4194304 characters.")},
+        {reply("x", calls(257, 16)), str("The reply asks for 257 tool calls; at most 256 are read.")},
+        {reply("x", calls(1, 64 * 1024 + 1)), str("A tool call’s arguments are longer than 64 KiB.")},
+        {reply("x", calls(256, 1024)), {}, 200, 256},
+        {reply("x", calls(1, 64 * 1024)), {}, 200, 1},
+        {QByteArray(100'000, 'e'), QString(4096, u'e') + str("…"), 500},
+    };
+    Fixture f;
+    f.discover();
+    f.client.setRequestTimeout(10s);
+    for (const Row &row : rows) {
+        LoopbackServer::Reply hostile = LoopbackServer::json(row.body, row.status);
+        f.server.script("/api/chat", {hostile, LoopbackServer::json(reply("fine"))});
+        QElapsedTimer clock;
+        clock.start();
+        if (row.expected.isEmpty())
+            EXPECT_EQ(await(f.client.chat({userMessage(str("hi"))}, {})).toolCalls->size(), row.calls);
+        else
+            EXPECT_EQ(failureText<OllamaError>(f.client.chat({userMessage(str("hi"))}, {})).toStdString(),
+                      (prefix + row.expected).toStdString());
+        EXPECT_LT(clock.elapsed(), 5'000) << row.expected.toStdString();
+        EXPECT_EQ(await(f.client.chat({userMessage(str("hi"))}, {})).content, str("fine"));
+    }
 }
 
 TEST(OllamaStructured, SendsTheSchemaAndReturnsTheContent) {
     Fixture f({str("llama3.1"), str("nomic-embed-text")});
     f.server.script("/api/chat", {LoopbackServer::json(fixture(str("wire/ollama-chat-structured.json")))});
-    const JSONValue::Object schema =
-        JSONValue::fromJson(fixture(str("wire/ollama-chat-structured-request.json"))).asObject()[str("format")].asObject();
+    const JSONValue::Object schema = JSONValue::fromJson(fixture(str("wire/ollama-chat-structured-request.json")))
+                                         .asObject()[str("format")]
+                                         .asObject();
     const QString text = await(f.client.structured(str("Ollama is 22."), schema));
     EXPECT_EQ(text, str("{\"age\": 22, \"available\": false}"));
 
@@ -270,7 +330,9 @@ TEST(OllamaStructured, SendsTheSchemaAndReturnsTheContent) {
     EXPECT_EQ(body.asObject()[str("model")].asString(), str("llama3.1"));
     EXPECT_EQ(body.asObject()[str("format")], JSONValue(schema));
     EXPECT_EQ(f.server.requests("/api/chat")[0].bodyBytes().count("\"options\":{\"temperature\":0}"), 1);
-    EXPECT_EQ(f.server.requests("/api/chat")[0].bodyBytes().count("\"messages\":[{\"content\":\"Ollama is 22.\",\"role\":\"user\"}]"), 1);
+    EXPECT_EQ(f.server.requests("/api/chat")[0].bodyBytes().count(
+                  "\"messages\":[{\"content\":\"Ollama is 22.\",\"role\":\"user\"}]"),
+              1);
 }
 
 TEST(OllamaEmbed, NeedsADiscoveredModelAndNeverFails) {
