@@ -25,5 +25,9 @@ int main(int argc, char **argv) {
     QApplication::setOrganizationName(QStringLiteral("MizzPet"));
     QApplication::setApplicationName(QStringLiteral("MizzPet"));
     ::testing::InitGoogleMock(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int status = RUN_ALL_TESTS();
+    // Objects handed to deleteLater() by the last test (QCoro's watchers among them) are freed
+    // before the program ends, so a leak checker sees only real leaks.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return status;
 }
