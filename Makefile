@@ -1,10 +1,19 @@
 # Two commands do everything: `make run` and `make test` (see README.md).
-BUILD_DIR ?= build
+# `make test SANITIZE=1` builds into build-asan with AddressSanitizer, LeakSanitizer and UBSan.
+SANITIZE ?= 0
+BUILD_DIR ?= $(if $(filter 1,$(SANITIZE)),build-asan,build)
 BUILD_TYPE ?= RelWithDebInfo
 # CI builds with warnings as errors.
 WERROR ?= $(if $(CI),ON,OFF)
 JOBS ?= $(shell nproc 2>/dev/null || sysctl -n hw.ncpu 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
+ifeq ($(SANITIZE),1)
+override CMAKE_FLAGS += -DMIZZPET_SANITIZE=ON -DMIZZPET_BENCH=OFF
+# Leaks inside system libraries we cannot fix are named one function at a time.
+export LSAN_OPTIONS := suppressions=$(CURDIR)/scripts/lsan.supp print_suppressions=0
+export ASAN_OPTIONS := detect_leaks=1 abort_on_error=0
+export UBSAN_OPTIONS := print_stacktrace=1 halt_on_error=1
+endif
 
 .PHONY: run test bench build configure bootstrap install clean format
 
