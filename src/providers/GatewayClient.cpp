@@ -85,6 +85,17 @@ std::optional<Embedding> firstEmbedding(const QByteArray &body) {
 
 } // namespace
 
+std::optional<QString> gatewayErrorDetail(const QByteArray &body) {
+    try {
+        const JSONValue json = JSONValue::fromJson(body);
+        const JSONValue error = json.isObject() ? json.asObject().value(QStringLiteral("error")) : JSONValue();
+        const JSONValue message = error.isObject() ? error.asObject().value(QStringLiteral("message")) : JSONValue();
+        if (message.isString()) return message.asString();
+    } catch (const JSONError &) {
+    }
+    return std::nullopt;
+}
+
 GatewayError GatewayError::invalidResponse(const QString &detail) {
     return GatewayError(Kind::invalidResponse, QStringLiteral("Gateway error: ") + detail, detail);
 }
@@ -169,14 +180,7 @@ QCoro::Task<QByteArray> GatewayClient::post(QString path, JSONValue::Object body
     const HttpResponse response = co_await http->send(request, cancel);
     if (response.statusCode >= 200 && response.statusCode <= 299) co_return response.body;
 
-    std::optional<QString> detail;
-    try {
-        const JSONValue json = JSONValue::fromJson(response.body);
-        const JSONValue error = json.isObject() ? json.asObject().value(QStringLiteral("error")) : JSONValue();
-        const JSONValue message = error.isObject() ? error.asObject().value(QStringLiteral("message")) : JSONValue();
-        if (message.isString()) detail = message.asString();
-    } catch (const JSONError &) {
-    }
+    std::optional<QString> detail = gatewayErrorDetail(response.body);
     if (!detail) detail = Wire::utf8Text(response.body).value_or(QStringLiteral("HTTP error"));
     // A server that echoes the key must not put it in front of the user.
     detail->replace(*key, QStringLiteral("[key]"));
