@@ -15,7 +15,7 @@ export ASAN_OPTIONS := detect_leaks=1 abort_on_error=0
 export UBSAN_OPTIONS := print_stacktrace=1 halt_on_error=1
 endif
 
-.PHONY: run test bench build configure bootstrap install clean format
+.PHONY: run test bench build configure bootstrap install clean format fuzz
 
 bootstrap:
 	@bash scripts/bootstrap
@@ -34,6 +34,24 @@ test: build
 
 bench: build
 	@bash scripts/run-benchmarks $(BUILD_DIR)
+
+# libFuzzer targets in their own clang build; each runs FUZZ_SECONDS on fuzz/corpus/<name>/,
+# one after another. New inputs land in build-fuzz/corpus/, crashes in build-fuzz/crashes/.
+FUZZ_BUILD_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?= $(patsubst fuzz/%_fuzz.cpp,%,$(wildcard fuzz/*_fuzz.cpp))
+
+fuzz: bootstrap
+	@cmake -S . -B $(FUZZ_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+		-DMIZZPET_FUZZ=ON -DMIZZPET_TESTS=OFF -DMIZZPET_BENCH=OFF $(CMAKE_FLAGS)
+	@cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS) --target $(addsuffix _fuzz,$(FUZZ_TARGETS))
+	@set -e; for t in $(FUZZ_TARGETS); do \
+		mkdir -p $(FUZZ_BUILD_DIR)/corpus/$$t $(FUZZ_BUILD_DIR)/crashes/$$t; \
+		echo "fuzz: $$t for $(FUZZ_SECONDS) s"; \
+		QT_QPA_PLATFORM=offscreen $(FUZZ_BUILD_DIR)/fuzz/$${t}_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=20 \
+			-rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD_DIR)/crashes/$$t/ \
+			$(FUZZ_BUILD_DIR)/corpus/$$t fuzz/corpus/$$t; \
+	done
 
 install: build
 	@cmake --install $(BUILD_DIR)

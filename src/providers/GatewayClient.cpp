@@ -88,6 +88,18 @@ std::optional<Embedding> firstEmbedding(const QByteArray &body) {
 
 } // namespace
 
+std::optional<QString> gatewayErrorDetail(const QByteArray &body) {
+    try {
+        if (const auto refusal = Wire::decodingRefusal(body)) throw JSONError(*refusal);
+        const JSONValue json = JSONValue::fromJson(body);
+        const JSONValue error = json.isObject() ? json.asObject().value(QStringLiteral("error")) : JSONValue();
+        const JSONValue message = error.isObject() ? error.asObject().value(QStringLiteral("message")) : JSONValue();
+        if (message.isString()) return message.asString();
+    } catch (const JSONError &) {
+    }
+    return std::nullopt;
+}
+
 GatewayError GatewayError::invalidResponse(const QString &detail) {
     return GatewayError(Kind::invalidResponse, QStringLiteral("Gateway error: ") + detail, detail);
 }
@@ -179,15 +191,7 @@ QCoro::Task<QByteArray> GatewayClient::post(QString path, JSONValue::Object body
     }
     if (response.statusCode >= 200 && response.statusCode <= 299) co_return response.body;
 
-    std::optional<QString> detail;
-    try {
-        if (const auto refusal = Wire::decodingRefusal(response.body)) throw JSONError(*refusal);
-        const JSONValue json = JSONValue::fromJson(response.body);
-        const JSONValue error = json.isObject() ? json.asObject().value(QStringLiteral("error")) : JSONValue();
-        const JSONValue message = error.isObject() ? error.asObject().value(QStringLiteral("message")) : JSONValue();
-        if (message.isString()) detail = message.asString();
-    } catch (const JSONError &) {
-    }
+    std::optional<QString> detail = gatewayErrorDetail(response.body);
     if (!detail) detail = Wire::utf8Text(response.body).value_or(QStringLiteral("HTTP error"));
     // A server that echoes the key must not put it in front of the user.
     detail->replace(*key, QStringLiteral("[key]"));

@@ -15,6 +15,9 @@
 class HttpClient;
 class BundleInfo;
 
+// The "error.message" of an error reply body, if it has one.
+std::optional<QString> gatewayErrorDetail(const QByteArray &body);
+
 class GatewayError : public MizzError {
 public:
     enum class Kind { invalidResponse, missingBundledKey, unsafeBaseURL };

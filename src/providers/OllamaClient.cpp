@@ -68,6 +68,8 @@ std::optional<Embedding> firstEmbedding(const QByteArray &body) {
 }
 } // namespace
 
+OllamaMessage ollamaChatReply(const QByteArray &body) { return chatResponseMessage(body); }
+
 OllamaError OllamaError::unavailable() {
     return OllamaError(Kind::unavailable, QStringLiteral("Ollama is not reachable. Open Ollama, then try again."));
 }

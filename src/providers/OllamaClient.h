@@ -17,6 +17,9 @@
 
 class HttpClient;
 
+// The message of a chat reply body. Throws JSONError when the body is not a chat reply.
+OllamaMessage ollamaChatReply(const QByteArray &body);
+
 class OllamaError : public MizzError {
 public:
     enum class Kind { unavailable, noModel, invalidResponse };
