@@ -6,7 +6,7 @@ WERROR ?= $(if $(CI),ON,OFF)
 JOBS ?= $(shell nproc 2>/dev/null || sysctl -n hw.ncpu 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: run test bench build configure bootstrap install clean format
+.PHONY: run test bench build configure bootstrap install package clean format
 
 bootstrap:
 	@bash scripts/bootstrap
@@ -28,6 +28,10 @@ bench: build
 
 install: build
 	@cmake --install $(BUILD_DIR)
+
+# build/mizzpet_<version>-<build>_<arch>.deb
+package: build
+	@cmake --build $(BUILD_DIR) --target package
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')
