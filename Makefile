@@ -15,7 +15,7 @@ export ASAN_OPTIONS := detect_leaks=1 abort_on_error=0
 export UBSAN_OPTIONS := print_stacktrace=1 halt_on_error=1
 endif
 
-.PHONY: run test bench build configure bootstrap install clean format fuzz
+.PHONY: run test bench build configure bootstrap install package clean format fuzz
 
 bootstrap:
 	@bash scripts/bootstrap
@@ -55,6 +55,10 @@ fuzz: bootstrap
 
 install: build
 	@cmake --install $(BUILD_DIR)
+
+# build/mizzpet_<version>-<build>_<arch>.deb
+package: build
+	@cmake --build $(BUILD_DIR) --target package
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')

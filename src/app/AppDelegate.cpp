@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include "app/Autostart.h"
 #include "app/PetPanel.h"
 #include "assistant/AssistantEngine.h"
 #include "chat/ChatPanelController.h"
@@ -57,7 +58,8 @@ void AppDelegate::applicationDidFinishLaunching() {
     QApplication::setOrganizationName(QStringLiteral("MizzPet"));
     QApplication::setApplicationName(QStringLiteral("MizzPet"));
     QApplication::setApplicationDisplayName(QStringLiteral("Deziv era Vad"));
-    QApplication::setDesktopFileName(QStringLiteral("mizzpet"));
+    // The installed desktop entry is named after the AppStream id (data/CMakeLists.txt).
+    QApplication::setDesktopFileName(QStringLiteral("io.github.mizzpet.mizzpet"));
     QApplication::setApplicationVersion(
         BundleInfo::main().value(QStringLiteral("CFBundleShortVersionString")).value_or(QString()));
     // 1. Nothing ends the app but Quit: closing windows never does.
@@ -99,6 +101,12 @@ void AppDelegate::applicationDidFinishLaunching() {
     connect(view, &PetView::settingsRequested, settingsWindow, &SettingsWindowController::show);
     connect(view, &PetView::updateCheckRequested, this, &AppDelegate::checkForUpdatesFromMenu);
     connect(view, &PetView::dragStarted, chat, &ChatPanelController::hide);
+    view->setStartsAtLogin(Autostart::isEnabled());
+    connect(view, &PetView::startAtLoginToggled, this, [view](bool on) {
+        if (!Autostart::setEnabled(on, QCoreApplication::applicationFilePath()))
+            qWarning("mizzpet: cannot change %s", qPrintable(Autostart::entryPath()));
+        view->setStartsAtLogin(Autostart::isEnabled());
+    });
     connect(chat, &ChatPanelController::moodChanged, view, &PetView::setMood);
     connect(chat, &ChatPanelController::settingsRequested, settingsWindow, &SettingsWindowController::show);
     connect(settingsWindow, &SettingsWindowController::settingsSaved, chat,
@@ -118,13 +126,27 @@ void AppDelegate::applicationDidFinishLaunching() {
     // 10.
     d->petView = view;
 
-    // 11. The chat opens by itself right after launch.
-    QTimer::singleShot(chatDelayMs, chat, [chat, panel] { chat->toggle(panel->frameGeometry()); });
+    // 11. The chat opens by itself right after launch (unless another launch opened it first).
+    QTimer::singleShot(chatDelayMs, chat, [chat, panel] {
+        if (!chat->isVisible()) chat->toggle(panel->frameGeometry());
+    });
     // 12. The automatic update check decides by itself whether one is due.
     QTimer::singleShot(updateCheckDelayMs, this, [this] { d->updateChecker->checkAutomaticallyIfNeeded(); });
 }
 
 void AppDelegate::checkForUpdatesFromMenu() { d->updateChecker->checkManually(); }
+
+void AppDelegate::showChat() {
+    if (!d->chat || !d->panel) return;
+    d->panel->raise();
+    if (!d->chat->isVisible()) {
+        d->chat->toggle(d->panel->frameGeometry());
+        return;
+    }
+    QWidget *window = d->chat->window();
+    window->raise();
+    window->activateWindow();
+}
 
 QMenuBar *AppDelegate::mainMenu() const { return d->menuBar.get(); }
 PetPanel *AppDelegate::panel() const { return d->panel.get(); }

@@ -31,6 +31,8 @@ public:
 
     // Menu actions.
     void checkForUpdatesFromMenu();
+    // Shows the chat beside the pet, or brings it to the front when it is already open.
+    void showChat();
 
     QMenuBar *mainMenu() const;
     // Adds the main menu's shortcuts (Ctrl+Q…) to a window so they work while it is active.

@@ -1,12 +1,14 @@
 #include "app/AppDelegate.h"
 #include "app/PetPanel.h"
+#include "app/SingleInstance.h"
 #include "assistant/AssistantEngine.h"
 #include "chat/ChatPanelController.h"
-#include "memory/MemoryStore.h"
 #include "chat/PasteFriendlyTextField.h"
+#include "memory/MemoryStore.h"
 #include "pet/PetView.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPixmap>
@@ -14,6 +16,8 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <cstdio>
+#include <memory>
+#include <mizzpet_version.h>
 
 namespace {
 // Reports the first paint of the pet: from then on it is on screen.
@@ -33,6 +37,82 @@ private:
     const QElapsedTimer &m_since;
 };
 
+struct Options {
+    bool reportStartup = false;
+    QString screenshot;
+    QString say;
+};
+
+// --help and --version print and exit here. Needs a QCoreApplication.
+Options parseOptions(const QCoreApplication &core) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Deziv era Vad: a cat on your desktop that chats, remembers and helps.\n"
+                       "A second launch brings the running cat's chat to the front."));
+    // Qt's own window-system options (-platform xcb, -style …) keep working.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption say(
+        QStringLiteral("say"),
+        QStringLiteral("Send <text> from the chat and print the transcript on standard output once "
+                       "the reply has been shown (a running cat sends and prints it instead)."),
+        QStringLiteral("text"));
+    const QCommandLineOption screenshot(
+        QStringLiteral("screenshot"),
+        QStringLiteral("Save the screen around the pet to <file.png> after 1.5 s and quit."),
+        QStringLiteral("file.png"));
+    const QCommandLineOption reportStartup(
+        QStringLiteral("report-startup"),
+        QStringLiteral("Print \"pet-shown-ms <n>\" on standard error once the pet has been painted."));
+    parser.addOptions({say, screenshot, reportStartup});
+    for (const char *name : {"platform", "platformpluginpath", "platformtheme", "plugin", "display", "style",
+                             "stylesheet", "qwindowgeometry", "geometry", "qwindowtitle", "qwindowicon", "session"}) {
+        QCommandLineOption qtOption(QString::fromLatin1(name), QString(), QStringLiteral("value"));
+        qtOption.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(qtOption);
+    }
+    for (const char *name : {"reverse", "widgetcount", "nograb", "dograb", "sync"}) {
+        QCommandLineOption qtOption(QString::fromLatin1(name));
+        qtOption.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(qtOption);
+    }
+    parser.process(core);
+    return {parser.isSet(reportStartup), parser.value(screenshot), parser.value(say)};
+}
+
+// Exit status of a launch that found another cat running.
+int handOffTo(const QString &socketPath, const QString &say) {
+    if (SingleInstance::handOff(socketPath, say) == SingleInstance::HandOff::delivered) return 0;
+    std::fprintf(stderr, "mizzpet: Deziv era Vad is already running but did not answer (%s)\n", qPrintable(socketPath));
+    return 1;
+}
+
+// Types `text` into the chat and sends it as soon as no turn is running, then prints the
+// transcript on stdout once the reply has been shown.
+void sendAsTyped(ChatPanelController *controller, const QString &text) {
+    QPointer<ChatPanelController> chat(controller);
+    auto sent = std::make_shared<bool>(false);
+    auto *poll = new QTimer(controller);
+    auto step = [chat, poll, text, sent] {
+        if (!chat || chat->isTurnRunning()) return;
+        if (!*sent) {
+            *sent = true;
+            chat->view()->input()->setText(text);
+            chat->send();
+            return;
+        }
+        poll->stop();
+        poll->deleteLater();
+        std::fprintf(stdout, "--- transcript\n%s\n--- end\n",
+                     chat->view()->transcript()->toPlainText().toUtf8().constData());
+        std::fflush(stdout);
+    };
+    QObject::connect(poll, &QTimer::timeout, controller, step);
+    step();
+    poll->start(50);
+}
+
 QCoro::Task<> flushMemory(MemoryStore &memory, bool &done, QEventLoop &loop) {
     co_await memory.flush();
     done = true;
@@ -49,45 +129,49 @@ int main(int argc, char **argv) {
     QElapsedTimer sinceStart;
     sinceStart.start();
     AppDelegate::prepareProcess();
+    Options options;
+    QString socketPath;
+    {
+        // Options and handing over to a running cat need no window system, so --version,
+        // --help and a second launch work without a display.
+        QCoreApplication core(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("mizzpet"));
+        QCoreApplication::setApplicationVersion(QStringLiteral(MIZZPET_VERSION));
+        options = parseOptions(core);
+        socketPath = SingleInstance::defaultSocketPath();
+        if (SingleInstance::handOff(socketPath, options.say) == SingleInstance::HandOff::delivered) return 0;
+    }
     QApplication app(argc, argv);
-    const QStringList args = QApplication::arguments();
+    SingleInstance instance(socketPath);
+    // Another launch may have started listening since: it gets the request.
+    if (instance.listen() == SingleInstance::Listen::otherRunning) return handOffTo(socketPath, options.say);
     AppDelegate delegate;
     delegate.applicationDidFinishLaunching();
+    QObject::connect(&instance, &SingleInstance::activated, &delegate, [&delegate](const QString &say) {
+        delegate.showChat();
+        if (!say.isEmpty() && delegate.chatController()) sendAsTyped(delegate.chatController(), say);
+    });
 
     StartupReporter reporter(sinceStart);
-    if (args.contains(QStringLiteral("--report-startup")) && delegate.petView())
-        delegate.petView()->installEventFilter(&reporter);
-    const qsizetype shot = args.indexOf(QStringLiteral("--screenshot"));
-    if (shot >= 0 && shot + 1 < args.size()) {
-        const QString file = args.at(shot + 1);
+    if (options.reportStartup && delegate.petView()) delegate.petView()->installEventFilter(&reporter);
+    if (!options.screenshot.isEmpty()) {
+        const QString file = options.screenshot;
         QTimer::singleShot(1500, &app, [&delegate, file] {
             PetPanel *panel = delegate.panel();
             QScreen *screen = panel->screen();
             const QRect area = panel->frameGeometry().adjusted(-40, -40, 20, 20).intersected(screen->geometry());
-            const QPixmap pixmap = screen->grabWindow(0, area.x() - screen->geometry().x(), area.y() - screen->geometry().y(),
-                                                      area.width(), area.height());
+            const QPixmap pixmap = screen->grabWindow(0, area.x() - screen->geometry().x(),
+                                                      area.y() - screen->geometry().y(), area.width(), area.height());
             const bool ok = pixmap.save(file);
             std::fprintf(stderr, "screenshot %s\n", ok ? "saved" : "failed");
             QCoreApplication::exit(ok ? 0 : 1);
         });
     }
-    const qsizetype say = args.indexOf(QStringLiteral("--say"));
-    if (say >= 0 && say + 1 < args.size() && delegate.chatController()) {
-        const QString text = args.at(say + 1);
+    if (!options.say.isEmpty() && delegate.chatController()) {
         QPointer<ChatPanelController> chat(delegate.chatController());
+        const QString text = options.say;
         QTimer::singleShot(AppDelegate::chatDelayMs + 300, &app, [chat, text] {
-            if (!chat) return;
-            chat->view()->input()->setText(text);
-            chat->send();
-            auto *poll = new QTimer(chat);
-            QObject::connect(poll, &QTimer::timeout, chat, [chat, poll] {
-                if (!chat || chat->isTurnRunning()) return;
-                poll->stop();
-                std::fprintf(stdout, "--- transcript\n%s\n--- end\n",
-                             chat->view()->transcript()->toPlainText().toUtf8().constData());
-                std::fflush(stdout);
-            });
-            poll->start(50);
+            if (chat) sendAsTyped(chat, text);
         });
     }
     const int status = app.exec();

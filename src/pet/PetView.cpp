@@ -233,6 +233,10 @@ QMenu *PetView::buildContextMenu() {
     connect(settings, &QAction::triggered, this, [this] { m_behavior->openSettings(); });
     QAction *updates = menu->addAction(tr("Check for Updates…"));
     connect(updates, &QAction::triggered, this, [this] { m_behavior->checkForUpdates(); });
+    QAction *login = menu->addAction(tr("Start at Login"));
+    login->setCheckable(true);
+    login->setChecked(m_startsAtLogin);
+    connect(login, &QAction::toggled, this, &PetView::startAtLoginToggled);
     menu->addSeparator();
     QAction *quit = menu->addAction(tr("Quit Deziv era Vad"));
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -240,6 +244,8 @@ QMenu *PetView::buildContextMenu() {
     connect(quit, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     return menu;
 }
+
+void PetView::setStartsAtLogin(bool on) { m_startsAtLogin = on; }
 
 void PetView::contextMenuEvent(QContextMenuEvent *event) {
     // popup(), not exec(): no nested event loop; the menu deletes itself when closed.

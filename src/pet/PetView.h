@@ -43,15 +43,19 @@ public:
     int spriteRenders() const { return m_spriteRenders; }
 
     QSize sizeHint() const override { return QSize(124, 124); }
+    // The check mark of the menu's "Start at Login" item.
+    bool startsAtLogin() const { return m_startsAtLogin; }
 
 public Q_SLOTS:
     void setMood(PetMood mood);                             // redraws
     void setPetAppearance(const PetAppearance &appearance); // redraws
+    void setStartsAtLogin(bool on);
 
 Q_SIGNALS:
     void clicked();
     void settingsRequested();
     void updateCheckRequested();
+    void startAtLoginToggled(bool on);
     void dragStarted();
 
 protected:
@@ -86,6 +90,7 @@ private:
     QImage m_scaledSprite;
     QRegion m_spriteMask;
     int m_spriteRenders = 0;
+    bool m_startsAtLogin = false;
 
     // Without a compositor, and on X11 always, the window is cut to the cat's shape: smooth
     // frames are painted straight into the window, and the cut follows the pixels painted there.

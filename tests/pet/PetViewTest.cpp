@@ -115,15 +115,17 @@ TEST_F(ViewFixture, ContextMenuItemsKeysAndActions) {
     QObject::connect(&view, &PetView::updateCheckRequested, [&] { ++updates; });
     QMenu *menu = view.buildContextMenu();
     const QList<QAction *> actions = menu->actions();
-    ASSERT_EQ(actions.size(), 5);
+    ASSERT_EQ(actions.size(), 6);
     EXPECT_EQ(actions[0]->text(), QStringLiteral("Chat with Dodav"));
     EXPECT_TRUE(actions[0]->shortcut().isEmpty());
     EXPECT_EQ(actions[1]->text(), QStringLiteral("Settings…"));
     EXPECT_EQ(actions[1]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Comma));
     EXPECT_EQ(actions[2]->text(), QStringLiteral("Check for Updates…"));
-    EXPECT_TRUE(actions[3]->isSeparator());
-    EXPECT_EQ(actions[4]->text(), QStringLiteral("Quit Deziv era Vad"));
-    EXPECT_EQ(actions[4]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    EXPECT_EQ(actions[3]->text(), QStringLiteral("Start at Login"));
+    EXPECT_TRUE(actions[3]->isCheckable());
+    EXPECT_TRUE(actions[4]->isSeparator());
+    EXPECT_EQ(actions[5]->text(), QStringLiteral("Quit Deziv era Vad"));
+    EXPECT_EQ(actions[5]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
     actions[0]->trigger();
     actions[1]->trigger();
     actions[2]->trigger();
@@ -131,6 +133,21 @@ TEST_F(ViewFixture, ContextMenuItemsKeysAndActions) {
     EXPECT_EQ(settings, 1);
     EXPECT_EQ(updates, 1);
     delete menu;
+}
+
+TEST_F(ViewFixture, TheStartAtLoginItemShowsTheStateAndAsksForTheOther) {
+    std::vector<bool> asked;
+    QObject::connect(&view, &PetView::startAtLoginToggled, [&](bool on) { asked.push_back(on); });
+    for (bool on : {false, true}) {
+        view.setStartsAtLogin(on);
+        std::unique_ptr<QMenu> menu(view.buildContextMenu());
+        QAction *item = menu->actions().at(3);
+        EXPECT_EQ(item->isChecked(), on);
+        item->trigger();
+    }
+    EXPECT_EQ(asked, (std::vector<bool>{true, false}));
+    // The view's mark follows what the app reports, not the click.
+    EXPECT_TRUE(view.startsAtLogin());
 }
 
 TEST_F(ViewFixture, RightClickPopsUpTheMenuAndChangesNothing) {
