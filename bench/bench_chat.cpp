@@ -1,9 +1,13 @@
 // Rendering a reply and cutting it into typing chunks happen on the main thread once per
-// reply; these measure both for an ordinary reply and for a long, delimiter-heavy one.
+// reply; these measure both for ordinary replies, for a large mixed one and, for every pass
+// over the text, a reply made to be its worst case at size N and 2N: the time should double
+// with the size, not grow fourfold.
 #include "chat/ChatPanelLogic.h"
 #include "chat/ChatPresentation.h"
 
 #include <QApplication>
+#include <QPushButton>
+#include <QTextBrowser>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -11,7 +15,9 @@ namespace {
 QString ordinaryReply() {
     QString text = QStringLiteral("# Plan for today\n");
     for (int i = 0; i < 40; ++i)
-        text += QStringLiteral("- **Item %1**: call `Mia` about the *quarterly* notes, see [docs](https://example.org/%1)\n").arg(i);
+        text += QStringLiteral(
+                    "- **Item %1**: call `Mia` about the *quarterly* notes, see [docs](https://example.org/%1)\n")
+                    .arg(i);
     return text; // about 4 KB
 }
 
@@ -44,12 +50,85 @@ void BM_GraphemeChunks(benchmark::State &state) {
     for (auto _ : state) benchmark::DoNotOptimize(ChatPanelLogic::graphemeChunks(reply));
 }
 
+// About 128 KB of UTF-16: 2,000 links, as many bold and code spans, and plain prose.
+QString mixedReply() {
+    QString text;
+    for (int i = 0; i < 2000; ++i) text += QStringLiteral("**%1** `%1` [d](e.org/%1)\n").arg(i, 4, 10, QChar(u'0'));
+    return text;
+}
+
+// Each worst case at `n` units of its pattern.
+QString worstCase(int kind, int n) {
+    switch (kind) {
+    case 0:
+        return QStringLiteral("[a](b)").repeated(n); // every match replaced
+    case 1:                                          // nested: every label is searched again after its replacement
+        return QStringLiteral("[").repeated(n) + QStringLiteral("a") + QStringLiteral("](b)").repeated(n);
+    case 2:
+        return QStringLiteral("[").repeated(n) + QStringLiteral("]("); // never closed
+    case 3:
+        return QStringLiteral("[a](").repeated(n); // targets never closed
+    case 4:
+        return QStringLiteral("**a").repeated(n); // bold, last one unpaired
+    case 5:
+        return QStringLiteral("__a").repeated(n);
+    case 6:
+        return QStringLiteral("`").repeated(n) + QStringLiteral("x"); // code
+    case 7:
+        return QStringLiteral("*a").repeated(n); // italic
+    case 8:
+        return QStringLiteral("# a\n").repeated(n); // headings become bold
+    }
+    return {};
+}
+
+const char *const kindNames[] = {"links",          "nestedLinks", "unclosedBrackets", "unclosedTargets", "bold",
+                                 "underscoreBold", "code",        "italic",           "headings"};
+
+void BM_RenderMixedReply(benchmark::State &state) {
+    const QString reply = mixedReply();
+    for (auto _ : state) benchmark::DoNotOptimize(ChatPresentation::renderedMarkdown(reply));
+    state.SetBytesProcessed(state.iterations() * reply.size() * 2);
+    state.SetLabel(std::to_string(reply.size() * 2 / 1024) + " KB");
+}
+
+// Rendering plus writing the styled runs into a transcript, as a finished reply does.
+void BM_ShowMixedReply(benchmark::State &state) {
+    const QString reply = mixedReply();
+    QTextBrowser transcript;
+    QPushButton jump;
+    ChatPresentation presentation(&transcript, &jump);
+    for (auto _ : state) {
+        presentation.write([&] { presentation.insertStyled(0, ChatPresentation::renderedMarkdown(reply)); });
+        state.PauseTiming();
+        transcript.clear();
+        state.ResumeTiming();
+    }
+}
+
+void BM_RenderWorstCase(benchmark::State &state) {
+    const int kind = int(state.range(0));
+    const QString reply = worstCase(kind, int(state.range(1)));
+    for (auto _ : state) benchmark::DoNotOptimize(ChatPresentation::renderedMarkdown(reply));
+    state.SetLabel(kindNames[kind]);
+    state.SetBytesProcessed(state.iterations() * reply.size() * 2);
+}
+
+void worstCaseSizes(benchmark::internal::Benchmark *b) {
+    for (int kind = 0; kind < 9; ++kind)
+        for (int n : {40'000, 80'000}) b->Args({kind, n});
+}
+
 } // namespace
 
 BENCHMARK(BM_RenderOrdinaryReply);
 BENCHMARK(BM_RenderDelimiterHeavyReply)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderLinkHeavyReply)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GraphemeChunks);
+
+BENCHMARK(BM_RenderMixedReply)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowMixedReply)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderWorstCase)->Apply(worstCaseSizes)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
