@@ -153,15 +153,15 @@ QCoro::Task<bool> MediaMusicPlayer::resolveQueue(quint64 generation) {
     const Playlist resolved = co_await QtConcurrent::run(m_resolve);
     if (!self || generation != m_generation) co_return false;
     m_resolve = nullptr;
-    if (resolved.entries.isEmpty())
-        throw MizzError(QStringLiteral("The playlist ") + quoted(resolved.name) +
-                        QStringLiteral(" has nothing that may be played: only web streams and files in the music "
-                                       "folder are."));
     m_playlist = resolved;
     qsizetype index = 0;
     for (qsizetype i = 0; i < m_playlist.entries.size(); ++i)
         if (m_playlist.entries.at(i).url == current) index = i;
     setIndex(index);
+    if (m_playlist.entries.isEmpty())
+        throw MizzError(QStringLiteral("The playlist ") + quoted(resolved.name) +
+                        QStringLiteral(" has nothing that may be played: only web streams and files in the music "
+                                       "folder are."));
     co_return true;
 }
 
@@ -256,6 +256,8 @@ QCoro::Task<void> MediaMusicPlayer::startCurrent(quint64 generation) {
     if (!self || outcome.kind == StartOutcome::Kind::superseded || generation != m_generation) co_return;
     if (outcome.kind == StartOutcome::Kind::started) {
         setState(State::playing);
+        // A track shorter than the wait has already ended: go on as if it had just now.
+        if (p.mediaStatus() == QMediaPlayer::EndOfMedia) onEndOfMedia();
         co_return;
     }
     m_startResume = nullptr;

@@ -128,6 +128,7 @@ TEST_F(MusicPlaybackTest, playlistsOfFilesAreQueuesAndStreamsStayStations) {
 TEST_F(MusicPlaybackTest, whatCannotPlayIsAToolErrorNamingTheCause) {
     writeFile(file("Broken - Noise.ogg"), QByteArray("OggS but not really audio").repeated(200));
     writeFile(file("Lists/lost.m3u"), "../Album/gone.ogg\n");
+    writeFile(file("Lists/elsewhere.m3u"), "/etc/hostname\nfile:///etc/passwd\n");
     writeFile(file("Radio/dead.m3u"), "http://127.0.0.1:" + QByteArray::number(closedPort()) + "/stream.ogg\n");
     NullAudioServer &audio = NullAudioServer::shared();
 
@@ -140,6 +141,8 @@ TEST_F(MusicPlaybackTest, whatCannotPlayIsAToolErrorNamingTheCause) {
     const Row rows[] = {
         {"broken noise", "“Broken - Noise.ogg” cannot be played: it is not in an audio format the player supports"},
         {"lost", "gone.ogg” is no longer there."},
+        {"elsewhere", "The playlist “elsewhere” has nothing that may be played: only web streams and files in the "
+                      "music folder are."},
         {"dead radio", "/stream.ogg” cannot be reached: "},
         {"Morning Tone", "There is no audio output to play on: no sound device was found.",
          [&] {
