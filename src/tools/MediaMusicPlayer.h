@@ -64,7 +64,7 @@ public:
 Q_SIGNALS:
     void stateChanged(MediaMusicPlayer::State state);
     void entryChanged();
-    void playbackFailed(const QString &description);
+    void playbackFailed(const QString &text);
 
 private:
     struct StartOutcome {

@@ -83,9 +83,9 @@ TEST_F(MusicMprisTest, theDesktopSeesAndControlsTheToolsPlayer) {
     EXPECT_EQ(perform("play", "Morning Tone"), QStringLiteral("Playing Morning Tone by Test Artist on Apple Music."));
     EXPECT_EQ(property("PlaybackStatus"), QStringLiteral("(<'Playing'>,)"));
     const QString metadata = property("Metadata");
-    for (const char *part : {"'xesam:title': <'Morning Tone'>", "'xesam:artist': <['Test Artist']>",
-                             "'xesam:album': <'Tones'>", "'mpris:trackid': <objectpath '/io/github/mizzpet/track/"})
-        EXPECT_THAT(metadata.toStdString(), HasSubstr(part));
+    for (const char *field : {"'xesam:title': <'Morning Tone'>", "'xesam:artist': <['Test Artist']>",
+                              "'xesam:album': <'Tones'>", "'mpris:trackid': <objectpath '/io/github/mizzpet/track/"})
+        EXPECT_THAT(metadata.toStdString(), HasSubstr(field));
     for (const char *can : {"CanPlay", "CanPause", "CanGoNext", "CanGoPrevious", "CanControl"})
         EXPECT_EQ(property(can), QStringLiteral("(<true>,)")) << can;
     EXPECT_TRUE(spinUntil([&] { return heard.contains(QStringLiteral("'PlaybackStatus': <'Playing'>")); }))

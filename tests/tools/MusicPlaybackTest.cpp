@@ -184,7 +184,7 @@ TEST_F(MusicPlaybackTest, aStreamThatNeverAnswersTimesOut) {
 }
 
 TEST_F(MusicPlaybackTest, aStreamThatDropsStopsAndSaysSo) {
-    // A station that sends part of its stream, then goes away.
+    // A station that sends the start of its stream, then goes away.
     const QByteArray tone = readFile(file("Album/02.flac"));
     QTcpServer station;
     ASSERT_TRUE(station.listen(QHostAddress::LocalHost));
