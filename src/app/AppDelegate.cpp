@@ -11,6 +11,8 @@
 #include "platform/BundleInfo.h"
 #include "providers/ModelService.h"
 #include "settings/SettingsWindowController.h"
+#include "tools/MediaMusicPlayer.h"
+#include "tools/MprisService.h"
 #include "updates/UpdateChecker.h"
 #include "widgets/FloatingWindow.h"
 #include "widgets/MessageBoxAlertPresenter.h"
@@ -18,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoroTask>
+#include <QDBusConnection>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QKeySequence>
@@ -36,6 +39,7 @@ struct AppDelegate::Impl {
     std::shared_ptr<AssistantEngine> engine;
     std::unique_ptr<ChatPanelController> chat;
     std::unique_ptr<SettingsWindowController> settingsWindow;
+    std::unique_ptr<MprisService> mpris;
 };
 
 AppDelegate::AppDelegate() : d(std::make_unique<Impl>()) {}
@@ -112,6 +116,11 @@ void AppDelegate::applicationDidFinishLaunching() {
     connect(settingsWindow, &SettingsWindowController::settingsSaved, chat,
             [chat](const QString &detail) { chat->setStatus(tr("Connected · ") + detail); });
     connect(d->settings.get(), &AppSettings::appearanceChanged, view, &PetView::setPetAppearance);
+    // The music tool's player: failures after a start show in the chat's status line, and the
+    // desktop's media keys and panel control it over the session bus when there is one.
+    d->mpris = std::make_unique<MprisService>(platformMusicPlayer());
+    connect(&d->mpris->player(), &MediaMusicPlayer::playbackFailed, chat, &ChatPanelController::setStatus);
+    d->mpris->publish(QDBusConnection::sessionBus());
     if (d->chat->window()) installShortcuts(d->chat->window());
     if (d->settingsWindow->window()) installShortcuts(d->settingsWindow->window());
 

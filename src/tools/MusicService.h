@@ -15,7 +15,7 @@ struct MusicSong {
     bool operator==(const MusicSong &) const = default;
 };
 
-// A radio station: a playlist of streams or files, played from its first entry.
+// A playlist file: streams or files, played from its first entry.
 struct MusicStation {
     QString name;
     QList<QUrl> entries;
@@ -37,7 +37,8 @@ public:
     virtual QCoro::Task<MusicSearchResult> search(QString term, int limit) = 0;
 };
 
-// The application's own player with a queue of one song or one station.
+// The application's own player. Its queue is set from one song (which may bring its album
+// along) or one station (a playlist file: of files, a queue walked in order; with streams, a station).
 class MusicPlayer {
 public:
     virtual ~MusicPlayer() = default;

@@ -1,6 +1,8 @@
+#include "MusicTestSupport.h"
 #include "ToolsTestSupport.h"
 #include "support/Await.h"
 #include "support/ErrorOf.h"
+#include "support/LoopbackServer.h"
 #include "support/PlatformWords.h"
 #include "tools/FolderMusicLibrary.h"
 #include "tools/MediaMusicPlayer.h"
@@ -307,6 +309,15 @@ TEST_F(MusicFolderTest, searchReadsTagsFileNamesAndPlaylists) {
 }
 
 TEST_F(MusicFolderTest, playsRealFilesAndStationsThroughTheAppsPlayer) {
+    requireNullAudio();
+    // The station's stream, served for real: a dead one would be an error now.
+    LoopbackServer radio;
+    radio.route("/fip-jazz.wav", [](const LoopbackServer::Request &) {
+        return LoopbackServer::Reply{200, tinyWav(), "audio/x-wav"};
+    });
+    const QUrl stream(radio.url().toString() + QStringLiteral("/fip-jazz.wav"));
+    writeFile(music + QStringLiteral("/Radio/jazz.m3u"),
+              "#EXTM3U\n#PLAYLIST:FIP Jazz\n" + stream.toEncoded() + "\n../Daft Punk - One More Time.wav\n");
     defaults->setString(QStringLiteral("musicAuthorization"), QStringLiteral("authorized"));
     auto player = std::make_shared<MediaMusicPlayer>();
     PlayerMusicTool tool(std::make_shared<FolderMusicLibrary>(), player);
@@ -332,7 +343,7 @@ TEST_F(MusicFolderTest, playsRealFilesAndStationsThroughTheAppsPlayer) {
 
     EXPECT_EQ(await(tool.perform(QStringLiteral("play"), QStringLiteral("fip jazz radio"))),
               QStringLiteral("Playing FIP Jazz on Apple Music."));
-    EXPECT_EQ(player->source(), QUrl(QStringLiteral("http://radio.invalid/fip-jazz.mp3")));
+    EXPECT_EQ(player->source(), stream);
     EXPECT_EQ(await(tool.perform(QStringLiteral("next"), std::nullopt)), QStringLiteral("Skipped to the next track."));
     EXPECT_EQ(player->source(), QUrl::fromLocalFile(music + QStringLiteral("/Daft Punk - One More Time.wav")));
 
