@@ -42,6 +42,10 @@ std::optional<QUrl> entryUrl(const QString &entry, const QDir &base) {
     return QUrl::fromLocalFile(QDir::cleanPath(base.absoluteFilePath(trimmed)));
 }
 
+MusicSearchResult searchIndex(const std::shared_ptr<const MusicIndex> &index, const QString &term, int limit) {
+    return index->search(term, limit);
+}
+
 } // namespace
 
 FolderMusicLibrary::FolderMusicLibrary(QString folder, QString cachePath)
@@ -119,27 +123,38 @@ MusicSearchResult FolderMusicLibrary::searchFolder(const QString &folder, const 
 
 std::shared_ptr<const MusicIndex> FolderMusicLibrary::index() const { return m_state->index; }
 
-QCoro::Task<std::shared_ptr<const MusicIndex>> FolderMusicLibrary::currentIndex(std::shared_ptr<State> state,
-                                                                                QString folder, QString cachePath) {
-    const QDateTime now = Clock::system().now();
-    if (state->index && state->index->folder() == folder) {
-        const qint64 age = state->refreshed.msecsTo(now);
-        if (age >= 0 && age < refreshAfter.count()) co_return state->index;
-    }
+std::shared_ptr<const MusicIndex> FolderMusicLibrary::State::freshIndex(const QString &folder,
+                                                                        const QDateTime &now) const {
+    if (!index || index->folder() != folder) return nullptr;
+    const qint64 age = refreshed.msecsTo(now);
+    return age >= 0 && age < refreshAfter.count() ? index : nullptr;
+}
+
+QFuture<std::shared_ptr<const MusicIndex>> FolderMusicLibrary::State::refresh(const QString &folder,
+                                                                              const QString &cachePath) {
     // One refresh at a time; searches that arrive meanwhile wait for the same one.
-    if (!state->refreshing || state->refreshing->isFinished() || state->refreshingFolder != folder) {
-        auto previous = state->index && state->index->folder() == folder ? state->index : nullptr;
-        state->refreshing = QtConcurrent::run(&MusicIndex::refresh, folder, std::move(previous), cachePath);
-        state->refreshingFolder = folder;
+    if (!refreshing || refreshing->isFinished() || refreshingFolder != folder) {
+        auto previous = index && index->folder() == folder ? index : nullptr;
+        refreshing = QtConcurrent::run(&MusicIndex::refresh, folder, std::move(previous), cachePath);
+        refreshingFolder = folder;
     }
-    auto fresh = co_await QFuture<std::shared_ptr<const MusicIndex>>(*state->refreshing);
-    state->index = fresh;
-    state->refreshed = now;
-    co_return fresh;
+    return *refreshing;
 }
 
 QCoro::Task<MusicSearchResult> FolderMusicLibrary::search(QString term, int limit) {
-    const QString cachePath = m_cachePath.isEmpty() ? MusicIndex::defaultCachePath() : m_cachePath;
-    const auto index = co_await currentIndex(m_state, folder(), cachePath);
-    co_return co_await QtConcurrent::run([index, term, limit] { return index->search(term, limit); });
+    // Copies, not members: the library may be gone when the worker answers. No early co_return
+    // and no temporaries inside co_await: GCC 12 destroys some of those twice.
+    const std::shared_ptr<State> state = m_state;
+    const QString root = folder();
+    const QDateTime now = Clock::system().now();
+    std::shared_ptr<const MusicIndex> index = state->freshIndex(root, now);
+    if (!index) {
+        const QFuture<std::shared_ptr<const MusicIndex>> refreshing =
+            state->refresh(root, m_cachePath.isEmpty() ? MusicIndex::defaultCachePath() : m_cachePath);
+        index = co_await refreshing;
+        state->index = index;
+        state->refreshed = now;
+    }
+    const QFuture<MusicSearchResult> found = QtConcurrent::run(&searchIndex, index, std::move(term), limit);
+    co_return co_await found;
 }

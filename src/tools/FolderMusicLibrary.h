@@ -44,9 +44,10 @@ private:
         QDateTime refreshed;
         std::optional<QFuture<std::shared_ptr<const MusicIndex>>> refreshing;
         QString refreshingFolder;
+        // The index when it is for `folder` and recent enough to trust without a look at the disk.
+        std::shared_ptr<const MusicIndex> freshIndex(const QString &folder, const QDateTime &now) const;
+        QFuture<std::shared_ptr<const MusicIndex>> refresh(const QString &folder, const QString &cachePath);
     };
-    static QCoro::Task<std::shared_ptr<const MusicIndex>> currentIndex(std::shared_ptr<State> state, QString folder,
-                                                                       QString cachePath);
 
     QString folder() const;
     QString m_folder;
