@@ -7,23 +7,27 @@
 #include <QDataStream>
 #include <QDateTime>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <QStandardPaths>
 #include <algorithm>
+#include <dirent.h>
+#include <fcntl.h>
 #include <numeric>
+#include <string.h>
+#include <string_view>
+#include <sys/stat.h>
 #include <taglib/fileref.h>
 #include <taglib/tag.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr quint32 cacheMagic = 0x4d5a4d49; // "MZMI"
 constexpr quint32 cacheVersion = 1;        // bump when the record layout or its meaning changes
 constexpr qsizetype digestSize = 32;       // SHA-256
-constexpr QChar fieldSeparator = QChar(0x1f);
 
 const QSet<QString> &audioSuffixes() {
     static const QSet<QString> suffixes{QStringLiteral("mp3"),  QStringLiteral("flac"), QStringLiteral("ogg"),
@@ -48,10 +52,10 @@ const QSet<QString> &fillerWords() {
     return words;
 }
 
-QStringList queryWords(const QString &term) {
-    QStringList out;
+QList<QByteArray> queryWords(const QString &term) {
+    QList<QByteArray> out;
     for (const QString &w : MusicIndex::fold(term).split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        if (!fillerWords().contains(w) && !out.contains(w)) out.append(w);
+        if (!fillerWords().contains(w) && !out.contains(w.toUtf8())) out.append(w.toUtf8());
     return out;
 }
 
@@ -85,8 +89,6 @@ QString baseName(const QString &path) {
     const qsizetype from = slash + 1;
     return path.mid(from, dot > from ? dot - from : -1);
 }
-
-bool isBoundary(QChar c) { return c == QLatin1Char(' ') || c == fieldSeparator; }
 
 } // namespace
 
@@ -132,28 +134,46 @@ QString MusicIndex::fold(QStringView text) {
 
 // ---- the haystack
 
+namespace {
+
+constexpr char separator = '\x1f';
+
+bool isBoundary(char c) { return c == ' ' || c == separator; }
+
+// memmem is many times faster than a generic search for the short needles of a query.
+qsizetype find(const QByteArray &haystack, const QByteArray &needle, qsizetype from) {
+    const void *at =
+        memmem(haystack.constData() + from, size_t(haystack.size() - from), needle.constData(), size_t(needle.size()));
+    return at ? static_cast<const char *>(at) - haystack.constData() : -1;
+}
+
+} // namespace
+
 void MusicIndex::Haystack::add(std::initializer_list<QString> fields) {
     starts.push_back(quint32(text.size()));
     for (const QString &field : fields) {
-        text.append(fieldSeparator);
-        text.append(fold(field));
+        text.append(separator);
+        text.append(fold(field).toUtf8());
     }
 }
 
 void MusicIndex::Haystack::finish() {
     starts.push_back(quint32(text.size()));
-    text.append(fieldSeparator);
+    text.append(separator);
     text.squeeze();
+    starts.shrink_to_fit();
     const qsizetype n = qsizetype(starts.size()) - 1;
     std::vector<quint32> order(n);
     std::iota(order.begin(), order.end(), 0);
-    const auto item = [&](quint32 i) { return QStringView(text).mid(starts[i], starts[i + 1] - starts[i]); };
+    const auto item = [&](quint32 i) {
+        return std::string_view(text.constData() + starts[i], starts[i + 1] - starts[i]);
+    };
     std::stable_sort(order.begin(), order.end(), [&](quint32 a, quint32 b) { return item(a) < item(b); });
     alphabetical.assign(n, 0);
     for (qsizetype place = 0; place < n; ++place) alphabetical[order[place]] = quint32(place);
 }
 
-std::vector<quint32> MusicIndex::Haystack::rank(const QStringList &words, int limit) const {
+std::vector<quint32> MusicIndex::Haystack::rank(const QList<QByteArray> &words, int limit) const {
     const qsizetype n = qsizetype(starts.size()) - 1;
     std::vector<quint32> candidates;
     if (n <= 0 || limit <= 0) return candidates;
@@ -166,21 +186,33 @@ std::vector<quint32> MusicIndex::Haystack::rank(const QStringList &words, int li
         quint8 field = 0xff; // where the whole query was found: title, artist, album, file name
     };
     std::vector<Score> scores(words.isEmpty() ? 0 : n);
-    const auto hits = [&](const QString &needle, auto &&onHit) {
+    // Every place `needle` occurs, with the item it is in and the bytes around it. Folded
+    // text holds no separator, so a hit never spans two fields.
+    const auto hits = [&](const QByteArray &needle, auto &&onHit) {
         qsizetype item = 0;
-        for (qsizetype at = text.indexOf(needle); at >= 0; at = text.indexOf(needle, at + 1)) {
+        for (qsizetype at = find(text, needle, 0); at >= 0; at = find(text, needle, at + 1)) {
             while (starts[item + 1] <= quint32(at)) ++item;
             onHit(item, text[at - 1], text[at + needle.size()], at);
         }
     };
     if (!words.isEmpty()) {
+        const auto notePhrase = [&](qsizetype item, char before, char after, qsizetype at) {
+            const quint8 tier = before == separator ? (after == separator ? 0 : 1) : 2;
+            const auto field = quint8(std::count(text.begin() + starts[item], text.begin() + at, separator) - 1);
+            Score &score = scores[item];
+            if (std::pair(tier, field) < std::pair(score.phrase, score.field)) {
+                score.phrase = tier;
+                score.field = field;
+            }
+        };
         std::vector<quint8> best(n, 3);
         std::vector<quint32> touched;
-        for (const QString &word : words) {
-            hits(word, [&](qsizetype item, QChar before, QChar after, qsizetype) {
+        for (const QByteArray &word : words) {
+            hits(word, [&](qsizetype item, char before, char after, qsizetype at) {
                 const quint8 tier = isBoundary(before) ? (isBoundary(after) ? 0 : 1) : 2;
                 if (best[item] == 3) touched.push_back(quint32(item));
                 best[item] = std::min(best[item], tier);
+                if (words.size() == 1) notePhrase(item, before, after, at); // the word is the whole query
             });
             for (quint32 item : touched) {
                 ++scores[item].matched;
@@ -189,15 +221,7 @@ std::vector<quint32> MusicIndex::Haystack::rank(const QStringList &words, int li
             }
             touched.clear();
         }
-        hits(words.join(QLatin1Char(' ')), [&](qsizetype item, QChar before, QChar after, qsizetype at) {
-            const quint8 tier = before == fieldSeparator ? (after == fieldSeparator ? 0 : 1) : 2;
-            const auto field = quint8(std::count(text.begin() + starts[item], text.begin() + at, fieldSeparator) - 1);
-            Score &score = scores[item];
-            if (std::pair(tier, field) < std::pair(score.phrase, score.field)) {
-                score.phrase = tier;
-                score.field = field;
-            }
-        });
+        if (words.size() > 1) hits(words.join(' '), notePhrase);
         for (qsizetype i = 0; i < n; ++i)
             if (scores[i].matched > 0) candidates.push_back(quint32(i));
     } else {
@@ -222,8 +246,7 @@ std::vector<quint32> MusicIndex::Haystack::rank(const QStringList &words, int li
 }
 
 qsizetype MusicIndex::Haystack::memoryBytes() const {
-    return text.capacity() * qsizetype(sizeof(QChar)) +
-           qsizetype((starts.capacity() + alphabetical.capacity()) * sizeof(quint32));
+    return text.capacity() + qsizetype((starts.capacity() + alphabetical.capacity()) * sizeof(quint32));
 }
 
 // ---- building
@@ -243,6 +266,8 @@ void MusicIndex::finish() {
     m_text.squeeze();
     m_tracks.shrink_to_fit();
     m_trackWords.finish();
+    m_unusablePlaylists = int(
+        std::count_if(m_stations.begin(), m_stations.end(), [](const MusicStation &s) { return s.entries.isEmpty(); }));
     for (qsizetype i = 0; i < m_stations.size(); ++i)
         m_stationWords.add({m_stations.at(i).name, baseName(m_playlists.at(i).path)});
     m_stationWords.finish();
@@ -254,11 +279,91 @@ MusicIndex::Track MusicIndex::track(qsizetype i) const {
             view(t.album).toString()};
 }
 
+namespace {
+
+qint64 modifiedMs(const struct stat &st) {
+#ifdef __APPLE__
+    return qint64(st.st_mtimespec.tv_sec) * 1000 + st.st_mtimespec.tv_nsec / 1'000'000;
+#else
+    return qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1'000'000;
+#endif
+}
+
+// Reads the folder `fd` (and closes it), following links like the user's file manager does,
+// skipping hidden entries and folders already seen (a link back up would never end).
+void walkFolder(int fd, const QString &prefix, QSet<std::pair<dev_t, ino_t>> &seen, QList<MusicIndex::Found> &out,
+                int depth) {
+    DIR *dir = fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return;
+    }
+    while (const dirent *entry = readdir(dir)) {
+        const char *name = entry->d_name;
+        if (name[0] == '.') continue;
+        const QString fileName = QFile::decodeName(name);
+        QString suffix;
+        if (entry->d_type == DT_REG || entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            suffix = QFileInfo(fileName).suffix().toLower();
+            if (entry->d_type == DT_REG && !audioSuffixes().contains(suffix) && !isPlaylist(suffix)) continue;
+        }
+        struct stat st {};
+        if (fstatat(dirfd(dir), name, &st, 0) != 0) continue;
+        if (S_ISDIR(st.st_mode)) {
+            if (depth >= 64 || seen.contains({st.st_dev, st.st_ino})) continue;
+            seen.insert({st.st_dev, st.st_ino});
+            const int child = openat(dirfd(dir), name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (child >= 0) walkFolder(child, prefix + fileName + QLatin1Char('/'), seen, out, depth + 1);
+        } else if (S_ISREG(st.st_mode)) {
+            const bool audio = audioSuffixes().contains(suffix);
+            if (audio || isPlaylist(suffix)) out.append({prefix + fileName, qint64(st.st_size), modifiedMs(st), audio});
+        }
+    }
+    closedir(dir);
+}
+
+} // namespace
+
+QList<MusicIndex::Found> MusicIndex::walk(const QString &folder) {
+    QList<Found> found;
+    const QByteArray encoded = QFile::encodeName(folder);
+    const int fd = ::open(encoded.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return found;
+    QSet<std::pair<dev_t, ino_t>> seen;
+    struct stat st {};
+    if (fstat(fd, &st) == 0) seen.insert({st.st_dev, st.st_ino});
+    walkFolder(fd, QString(), seen, found, 0);
+    std::sort(found.begin(), found.end(), [](const Found &a, const Found &b) { return a.path < b.path; });
+    return found;
+}
+
+bool MusicIndex::madeFrom(const QList<Found> &found) const {
+    if (found.size() != qsizetype(m_tracks.size()) + m_playlists.size()) return false;
+    size_t track = 0;
+    qsizetype playlist = 0;
+    for (const Found &f : found) {
+        if (f.audio) {
+            if (track >= m_tracks.size()) return false;
+            const StoredTrack &t = m_tracks[track++];
+            if (view(t.path) != f.path || t.size != f.size || t.modified != f.modified) return false;
+        } else {
+            if (playlist >= m_playlists.size()) return false;
+            const Playlist &p = m_playlists.at(playlist++);
+            if (p.path != f.path || p.size != f.size || p.modified != f.modified) return false;
+        }
+    }
+    return true;
+}
+
 std::shared_ptr<const MusicIndex> MusicIndex::scan(const QString &folder, const MusicIndex *previous) {
+    return build(folder, walk(folder), previous);
+}
+
+std::shared_ptr<const MusicIndex> MusicIndex::build(const QString &folder, const QList<Found> &found,
+                                                    const MusicIndex *previous) {
     std::shared_ptr<MusicIndex> index(new MusicIndex);
     index->m_folder = folder;
-    const QDir dir(folder);
-    index->m_root = dir.absolutePath();
+    index->m_root = QDir(folder).absolutePath();
 
     QHash<QString, qsizetype> knownTracks, knownPlaylists;
     if (previous) {
@@ -269,57 +374,39 @@ std::shared_ptr<const MusicIndex> MusicIndex::scan(const QString &folder, const 
             knownPlaylists.insert(previous->m_playlists.at(i).path, i);
     }
 
-    QList<Track> tracks;
-    QList<std::pair<Playlist, MusicStation>> stations;
-    if (QFileInfo(folder).isDir()) {
-        QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories | QDirIterator::FollowSymlinks);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            const QFileInfo info = it.fileInfo();
-            const QString suffix = info.suffix().toLower();
-            const bool audio = audioSuffixes().contains(suffix);
-            if (!audio && !isPlaylist(suffix)) continue;
-            const QString relative = dir.relativeFilePath(path);
-            const qint64 size = info.size();
-            const qint64 modified = info.lastModified().toMSecsSinceEpoch();
-            if (audio) {
-                const auto known = knownTracks.constFind(relative);
-                if (known != knownTracks.constEnd()) {
-                    const StoredTrack &old = previous->m_tracks[size_t(*known)];
-                    if (old.size == size && old.modified == modified) {
-                        tracks.append(previous->track(*known));
-                        continue;
-                    }
+    index->m_tracks.reserve(size_t(found.size()));
+    for (const Found &file : found) {
+        if (file.audio) {
+            const auto known = knownTracks.constFind(file.path);
+            if (known != knownTracks.constEnd()) {
+                const StoredTrack &old = previous->m_tracks[size_t(*known)];
+                if (old.size == file.size && old.modified == file.modified) {
+                    index->addTrack(previous->track(*known));
+                    continue;
                 }
-                Track track = readTrack(path);
-                track.path = relative;
-                track.size = size;
-                track.modified = modified;
-                tracks.append(std::move(track));
-                ++index->m_tagsRead;
-            } else {
-                const auto known = knownPlaylists.constFind(relative);
-                if (known != knownPlaylists.constEnd()) {
-                    const Playlist &old = previous->m_playlists.at(*known);
-                    if (old.size == size && old.modified == modified) {
-                        stations.append({old, previous->m_stations.at(*known)});
-                        continue;
-                    }
-                }
-                if (auto station = FolderMusicLibrary::readStation(path))
-                    stations.append({Playlist{relative, size, modified}, *station});
             }
+            Track track = readTrack(index->m_root + QLatin1Char('/') + file.path);
+            track.path = file.path;
+            track.size = file.size;
+            track.modified = file.modified;
+            index->addTrack(track);
+            ++index->m_tagsRead;
+        } else {
+            const Playlist playlist{file.path, file.size, file.modified};
+            const auto known = knownPlaylists.constFind(file.path);
+            if (known != knownPlaylists.constEnd()) {
+                const Playlist &old = previous->m_playlists.at(*known);
+                if (old.size == file.size && old.modified == file.modified) {
+                    index->m_playlists.append(playlist);
+                    index->m_stations.append(previous->m_stations.at(*known));
+                    continue;
+                }
+            }
+            // One without usable entries is kept too, so it is not read again on every refresh.
+            const auto station = FolderMusicLibrary::readStation(index->m_root + QLatin1Char('/') + file.path);
+            index->m_playlists.append(playlist);
+            index->m_stations.append(station.value_or(MusicStation{}));
         }
-    }
-    const auto byPath = [](const auto &a, const auto &b) { return a.path < b.path; };
-    std::sort(tracks.begin(), tracks.end(), byPath);
-    std::sort(stations.begin(), stations.end(), [&](const auto &a, const auto &b) { return byPath(a.first, b.first); });
-
-    index->m_tracks.reserve(size_t(tracks.size()));
-    for (const Track &track : std::as_const(tracks)) index->addTrack(track);
-    for (const auto &[playlist, station] : std::as_const(stations)) {
-        index->m_playlists.append(playlist);
-        index->m_stations.append(station);
     }
     index->finish();
     return index;
@@ -376,9 +463,12 @@ std::shared_ptr<const MusicIndex> MusicIndex::refresh(const QString &folder, std
     if (!base) {
         if (const auto data = Files::readFile(cachePath)) base = decode(*data, folder);
     }
-    auto fresh = scan(folder, base.get());
-    const bool changed = !base || fresh->m_tagsRead > 0 || fresh->trackCount() != base->trackCount();
-    if (changed && (base || fresh->trackCount() > 0)) {
+    const QList<Found> found = walk(folder);
+    if (base && base->madeFrom(found)) return base;
+    auto fresh = build(folder, found, base.get());
+    // Playlists are not in the file: only tracks make it worth writing again.
+    const bool tracksChanged = !base || fresh->m_tagsRead > 0 || fresh->trackCount() != base->trackCount();
+    if (tracksChanged && (base || fresh->trackCount() > 0)) {
         Files::createDirectory(QFileInfo(cachePath).absolutePath());
         Files::writeFileAtomically(cachePath, fresh->encode());
     }
@@ -388,14 +478,17 @@ std::shared_ptr<const MusicIndex> MusicIndex::refresh(const QString &folder, std
 // ---- search
 
 MusicSearchResult MusicIndex::search(const QString &term, int limit) const {
-    const QStringList words = queryWords(term);
+    const QList<QByteArray> words = queryWords(term);
     MusicSearchResult result;
     for (quint32 i : m_trackWords.rank(words, limit)) {
         const StoredTrack &t = m_tracks[i];
         result.songs.append({view(t.title).toString(), view(t.artist).toString(),
                              QUrl::fromLocalFile(m_root + QLatin1Char('/') + view(t.path).toString())});
     }
-    for (quint32 i : m_stationWords.rank(words, limit)) result.stations.append(m_stations.at(i));
+    for (quint32 i : m_stationWords.rank(words, limit + m_unusablePlaylists)) {
+        const MusicStation &station = m_stations.at(i);
+        if (!station.entries.isEmpty() && result.stations.size() < limit) result.stations.append(station);
+    }
     return result;
 }
 

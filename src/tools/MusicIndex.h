@@ -25,10 +25,19 @@ public:
         bool operator==(const Track &) const = default;
     };
 
+    // A file the walk found: an audio file or a playlist.
+    struct Found {
+        QString path; // relative
+        qint64 size = 0;
+        qint64 modified = 0;
+        bool audio = false;
+    };
+
     // Walks `folder`; files unchanged since `previous` keep what it read from them.
     static std::shared_ptr<const MusicIndex> scan(const QString &folder, const MusicIndex *previous = nullptr);
     // The refresh a worker runs: the previous index, else the cache file at `cachePath`, is
-    // brought up to date with the folder; the cache is rewritten when anything changed.
+    // brought up to date with the folder; the cache is rewritten when anything changed. When
+    // nothing did, the previous index itself comes back.
     static std::shared_ptr<const MusicIndex> refresh(const QString &folder, std::shared_ptr<const MusicIndex> previous,
                                                      const QString &cachePath);
     // One audio file's tags, with "Artist - Title" file names filling what they leave out.
@@ -50,7 +59,6 @@ public:
     const QString &folder() const { return m_folder; }
     qsizetype trackCount() const { return qsizetype(m_tracks.size()); }
     Track track(qsizetype i) const;
-    qsizetype stationCount() const { return m_stations.size(); }
     // How many audio files this index had to open rather than take over from the previous one.
     int tagsRead() const { return m_tagsRead; }
     // Bytes held by the index, for the memory budget.
@@ -75,18 +83,23 @@ private:
         qint64 size = 0;
         qint64 modified = 0;
     };
-    // The folded fields of many items in one string, each field led by a separator, so one
-    // pass over the string finds a word in all of them.
+    // The folded fields of many items in one UTF-8 string, each field led by a separator, so
+    // one pass over the string finds a word in all of them.
     struct Haystack {
-        QString text;
+        QByteArray text;
         std::vector<quint32> starts;       // item i spans [starts[i], starts[i + 1])
         std::vector<quint32> alphabetical; // item i's place when sorted by its folded fields
         void add(std::initializer_list<QString> fields);
         void finish();
-        std::vector<quint32> rank(const QStringList &words, int limit) const;
+        std::vector<quint32> rank(const QList<QByteArray> &words, int limit) const;
         qsizetype memoryBytes() const;
     };
 
+    static QList<Found> walk(const QString &folder);
+    static std::shared_ptr<const MusicIndex> build(const QString &folder, const QList<Found> &found,
+                                                   const MusicIndex *previous);
+    // Whether `found` (sorted by path) is exactly what this index was made from.
+    bool madeFrom(const QList<Found> &found) const;
     void addTrack(const Track &track);
     void finish();
     QStringView view(Span span) const { return QStringView(m_text).mid(span.at, span.size); }
@@ -96,7 +109,8 @@ private:
     QString m_text; // every track's shown fields and path
     std::vector<StoredTrack> m_tracks;
     Haystack m_trackWords;
-    QList<MusicStation> m_stations;
+    QList<MusicStation> m_stations; // empty for a playlist without usable entries
+    int m_unusablePlaylists = 0;
     QList<Playlist> m_playlists;
     Haystack m_stationWords;
     int m_tagsRead = 0;
