@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -195,6 +196,12 @@ void BM_MusicIndexMemory(benchmark::State &state) {
 }
 BENCHMARK(BM_MusicIndexMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The worker's part of the first start: every file's tags read.
+void BM_MusicIndexScanNoCache(benchmark::State &state) {
+    for (auto _ : state) benchmark::DoNotOptimize(MusicIndex::scan(collection().folder));
+}
+BENCHMARK(BM_MusicIndexScanNoCache)->Iterations(3)->Unit(benchmark::kMillisecond);
+
 // The worker's part of a refresh when nothing changed: the walk and the comparison.
 void BM_MusicIndexRescanUnchanged(benchmark::State &state) {
     const auto &index = warm().index;
@@ -248,7 +255,7 @@ void libraryLaterSearch(benchmark::State &state, bool afterPause) {
     Clock::setSystem(clock);
     FolderMusicLibrary library(c.folder, c.cache);
     await(library.search(QStringLiteral("love"), 10));
-    double longestCpu = 0;
+    double longestCpu = 0, longestWall = 0;
     for (auto _ : state) {
         if (afterPause) clock->advance(FolderMusicLibrary::refreshAfter);
         MainThreadSlices slices;
@@ -256,14 +263,34 @@ void libraryLaterSearch(benchmark::State &state, bool afterPause) {
         slices.finish();
         benchmark::DoNotOptimize(found.songs.size());
         longestCpu = std::max(longestCpu, slices.longestCpuMs());
+        longestWall = std::max(longestWall, slices.longestWallMs());
     }
     state.counters["longest_main_slice_cpu_ms"] = longestCpu;
+    state.counters["longest_main_gap_wall_ms"] = longestWall;
     Clock::setSystem(std::make_shared<SystemClock>());
 }
 void BM_MusicLibrarySearchWarm(benchmark::State &state) { libraryLaterSearch(state, false); }
 BENCHMARK(BM_MusicLibrarySearchWarm)->UseRealTime()->Unit(benchmark::kMillisecond);
 void BM_MusicLibrarySearchAfterPause(benchmark::State &state) { libraryLaterSearch(state, true); }
 BENCHMARK(BM_MusicLibrarySearchAfterPause)->Iterations(10)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The same heartbeat with nothing to do for a second: the machine's own wall-time noise,
+// to read the wall-time gaps above against.
+void BM_MainThreadIdle(benchmark::State &state) {
+    double longestCpu = 0, longestWall = 0;
+    for (auto _ : state) {
+        MainThreadSlices slices;
+        QEventLoop loop;
+        QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+        loop.exec();
+        slices.finish();
+        longestCpu = std::max(longestCpu, slices.longestCpuMs());
+        longestWall = std::max(longestWall, slices.longestWallMs());
+    }
+    state.counters["longest_main_slice_cpu_ms"] = longestCpu;
+    state.counters["longest_main_gap_wall_ms"] = longestWall;
+}
+BENCHMARK(BM_MainThreadIdle)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
