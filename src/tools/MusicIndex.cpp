@@ -5,7 +5,6 @@
 
 #include <QCryptographicHash>
 #include <QDataStream>
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +12,7 @@
 #include <QSet>
 #include <QStandardPaths>
 #include <algorithm>
+#include <climits>
 #include <dirent.h>
 #include <fcntl.h>
 #include <numeric>
@@ -59,6 +59,18 @@ QList<QByteArray> queryWords(const QString &term) {
     return out;
 }
 
+// The file name without folders and last suffix, as QFileInfo::completeBaseName().
+QString baseName(const QString &path) {
+    const qsizetype from = path.lastIndexOf(QLatin1Char('/')) + 1;
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    return path.mid(from, dot > from ? dot - from : -1);
+}
+
+QString suffixOf(const QString &fileName) {
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 ? fileName.mid(dot + 1).toLower() : QString();
+}
+
 QString fromTag(const TagLib::String &text) { return QString::fromStdString(text.to8Bit(true)).trimmed(); }
 
 } // namespace
@@ -80,17 +92,6 @@ MusicIndex::Track MusicIndex::readTrack(const QString &path) {
     if (track.title.isEmpty()) track.title = base;
     return track;
 }
-
-namespace {
-
-QString baseName(const QString &path) {
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
-    const qsizetype from = slash + 1;
-    return path.mid(from, dot > from ? dot - from : -1);
-}
-
-} // namespace
 
 // ---- folding
 
@@ -304,7 +305,7 @@ void walkFolder(int fd, const QString &prefix, QSet<std::pair<dev_t, ino_t>> &se
         const QString fileName = QFile::decodeName(name);
         QString suffix;
         if (entry->d_type == DT_REG || entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
-            suffix = QFileInfo(fileName).suffix().toLower();
+            suffix = suffixOf(fileName);
             if (entry->d_type == DT_REG && !audioSuffixes().contains(suffix) && !isPlaylist(suffix)) continue;
         }
         struct stat st {};
@@ -485,7 +486,8 @@ MusicSearchResult MusicIndex::search(const QString &term, int limit) const {
         result.songs.append({view(t.title).toString(), view(t.artist).toString(),
                              QUrl::fromLocalFile(m_root + QLatin1Char('/') + view(t.path).toString())});
     }
-    for (quint32 i : m_stationWords.rank(words, limit + m_unusablePlaylists)) {
+    const int withUnusable = int(std::min<qint64>(qint64(limit) + m_unusablePlaylists, INT_MAX));
+    for (quint32 i : m_stationWords.rank(words, withUnusable)) {
         const MusicStation &station = m_stations.at(i);
         if (!station.entries.isEmpty() && result.stations.size() < limit) result.stations.append(station);
     }
