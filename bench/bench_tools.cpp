@@ -54,6 +54,8 @@ void BM_VdirListingOneMonth(benchmark::State &state) {
 }
 BENCHMARK(BM_VdirListingOneMonth)->Arg(0)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 
+// A search with no index to start from: every file's tags read. The app pays this once, on
+// the worker; later searches use the index (bench_music).
 void BM_MusicFolderSearch(benchmark::State &state) {
     QTemporaryDir dir;
     const int songs = int(state.range(0));

@@ -2,52 +2,23 @@
 
 #include "config/AppSettings.h"
 
+#include "platform/Clock.h"
 #include "platform/UserDefaults.h"
 #include "tools/Consent.h"
+#include "tools/MusicIndex.h"
 
 #include <QCoroFuture>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSet>
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QtConcurrent/QtConcurrentRun>
-#include <algorithm>
-#include <taglib/fileref.h>
-#include <taglib/tag.h>
 
 namespace {
 
 constexpr qint64 maximumPlaylistBytes = 1024 * 1024;
-
-const QSet<QString> &audioSuffixes() {
-    static const QSet<QString> suffixes{QStringLiteral("mp3"),  QStringLiteral("flac"), QStringLiteral("ogg"),
-                                        QStringLiteral("oga"),  QStringLiteral("opus"), QStringLiteral("m4a"),
-                                        QStringLiteral("aac"),  QStringLiteral("wav"),  QStringLiteral("aif"),
-                                        QStringLiteral("aiff"), QStringLiteral("wma"),  QStringLiteral("ape"),
-                                        QStringLiteral("wv"),   QStringLiteral("mpc")};
-    return suffixes;
-}
-
-// Words that say what kind of thing is wanted rather than which one.
-const QSet<QString> &fillerWords() {
-    static const QSet<QString> words{QStringLiteral("a"),     QStringLiteral("an"),      QStringLiteral("the"),
-                                     QStringLiteral("by"),    QStringLiteral("of"),      QStringLiteral("some"),
-                                     QStringLiteral("song"),  QStringLiteral("songs"),   QStringLiteral("music"),
-                                     QStringLiteral("radio"), QStringLiteral("station"), QStringLiteral("stations"),
-                                     QStringLiteral("play"),  QStringLiteral("track"),   QStringLiteral("tracks")};
-    return words;
-}
-
-QStringList words(const QString &text) {
-    static const QRegularExpression separators(QStringLiteral("[^\\p{L}\\p{N}]+"));
-    return text.toCaseFolded().split(separators, Qt::SkipEmptyParts);
-}
-
-QString fromTag(const TagLib::String &text) { return QString::fromStdString(text.to8Bit(true)).trimmed(); }
 
 QString decodeText(const QByteArray &bytes) {
     QStringDecoder utf8(QStringDecoder::Utf8);
@@ -71,39 +42,14 @@ std::optional<QUrl> entryUrl(const QString &entry, const QDir &base) {
     return QUrl::fromLocalFile(QDir::cleanPath(base.absoluteFilePath(trimmed)));
 }
 
-struct Ranked {
-    int score;
-    QString key;
-    qsizetype order;
-};
-
-template <typename T>
-QList<T> best(const QList<std::pair<T, QString>> &items, const QStringList &queryWords, int limit) {
-    QList<std::pair<Ranked, const T *>> ranked;
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        const QStringList itemWords = words(items.at(i).second);
-        int score = 0;
-        for (const QString &q : queryWords) {
-            const bool hit =
-                std::any_of(itemWords.begin(), itemWords.end(), [&](const QString &w) { return w.startsWith(q); });
-            if (hit) ++score;
-        }
-        if (!queryWords.isEmpty() && score == 0) continue;
-        ranked.append({Ranked{score, items.at(i).second.toCaseFolded(), i}, &items.at(i).first});
-    }
-    std::sort(ranked.begin(), ranked.end(), [](const auto &a, const auto &b) {
-        if (a.first.score != b.first.score) return a.first.score > b.first.score;
-        if (a.first.key != b.first.key) return a.first.key < b.first.key;
-        return a.first.order < b.first.order;
-    });
-    QList<T> out;
-    for (qsizetype i = 0; i < ranked.size() && i < limit; ++i) out.append(*ranked.at(i).second);
-    return out;
+MusicSearchResult searchIndex(const std::shared_ptr<const MusicIndex> &index, const QString &term, int limit) {
+    return index->search(term, limit);
 }
 
 } // namespace
 
-FolderMusicLibrary::FolderMusicLibrary(QString folder) : m_folder(std::move(folder)) {}
+FolderMusicLibrary::FolderMusicLibrary(QString folder, QString cachePath)
+    : m_folder(std::move(folder)), m_cachePath(std::move(cachePath)) {}
 
 QString FolderMusicLibrary::configuredFolder() {
     const auto configured = UserDefaults::standard().string(SettingsKey::musicFolder);
@@ -136,23 +82,8 @@ QCoro::Task<MusicAuthorizationStatus> FolderMusicLibrary::requestAuthorization()
 }
 
 std::optional<MusicSong> FolderMusicLibrary::readSong(const QString &path) {
-    const QFileInfo info(path);
-    MusicSong song;
-    song.url = QUrl::fromLocalFile(info.absoluteFilePath());
-    const QByteArray encoded = QFile::encodeName(path);
-    TagLib::FileRef ref(encoded.constData(), false);
-    if (!ref.isNull() && ref.tag()) {
-        song.title = fromTag(ref.tag()->title());
-        song.artistName = fromTag(ref.tag()->artist());
-    }
-    // "Artist - Title.mp3" fills what the tags leave out.
-    const QString base = info.completeBaseName();
-    const qsizetype dash = base.indexOf(QLatin1String(" - "));
-    if (song.title.isEmpty()) song.title = dash > 0 ? base.mid(dash + 3).trimmed() : base;
-    if (song.artistName.isEmpty())
-        song.artistName = dash > 0 ? base.left(dash).trimmed() : QStringLiteral("Unknown Artist");
-    if (song.title.isEmpty()) song.title = base;
-    return song;
+    const MusicIndex::Track track = MusicIndex::readTrack(path);
+    return MusicSong{track.title, track.artist, QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath())};
 }
 
 std::optional<MusicStation> FolderMusicLibrary::readStation(const QString &path) {
@@ -187,32 +118,43 @@ std::optional<MusicStation> FolderMusicLibrary::readStation(const QString &path)
 }
 
 MusicSearchResult FolderMusicLibrary::searchFolder(const QString &folder, const QString &term, int limit) {
-    QList<std::pair<MusicSong, QString>> songs;
-    QList<std::pair<MusicStation, QString>> stations;
-    if (QFileInfo(folder).isDir()) {
-        QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories | QDirIterator::FollowSymlinks);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            const QFileInfo info(path);
-            const QString suffix = info.suffix().toLower();
-            if (audioSuffixes().contains(suffix)) {
-                if (auto song = readSong(path))
-                    songs.append({*song, song->title + QLatin1Char(' ') + song->artistName + QLatin1Char(' ') +
-                                             info.completeBaseName()});
-            } else if (suffix == QLatin1String("m3u") || suffix == QLatin1String("m3u8") ||
-                       suffix == QLatin1String("pls")) {
-                if (auto station = readStation(path))
-                    stations.append({*station, station->name + QLatin1Char(' ') + info.completeBaseName()});
-            }
-        }
+    return MusicIndex::scan(folder)->search(term, limit);
+}
+
+std::shared_ptr<const MusicIndex> FolderMusicLibrary::index() const { return m_state->index; }
+
+std::shared_ptr<const MusicIndex> FolderMusicLibrary::State::freshIndex(const QString &folder,
+                                                                        const QDateTime &now) const {
+    if (!index || index->folder() != folder) return nullptr;
+    const qint64 age = refreshed.msecsTo(now);
+    return age >= 0 && age < refreshAfter.count() ? index : nullptr;
+}
+
+QFuture<std::shared_ptr<const MusicIndex>> FolderMusicLibrary::State::refresh(const QString &folder,
+                                                                              const QString &cachePath) {
+    // One refresh at a time; searches that arrive meanwhile wait for the same one.
+    if (!refreshing || refreshing->isFinished() || refreshingFolder != folder) {
+        auto previous = index && index->folder() == folder ? index : nullptr;
+        refreshing = QtConcurrent::run(&MusicIndex::refresh, folder, std::move(previous), cachePath);
+        refreshingFolder = folder;
     }
-    QStringList queryWords;
-    for (const QString &w : words(term))
-        if (!fillerWords().contains(w) && !queryWords.contains(w)) queryWords.append(w);
-    return {best(songs, queryWords, limit), best(stations, queryWords, limit)};
+    return *refreshing;
 }
 
 QCoro::Task<MusicSearchResult> FolderMusicLibrary::search(QString term, int limit) {
+    // Copies, not members: the library may be gone when the worker answers. No early co_return
+    // and no temporaries inside co_await: GCC 12 destroys some of those twice.
+    const std::shared_ptr<State> state = m_state;
     const QString root = folder();
-    co_return co_await QtConcurrent::run(&FolderMusicLibrary::searchFolder, root, term, limit);
+    const QDateTime now = Clock::system().now();
+    std::shared_ptr<const MusicIndex> index = state->freshIndex(root, now);
+    if (!index) {
+        const QFuture<std::shared_ptr<const MusicIndex>> refreshing =
+            state->refresh(root, m_cachePath.isEmpty() ? MusicIndex::defaultCachePath() : m_cachePath);
+        index = co_await refreshing;
+        state->index = index;
+        state->refreshed = now;
+    }
+    const QFuture<MusicSearchResult> found = QtConcurrent::run(&searchIndex, index, std::move(term), limit);
+    co_return co_await found;
 }

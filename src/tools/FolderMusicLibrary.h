@@ -2,14 +2,26 @@
 
 #include "tools/MusicService.h"
 
+#include <QDateTime>
+#include <QFuture>
+#include <chrono>
+#include <memory>
+#include <optional>
+
+class MusicIndex;
+
 // The music folder as a catalogue: songs from audio files (titles and artists from their
-// tags, or from "Artist - Title" file names), stations from .m3u and .pls playlists. The
-// folder is scanned on a worker thread for every search. Access is the user's answer to an
-// in-app prompt, kept in the user default "musicAuthorization".
+// tags, or from "Artist - Title" file names), stations from .m3u and .pls playlists. Tags are
+// read once into a MusicIndex kept in memory and in the cache folder; a worker thread brings
+// it up to date with the folder when it is older than `refreshAfter`. Access is the user's
+// answer to an in-app prompt, kept in the user default "musicAuthorization".
 class FolderMusicLibrary : public MusicLibrary {
 public:
-    // An empty folder means the configured one, read again for every search.
-    explicit FolderMusicLibrary(QString folder = {});
+    static constexpr std::chrono::milliseconds refreshAfter{10'000};
+
+    // An empty folder means the configured one, read again for every search. An empty cache
+    // path means MusicIndex::defaultCachePath().
+    explicit FolderMusicLibrary(QString folder = {}, QString cachePath = {});
     // "musicFolder", else the user's music folder.
     static QString configuredFolder();
 
@@ -17,13 +29,28 @@ public:
     QCoro::Task<MusicAuthorizationStatus> requestAuthorization() override;
     QCoro::Task<MusicSearchResult> search(QString term, int limit) override;
 
-    // The blocking part (run on a worker thread): scan `folder` and match `term`, case-
-    // insensitively by words; the items matching the most words come first.
+    // The index the last search used (null before the first).
+    std::shared_ptr<const MusicIndex> index() const;
+
+    // Blocking, without the cache: scan `folder` and search it.
     static MusicSearchResult searchFolder(const QString &folder, const QString &term, int limit);
     static std::optional<MusicSong> readSong(const QString &path);
     static std::optional<MusicStation> readStation(const QString &path);
 
 private:
+    // Shared with running searches, which may outlive the library.
+    struct State {
+        std::shared_ptr<const MusicIndex> index;
+        QDateTime refreshed;
+        std::optional<QFuture<std::shared_ptr<const MusicIndex>>> refreshing;
+        QString refreshingFolder;
+        // The index when it is for `folder` and recent enough to trust without a look at the disk.
+        std::shared_ptr<const MusicIndex> freshIndex(const QString &folder, const QDateTime &now) const;
+        QFuture<std::shared_ptr<const MusicIndex>> refresh(const QString &folder, const QString &cachePath);
+    };
+
     QString folder() const;
     QString m_folder;
+    QString m_cachePath;
+    std::shared_ptr<State> m_state = std::make_shared<State>();
 };
