@@ -19,6 +19,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <dirent.h>
+#ifdef __linux__
+#include <sys/inotify.h>
+#include <unistd.h>
+#endif
 #include <libical/ical.h>
 #include <map>
 #include <memory>
@@ -453,7 +457,7 @@ void parseFile(const QString &path, ParsedFile &parsed) {
 // The event files of one calendar folder as QDir lists them (regular files, links to them
 // included, named *.ics in any case, not hidden, in name order) with their stamps: one
 // directory read and one stat per file, relative to the folder.
-std::vector<std::pair<QString, FileStamp>> eventFiles(const QString &folder) {
+std::vector<std::pair<QString, FileStamp>> eventFiles(const QString &folder, bool &links) {
     std::vector<std::pair<QString, FileStamp>> out;
     DIR *dir = ::opendir(QFile::encodeName(folder).constData());
     if (!dir) return out;
@@ -461,6 +465,7 @@ std::vector<std::pair<QString, FileStamp>> eventFiles(const QString &folder) {
     while (const dirent *entry = ::readdir(dir)) {
         const QString name = QFile::decodeName(entry->d_name);
         if (name.startsWith(QLatin1Char('.')) || !name.endsWith(QLatin1String(".ics"), Qt::CaseInsensitive)) continue;
+        links = links || entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN;
         struct stat info {};
         if (::fstatat(fd, entry->d_name, &info, 0) != 0 || !S_ISREG(info.st_mode)) continue;
 #ifdef __APPLE__
@@ -570,8 +575,69 @@ QList<CalendarEvent> VdirCalendarStore::readEvents(const QString &folder, const 
     return Index().read(folder, start, end, localZone);
 }
 
-VdirCalendarStore::Index::Index() = default;
-VdirCalendarStore::Index::~Index() = default;
+// Folder changes arrive from inotify on Linux, so a read checks the files of a calendar only
+// after something in its folder changed. Elsewhere, or without inotify, every file is checked
+// on every read.
+VdirCalendarStore::Index::Index() {
+#ifdef __linux__
+    m_notifier = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+#endif
+}
+
+VdirCalendarStore::Index::~Index() {
+#ifdef __linux__
+    if (m_notifier >= 0) ::close(m_notifier);
+#endif
+}
+
+void VdirCalendarStore::Index::takeNotifications() {
+#ifdef __linux__
+    if (m_notifier < 0) return;
+    alignas(inotify_event) char buffer[16384];
+    for (;;) {
+        const ssize_t got = ::read(m_notifier, buffer, sizeof buffer);
+        if (got <= 0) break;
+        for (ssize_t at = 0; at < got;) {
+            const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+            at += ssize_t(sizeof(inotify_event) + event->len);
+            if (event->mask & IN_Q_OVERFLOW) {
+                for (auto &[path, folder] : m_folders) folder.changed = true;
+                continue;
+            }
+            for (auto &[path, folder] : m_folders) {
+                if (folder.watch != event->wd) continue;
+                folder.changed = true;
+                if (event->mask & IN_IGNORED) folder.watch = -1; // gone or moved: watched again on the next read
+            }
+        }
+    }
+#endif
+}
+
+bool VdirCalendarStore::Index::watch(const QString &path, CalendarFolder &folder) {
+#ifdef __linux__
+    if (folder.watch < 0 && m_notifier >= 0) {
+        folder.watch =
+            ::inotify_add_watch(m_notifier, QFile::encodeName(path).constData(),
+                                IN_CREATE | IN_DELETE | IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_MOVED_FROM |
+                                    IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR);
+        folder.changed = true;
+    }
+    return folder.watch >= 0;
+#else
+    Q_UNUSED(path);
+    Q_UNUSED(folder);
+    return false;
+#endif
+}
+
+void VdirCalendarStore::Index::forget(int watch) {
+#ifdef __linux__
+    if (watch >= 0) ::inotify_rm_watch(m_notifier, watch);
+#else
+    Q_UNUSED(watch);
+#endif
+}
 
 QList<CalendarEvent> VdirCalendarStore::Index::read(const QString &folder, const QDateTime &start, const QDateTime &end,
                                                     const QTimeZone &localZone) {
@@ -580,23 +646,44 @@ QList<CalendarEvent> VdirCalendarStore::Index::read(const QString &folder, const
     QList<CalendarEvent> out;
     Budget budget;
     const quint64 generation = ++m_generation;
+    takeNotifications();
     for (const QFileInfo &calendar : calendarFolders(folder)) {
         const QString calendarPath = calendar.absoluteFilePath();
+        CalendarFolder &known = m_folders[calendarPath];
+        known.generation = generation;
+        const bool watched = watch(calendarPath, known);
+        if (!watched || known.changed) {
+            // Each file is parsed again when it changed or was replaced.
+            std::vector<ParsedFile *> files;
+            bool links = false;
+            for (const auto &[name, stamp] : eventFiles(calendarPath, links)) {
+                budget.checkDeadline();
+                ParsedFile &parsed = m_files[calendarPath + QLatin1Char('/') + name];
+                if (parsed.generation == 0 || !(parsed.stamp == stamp)) {
+                    parsed.stamp = stamp;
+                    parseFile(calendarPath + QLatin1Char('/') + name, parsed);
+                }
+                parsed.generation = generation;
+                files.push_back(&parsed);
+            }
+            known.files = std::move(files);
+            // A linked file can change where no watch sees it.
+            known.changed = links;
+        }
         const QString title = displayName(calendarPath);
         const Expansion x{start, end, localZone, title, out, budget};
-        for (const auto &[name, stamp] : eventFiles(calendarPath)) {
+        for (ParsedFile *parsed : known.files) {
             budget.checkDeadline();
-            ParsedFile &parsed = m_files[calendarPath + QLatin1Char('/') + name];
-            // A file is parsed again when it changed or was replaced.
-            if (parsed.generation == 0 || !(parsed.stamp == stamp)) {
-                parsed.stamp = stamp;
-                parseFile(calendarPath + QLatin1Char('/') + name, parsed);
-            }
-            parsed.generation = generation;
-            readFile(parsed, x);
+            parsed->generation = generation;
+            readFile(*parsed, x);
         }
     }
-    // Files gone since this read started leave the index.
+    // Calendars and files gone since the last read leave the index.
+    std::erase_if(m_folders, [&](const auto &entry) {
+        if (entry.second.generation == generation) return false;
+        forget(entry.second.watch);
+        return true;
+    });
     std::erase_if(m_files, [&](const auto &entry) { return entry.second.generation != generation; });
     return out;
 }

@@ -6,6 +6,7 @@
 #include <QTimeZone>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 // Calendars as vdir folders (the layout vdirsyncer and khal use): one folder per calendar with
 // its name in a `displayname` file, one iCalendar file per event. Read and written with
@@ -51,8 +52,20 @@ public:
                                   const QTimeZone &localZone);
 
     private:
+        struct CalendarFolder {
+            int watch = -1;
+            bool changed = true;
+            quint64 generation = 0;
+            std::vector<ParsedFile *> files; // in listing order, owned by m_files
+        };
+        void takeNotifications();
+        bool watch(const QString &path, CalendarFolder &folder);
+        void forget(int watch);
+
         QMutex m_mutex;
+        int m_notifier = -1;
         std::unordered_map<QString, ParsedFile> m_files;
+        std::unordered_map<QString, CalendarFolder> m_folders;
         quint64 m_generation = 0;
     };
     static std::optional<CalendarInfo> chooseDefaultCalendar(const QString &folder, const QString &preferred);
