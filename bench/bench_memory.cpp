@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <malloc.h>
 #include <map>
 #include <memory>
 #include <random>
@@ -353,9 +354,13 @@ void BM_Load_Resident(benchmark::State &state) {
     (void)folderWithFile(count);
     qint64 grown = 0;
     for (auto _ : state) {
+        // Free heap pages left by earlier runs are handed back first, so the load cannot hide in
+        // them; the file's bytes, freed after decoding, are handed back before the second look.
+        ::malloc_trim(0);
         const qint64 before = residentBytes();
         auto store = std::make_unique<MemoryStore>(folderWithFile(count).file());
         await(store->waitUntilLoaded());
+        ::malloc_trim(0);
         grown = residentBytes() - before;
         state.PauseTiming();
         store.reset();
