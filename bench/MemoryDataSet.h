@@ -1,7 +1,8 @@
 #pragma once
 
-// The benchmarks' working-size memory: 1,000 records (750 episodes, 48 summaries, the rest
-// facts and procedures) of about 700 characters with 1,024-dimension embeddings.
+// The benchmarks' memory: 1,000 records at working size, 10,000 for a heavy user's year
+// (750 episodes, 48 summaries, the rest facts and procedures, which are never pruned), each of
+// about 700 characters with a 1,024-dimension embedding.
 #include "memory/MemoryRecord.h"
 
 #include <QDateTime>
@@ -9,11 +10,13 @@
 #include <QString>
 #include <QStringList>
 #include <QUuid>
+#include <map>
 #include <random>
 
 namespace benchdata {
 
 constexpr int kRecords = 1000;
+constexpr int kHeavyRecords = 10000;
 constexpr int kDimensions = 1024;
 
 QStringList vocabulary() {
@@ -50,27 +53,31 @@ Embedding vector(std::mt19937 &rng) {
     return v;
 }
 
-const QList<MemoryRecord> &dataSet() {
-    static const QList<MemoryRecord> records = [] {
-        std::mt19937 rng(42);
-        QList<MemoryRecord> out;
-        const QDateTime start = QDateTime::currentDateTimeUtc().addDays(-80);
-        for (int i = 0; i < kRecords; ++i) {
-            MemoryRecord r;
-            r.id = QUuid::createUuid();
-            r.kind = i < 750   ? MemoryRecord::Kind::episodic
-                     : i < 798 ? MemoryRecord::Kind::summary
-                     : i % 2   ? MemoryRecord::Kind::semantic
-                               : MemoryRecord::Kind::procedural;
-            r.text = sentence(rng, 700);
-            r.createdAt = start.addSecs(i * 6000);
-            r.lastAccessedAt = r.createdAt.addSecs(int(rng() % 5000));
-            r.importance = double(rng() % 1000) / 1000.0;
-            r.embedding = vector(rng);
-            out.append(r);
-        }
-        return out;
-    }();
+const QList<MemoryRecord> &dataSet(int count = kRecords) {
+    static std::map<int, QList<MemoryRecord>> made;
+    auto &records = made[count];
+    if (records.isEmpty())
+        records = [count] {
+            std::mt19937 rng(42);
+            QList<MemoryRecord> out;
+            const QDateTime start = QDateTime::currentDateTimeUtc().addDays(-80);
+            const int spacing = 6000 * kRecords / count; // the same span at every size
+            for (int i = 0; i < count; ++i) {
+                MemoryRecord r;
+                r.id = QUuid::createUuid();
+                r.kind = i < 750   ? MemoryRecord::Kind::episodic
+                         : i < 798 ? MemoryRecord::Kind::summary
+                         : i % 2   ? MemoryRecord::Kind::semantic
+                                   : MemoryRecord::Kind::procedural;
+                r.text = sentence(rng, 700);
+                r.createdAt = start.addSecs(qint64(i) * spacing);
+                r.lastAccessedAt = r.createdAt.addSecs(int(rng() % 5000));
+                r.importance = double(rng() % 1000) / 1000.0;
+                r.embedding = vector(rng);
+                out.append(r);
+            }
+            return out;
+        }();
     return records;
 }
 

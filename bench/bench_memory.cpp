@@ -1,5 +1,6 @@
 // The memory store at its working size: 1,000 records (750 episodic, 48 summaries, the rest
-// semantic and procedural), texts of about 700 characters, 1,024-dimension embeddings.
+// semantic and procedural), texts of about 700 characters, 1,024-dimension embeddings; and at
+// a heavy user's 10,000 records for load (against simdjson), resident size, retrieval and writes.
 #include "MemoryDataSet.h"
 #include "memory/MemoryFile.h"
 #include "memory/MemoryRanking.h"
@@ -19,8 +20,11 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <malloc.h>
+#include <map>
 #include <memory>
 #include <random>
+#include <simdjson.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -70,15 +74,30 @@ struct Folder {
     QString file() const { return dir.filePath(QStringLiteral("memory.json")); }
 };
 
-Folder &folderWithFile() {
-    static Folder folder = [] {
-        Folder f;
-        QFile out(f.file());
+Folder &folderWithFile(int count = kRecords) {
+    static std::map<int, std::unique_ptr<Folder>> folders;
+    auto &folder = folders[count];
+    if (!folder) {
+        folder = std::make_unique<Folder>();
+        QFile out(folder->file());
         (void)out.open(QIODevice::WriteOnly);
-        out.write(MemoryFile::encode(dataSet()));
-        return f;
-    }();
-    return folder;
+        out.write(MemoryFile::encode(dataSet(count)));
+    }
+    return *folder;
+}
+
+QByteArray fileBytes(int count) {
+    QFile file(folderWithFile(count).file());
+    (void)file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+// Resident set size of the process, from /proc.
+qint64 residentBytes() {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly)) return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLongLong() * sysconf(_SC_PAGESIZE) : 0;
 }
 
 // ---- what Qt's own JSON classes would do with the same records ----
@@ -205,16 +224,70 @@ BENCHMARK(BM_Write_Atomic)->Unit(benchmark::kMillisecond);
 // ---- loading ----
 
 void BM_Load_Decode(benchmark::State &state) {
-    QFile file(folderWithFile().file());
-    (void)file.open(QIODevice::ReadOnly);
-    const QByteArray bytes = file.readAll();
+    const int count = int(state.range(0));
+    const QByteArray bytes = fileBytes(count);
     for (auto _ : state) {
         auto records = MemoryFile::decode(bytes);
-        if (!records || records->size() != kRecords) state.SkipWithError("decode failed");
+        if (!records || records->size() != count) state.SkipWithError("decode failed");
         benchmark::DoNotOptimize(records);
     }
+    state.counters["file_MB"] = double(bytes.size()) / 1e6;
 }
-BENCHMARK(BM_Load_Decode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Load_Decode)->Arg(kRecords)->Arg(kHeavyRecords)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+// The yardstick for the decoder: simdjson's DOM parser over the same bytes, every value
+// visited (numbers read as doubles, strings as views), nothing converted to Qt types.
+void BM_Load_Simdjson(benchmark::State &state) {
+    const int count = int(state.range(0));
+    const QByteArray bytes = fileBytes(count);
+    const simdjson::padded_string json(bytes.constData(), size_t(bytes.size()));
+    simdjson::dom::parser parser;
+    // Warm: the parser keeps its buffers between documents, as a loader reusing one would.
+    if (parser.parse(json).error()) state.SkipWithError("simdjson failed");
+    for (auto _ : state) {
+        simdjson::dom::array records;
+        if (parser.parse(json).get_array().get(records)) state.SkipWithError("simdjson failed");
+        double sum = 0;
+        size_t seen = 0, characters = 0;
+        for (simdjson::dom::object record : records) {
+            ++seen;
+            for (auto field : record) {
+                if (field.value.is_array()) {
+                    for (simdjson::dom::element x : field.value.get_array()) sum += double(x);
+                } else if (field.value.is_string()) {
+                    characters += std::string_view(field.value).size();
+                } else {
+                    sum += double(field.value);
+                }
+            }
+        }
+        if (seen != size_t(count)) state.SkipWithError("simdjson count");
+        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(characters);
+    }
+}
+BENCHMARK(BM_Load_Simdjson)->Arg(kRecords)->Arg(kHeavyRecords)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+// simdjson as a one-shot load would use it: a fresh parser per document, so its buffers are
+// new memory each time, as the decoder's records are. (Run with MALLOC_TRIM_THRESHOLD_ set high
+// to see both without first-touch costs.)
+void BM_Load_Simdjson_OneShot(benchmark::State &state) {
+    const int count = int(state.range(0));
+    const QByteArray bytes = fileBytes(count);
+    const simdjson::padded_string json(bytes.constData(), size_t(bytes.size()));
+    for (auto _ : state) {
+        simdjson::dom::parser parser;
+        simdjson::dom::array records;
+        if (parser.parse(json).get_array().get(records)) state.SkipWithError("simdjson failed");
+        double sum = 0;
+        for (simdjson::dom::object record : records)
+            for (auto field : record)
+                if (field.value.is_array())
+                    for (simdjson::dom::element x : field.value.get_array()) sum += double(x);
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_Load_Simdjson_OneShot)->Arg(kRecords)->Arg(kHeavyRecords)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 void BM_Load_QJsonDocument(benchmark::State &state) {
     for (auto _ : state) {
@@ -247,6 +320,7 @@ BENCHMARK(BM_Load_ReadDecodeIndex)->Unit(benchmark::kMillisecond);
 // handed to the main thread. Also reports the main thread's share: the constructor plus the
 // longest single event it handled meanwhile.
 void BM_Load_Store(benchmark::State &state) {
+    const int count = int(state.range(0));
     qint64 worstMainNs = 0, worstMainCpuNs = 0;
     for (auto _ : state) {
         TimingApplication::longestEventNs = 0;
@@ -254,18 +328,50 @@ void BM_Load_Store(benchmark::State &state) {
         QElapsedTimer ctor;
         ctor.start();
         const qint64 cpu = threadCpuNs();
-        MemoryStore store(folderWithFile().file());
+        MemoryStore store(folderWithFile(count).file());
         const qint64 ctorCpuNs = threadCpuNs() - cpu;
         const qint64 ctorNs = ctor.nsecsElapsed();
         await(store.waitUntilLoaded());
         worstMainNs = std::max(worstMainNs, ctorNs + TimingApplication::longestEventNs);
         worstMainCpuNs = std::max(worstMainCpuNs, ctorCpuNs + TimingApplication::longestEventCpuNs);
-        if (await(store.count()) != kRecords) state.SkipWithError("store load failed");
+        if (await(store.count()) != count) state.SkipWithError("store load failed");
     }
     state.counters["main_max_ms"] = double(worstMainNs) / 1e6;
     state.counters["main_max_cpu_ms"] = double(worstMainCpuNs) / 1e6;
 }
-BENCHMARK(BM_Load_Store)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Load_Store)->Arg(kRecords)->Arg(kHeavyRecords)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Resident memory the loaded store adds, against the raw size of what it holds: embeddings as
+// 32-bit floats and texts as UTF-8 (`ratio`), or texts as UTF-16, Qt's own form (`ratio_utf16`).
+void BM_Load_Resident(benchmark::State &state) {
+    const int count = int(state.range(0));
+    qint64 raw = 0, rawUtf16 = 0;
+    for (const MemoryRecord &r : dataSet(count)) {
+        const qint64 vector = r.embedding ? r.embedding->size() * qint64(sizeof(float)) : 0;
+        raw += vector + r.text.toUtf8().size();
+        rawUtf16 += vector + r.text.size() * 2;
+    }
+    (void)folderWithFile(count);
+    qint64 grown = 0;
+    for (auto _ : state) {
+        // Free heap pages left by earlier runs are handed back first, so the load cannot hide in
+        // them; the file's bytes, freed after decoding, are handed back before the second look.
+        ::malloc_trim(0);
+        const qint64 before = residentBytes();
+        auto store = std::make_unique<MemoryStore>(folderWithFile(count).file());
+        await(store->waitUntilLoaded());
+        ::malloc_trim(0);
+        grown = residentBytes() - before;
+        state.PauseTiming();
+        store.reset();
+        state.ResumeTiming();
+    }
+    state.counters["rss_MB"] = double(grown) / 1e6;
+    state.counters["raw_MB"] = double(raw) / 1e6;
+    state.counters["ratio"] = double(grown) / double(raw);
+    state.counters["ratio_utf16"] = double(grown) / double(rawUtf16);
+}
+BENCHMARK(BM_Load_Resident)->Arg(kHeavyRecords)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // ---- retrieval ----
 
@@ -280,7 +386,7 @@ Query query() {
 }
 
 void BM_CosinePass(benchmark::State &state) {
-    const auto &records = dataSet();
+    const auto &records = dataSet(int(state.range(0)));
     const Query q = query();
     for (auto _ : state) {
         double sum = 0;
@@ -288,7 +394,7 @@ void BM_CosinePass(benchmark::State &state) {
         benchmark::DoNotOptimize(sum);
     }
 }
-BENCHMARK(BM_CosinePass)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CosinePass)->Arg(kRecords)->Arg(kHeavyRecords)->Unit(benchmark::kMicrosecond);
 
 std::unique_ptr<MemoryStore> loadedStore(const QString &file) {
     auto store = std::make_unique<MemoryStore>(file);
@@ -298,22 +404,34 @@ std::unique_ptr<MemoryStore> loadedStore(const QString &file) {
 
 // Scoring and selection as called; the background write each retrieval starts is awaited
 // outside the timing.
+// Scoring runs off the main thread, so the figure that counts is the main thread's: the call
+// plus the longest event it handled until the result arrived (`max_cpu_ms`, worst of the run).
+// The time is the whole retrieval as the caller waits for it.
 void BM_Retrieve(benchmark::State &state) {
+    const int count = int(state.range(0));
     Folder folder;
-    QFile::copy(folderWithFile().file(), folder.file());
+    QFile::copy(folderWithFile(count).file(), folder.file());
     auto store = loadedStore(folder.file());
-    const Query q = query();
+    std::mt19937 rng(99);
+    std::vector<Query> queries;
+    for (int i = 0; i < 60; ++i) queries.push_back({sentence(rng, 90), vector(rng)});
     qsizetype found = 0;
     qint64 worst = 0, worstCpu = 0;
+    size_t next = 0;
     for (auto _ : state) {
+        const Query &q = queries[next++ % queries.size()];
+        TimingApplication::longestEventNs = 0;
+        TimingApplication::longestEventCpuNs = 0;
         QElapsedTimer t;
         t.start();
         const qint64 cpu = threadCpuNs();
         auto task = store->retrieve(q.text, q.embedding, 6);
-        worstCpu = std::max(worstCpu, threadCpuNs() - cpu);
-        worst = std::max(worst, t.nsecsElapsed());
-        state.PauseTiming();
+        const qint64 callCpuNs = threadCpuNs() - cpu;
+        const qint64 callNs = t.nsecsElapsed();
         found = await(std::move(task)).size();
+        worstCpu = std::max({worstCpu, callCpuNs, TimingApplication::longestEventCpuNs});
+        worst = std::max({worst, callNs, TimingApplication::longestEventNs});
+        state.PauseTiming();
         await(store->flush());
         state.ResumeTiming();
     }
@@ -321,7 +439,7 @@ void BM_Retrieve(benchmark::State &state) {
     state.counters["max_ms"] = double(worst) / 1e6;
     state.counters["max_cpu_ms"] = double(worstCpu) / 1e6;
 }
-BENCHMARK(BM_Retrieve)->Unit(benchmark::kMicrosecond)->Iterations(60);
+BENCHMARK(BM_Retrieve)->Arg(kRecords)->Arg(kHeavyRecords)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(60);
 
 void BM_Tokenize_AllRecords(benchmark::State &state) {
     const auto &records = dataSet();
@@ -411,8 +529,9 @@ BENCHMARK(BM_MainThread_RemoveAll)->Unit(benchmark::kMicrosecond)->Iterations(30
 // The longest main-thread event while a full-size write is under way (snapshot hand-off and
 // completion), against the write's own wall time.
 void BM_MainThread_DuringWrite(benchmark::State &state) {
+    const int count = int(state.range(0));
     Folder folder;
-    QFile::copy(folderWithFile().file(), folder.file());
+    QFile::copy(folderWithFile(count).file(), folder.file());
     auto store = loadedStore(folder.file());
     qint64 worst = 0, worstCpu = 0;
     for (auto _ : state) {
@@ -432,7 +551,12 @@ void BM_MainThread_DuringWrite(benchmark::State &state) {
     state.counters["main_max_ms"] = double(worst) / 1e6;
     state.counters["main_max_cpu_ms"] = double(worstCpu) / 1e6;
 }
-BENCHMARK(BM_MainThread_DuringWrite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+BENCHMARK(BM_MainThread_DuringWrite)
+    ->Arg(kRecords)
+    ->Arg(kHeavyRecords)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(20);
 
 } // namespace
 

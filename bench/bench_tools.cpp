@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -26,6 +27,60 @@ QByteArray wav() {
                       44);
     return header;
 }
+
+// Events spread over a year in three calendars, plus a daily event since 1990; with
+// `series`, every 25th event repeats weekly (some until a date, some for a count, some with an
+// exception and a moved occurrence).
+void writeCalendars(const QTemporaryDir &dir, int events, bool series) {
+    for (int i = 0; i < events; ++i) {
+        const QDateTime start = QDateTime(QDate(2025, 1, 1), QTime(8, 0), QTimeZone::utc()).addSecs(qint64(i) * 6300);
+        const QString stamp = start.toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+        QString rule;
+        if (series && i % 25 == 0) {
+            rule = i % 75 == 0   ? QStringLiteral("RRULE:FREQ=WEEKLY;UNTIL=20261231T000000Z\r\n")
+                   : i % 50 == 0 ? QStringLiteral("RRULE:FREQ=WEEKLY;COUNT=30\r\nEXDATE:%1\r\n")
+                                       .arg(start.addDays(7).toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")))
+                                 : QStringLiteral("RRULE:FREQ=WEEKLY;BYDAY=MO,WE\r\n");
+        }
+        write(dir.filePath(QStringLiteral("cal%1/e%2.ics").arg(i % 3).arg(i)),
+              QStringLiteral(
+                  "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:e%1\r\nDTSTART:%2\r\n"
+                  "DURATION:PT45M\r\n%3SUMMARY:Event %1\r\nLOCATION:Room %1\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n")
+                  .arg(i)
+                  .arg(stamp, rule)
+                  .toUtf8());
+    }
+    write(dir.filePath(QStringLiteral("cal0/daily.ics")),
+          "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nUID:d\r\nDTSTART;TZID=Europe/Paris:19900101T073000\r\n"
+          "DURATION:PT15M\r\nRRULE:FREQ=DAILY\r\nSUMMARY:Vitamins\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+}
+
+// A month read from a store that has read the calendars before: only the files' times and
+// sizes are checked, and only events that can touch the month are expanded. The first read
+// (`cold_ms`, on the worker in the app) parses every file.
+void BM_VdirListingOneMonth_Warm(benchmark::State &state) {
+    QTemporaryDir dir;
+    const int events = int(state.range(0));
+    writeCalendars(dir, events, true);
+    const QDateTime from(QDate(2025, 3, 1), QTime(0, 0), QTimeZone::utc());
+    const QTimeZone paris(QByteArrayLiteral("Europe/Paris"));
+    VdirCalendarStore::Index index;
+    QElapsedTimer cold;
+    cold.start();
+    const auto first = index.read(dir.path(), from, from.addDays(31), paris);
+    state.counters["cold_ms"] = double(cold.nsecsElapsed()) / 1e6;
+    if (first != VdirCalendarStore::readEvents(dir.path(), from, from.addDays(31), paris))
+        state.SkipWithError("the index lists other events than a fresh read");
+    qsizetype listed = 0;
+    for (auto _ : state) {
+        const auto found = index.read(dir.path(), from, from.addDays(31), paris);
+        listed = found.size();
+        benchmark::DoNotOptimize(found.size());
+    }
+    state.counters["files"] = events + 1;
+    state.counters["occurrences"] = double(listed);
+}
+BENCHMARK(BM_VdirListingOneMonth_Warm)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 // Events spread over a year in three calendars, plus a daily event since 1990.
 void BM_VdirListingOneMonth(benchmark::State &state) {

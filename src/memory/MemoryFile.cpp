@@ -3,6 +3,7 @@
 #include "model/JSONText.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -342,6 +343,42 @@ private:
         return ec == std::errc() && ptr == m_p && std::isfinite(out);
     }
 
+    // The common shape of an embedding component ("-0.01234567": no exponent, at most 19
+    // digits) read in one pass, exactly as from_chars would: the quotient of two exact doubles is
+    // correctly rounded, and rounding it again to float can only go wrong when it sits exactly
+    // on a midpoint between two floats, which is left to the general path, as is every other
+    // shape. False without consuming anything.
+    bool plainFloat(float &out) {
+        static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        const char *p = m_p;
+        const bool negative = p < m_end && *p == '-';
+        p += negative;
+        auto digit = [&](const char *q) { return q < m_end && *q >= '0' && *q <= '9'; };
+        if (!digit(p)) return false;
+        quint64 mantissa = 0;
+        int digits = 0, fraction = 0;
+        if (*p == '0') {
+            ++p;
+        } else {
+            for (; digit(p); ++p, ++digits) mantissa = mantissa * 10 + quint64(*p - '0');
+        }
+        if (p < m_end && *p == '.') {
+            ++p;
+            if (!digit(p)) return false;
+            for (; digit(p); ++p, ++digits, ++fraction) mantissa = mantissa * 10 + quint64(*p - '0');
+        }
+        if (digits > 19 || fraction > 22 || mantissa > (quint64(1) << 53)) return false;
+        if (p < m_end && (*p == 'e' || *p == 'E' || *p == '.' || (*p >= '0' && *p <= '9'))) return false;
+        const double value = double(mantissa) / powers[fraction];
+        if (value != 0 && value < 0x1p-125) return false; // float's subnormal range
+        if ((std::bit_cast<quint64>(value) & ((quint64(1) << 29) - 1)) == (quint64(1) << 28)) return false;
+        const float f = float(value);
+        out = negative ? -f : f;
+        m_p = p;
+        return true;
+    }
+
     bool skipValue(int depth) {
         if (depth > kMaxDepth || m_p >= m_end) return false;
         std::string_view s;
@@ -401,7 +438,7 @@ private:
             v.reserve(std::min<qsizetype>((m_end - m_p) / 8 + 1, m_lastEmbeddingSize));
             for (;;) {
                 float f;
-                if (!number(f)) return false;
+                if (!plainFloat(f) && !number(f)) return false;
                 v.append(f);
                 skipSpace();
                 if (take(']')) break;

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <coroutine>
+#include <deque>
 #include <utility>
 #include <vector>
 
@@ -116,6 +117,47 @@ size_t sharedTokens(const TokenList &record, const TokenList &query) {
     return found;
 }
 
+// Runs on the ranking thread. The indices of the best `take` records scoring above the floor,
+// best first; equal scores in store order.
+std::vector<qsizetype> rank(const QList<MemoryRecord> &records, const std::vector<TokenList> *tokens,
+                            const TokenList &queryTokens, int distinct, const std::optional<Embedding> &embedding,
+                            qint64 nowMs, qsizetype take) {
+    // Similarities first, in one batched pass over the comparable embeddings.
+    std::vector<double> similarity(size_t(records.size()), 0.0);
+    if (embedding) {
+        std::vector<const float *> vectors;
+        std::vector<qsizetype> owners;
+        for (qsizetype i = 0; i < records.size(); ++i) {
+            const auto &v = records[i].embedding;
+            if (!v || v->size() != embedding->size()) continue;
+            vectors.push_back(v->constData());
+            owners.push_back(i);
+        }
+        std::vector<double> values(vectors.size());
+        MemoryRanking::cosines(embedding->constData(), embedding->size(), vectors.data(), qsizetype(vectors.size()),
+                               values.data());
+        for (size_t k = 0; k < owners.size(); ++k) similarity[size_t(owners[k])] = values[k];
+    }
+
+    std::vector<std::pair<double, qsizetype>> scored;
+    scored.reserve(static_cast<size_t>(records.size()));
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const MemoryRecord &r = records[i];
+        const double share =
+            distinct == 0 ? 0.0 : double(sharedTokens((*tokens)[size_t(i)], queryTokens)) / double(distinct);
+        const double ageDays = double(nowMs - r.createdAt.toMSecsSinceEpoch()) / 1000.0 / MemoryRanking::secondsPerDay;
+        scored.emplace_back(MemoryRanking::score(share, similarity[size_t(i)], r.importance, ageDays), i);
+    }
+    // Highest score first, equal scores in store order: the same order as a stable sort.
+    std::partial_sort(scored.begin(), scored.begin() + take, scored.end(), [](const auto &a, const auto &b) {
+        return a.first > b.first || (a.first == b.first && a.second < b.second);
+    });
+    std::vector<qsizetype> best;
+    for (qsizetype k = 0; k < take && scored[size_t(k)].first > MemoryRanking::scoreFloor; ++k)
+        best.push_back(scored[size_t(k)].second);
+    return best;
+}
+
 } // namespace
 
 struct MemoryStore::State {
@@ -123,9 +165,13 @@ struct MemoryStore::State {
     Clock *clock = nullptr;
     // One thread: the load and every write run one after another, in order.
     QThreadPool worker;
+    // Retrieval scores here, so it never queues behind a long write.
+    QThreadPool ranker;
 
     bool loaded = false;
-    std::vector<std::coroutine_handle<>> loadWaiters;
+    bool ranking = false; // a retrieval is scoring on `ranker`; other operations wait for it
+    std::deque<std::coroutine_handle<>> waiters;
+    bool resuming = false;
 
     QList<MemoryRecord> records;
     std::vector<TokenList> tokens; // parallel to `records`
@@ -138,7 +184,10 @@ struct MemoryStore::State {
     quint64 written = 0;
     std::vector<std::pair<quint64, std::coroutine_handle<>>> flushWaiters;
 
-    State() { worker.setMaxThreadCount(1); }
+    State() {
+        worker.setMaxThreadCount(1);
+        ranker.setMaxThreadCount(1);
+    }
     Clock &now() const { return clock ? *clock : Clock::system(); }
 };
 
@@ -146,12 +195,25 @@ namespace {
 
 using State = MemoryStore::State;
 
-struct LoadGate {
+// Operations run one at a time in call order: after the load, and never while a retrieval
+// scores off the main thread (it reads the records there).
+struct Gate {
     State *s;
-    bool await_ready() const noexcept { return s->loaded; }
-    void await_suspend(std::coroutine_handle<> h) { s->loadWaiters.push_back(h); }
+    bool await_ready() const noexcept { return s->loaded && !s->ranking && s->waiters.empty(); }
+    void await_suspend(std::coroutine_handle<> h) { s->waiters.push_back(h); }
     void await_resume() const noexcept {}
 };
+
+void resumeWaiters(State *s) {
+    if (s->resuming) return;
+    s->resuming = true;
+    while (s->loaded && !s->ranking && !s->waiters.empty()) {
+        const std::coroutine_handle<> h = s->waiters.front();
+        s->waiters.pop_front();
+        h.resume();
+    }
+    s->resuming = false;
+}
 
 struct FlushGate {
     State *s;
@@ -175,7 +237,7 @@ QCoro::Task<> applyLoad(std::shared_ptr<State> s, QFuture<std::shared_ptr<LoadOu
     s->index = std::move(outcome->index);
     s->loaded = true;
     // Operations that arrived during the load run now, in the order they were called.
-    for (std::coroutine_handle<> h : std::exchange(s->loadWaiters, {})) h.resume();
+    resumeWaiters(s.get());
 }
 
 QCoro::Task<> runWriter(std::shared_ptr<State> s) {
@@ -224,32 +286,32 @@ QString MemoryStore::filePath() const { return d->path; }
 
 QCoro::Task<> MemoryStore::waitUntilLoaded() {
     const auto s = d;
-    co_await LoadGate{s.get()};
+    co_await Gate{s.get()};
 }
 
 QCoro::Task<> MemoryStore::flush() {
     const auto s = d;
-    co_await LoadGate{s.get()};
+    co_await Gate{s.get()};
     co_await FlushGate{s.get(), s->changes};
 }
 
 QCoro::Task<QList<MemoryRecord>> MemoryStore::records() {
     const auto s = d;
-    co_await LoadGate{s.get()};
+    co_await Gate{s.get()};
     // A copy: QCoro 0.8 moves from a non-const lvalue handed to co_return.
     co_return QList<MemoryRecord>(s->records);
 }
 
 QCoro::Task<int> MemoryStore::count() {
     const auto s = d;
-    co_await LoadGate{s.get()};
+    co_await Gate{s.get()};
     co_return static_cast<int>(s->records.size());
 }
 
 QCoro::Task<> MemoryStore::add(MemoryRecord::Kind kind, QString text, double importance,
                                std::optional<Embedding> embedding) {
     const auto s = d;
-    co_await LoadGate{s.get()};
+    co_await Gate{s.get()};
     const QString trimmed = text.trimmed();
     if (!MemoryText::hasAtLeastCharacters(trimmed, 3)) co_return;
     // JSON cannot hold NaN or infinity: such an importance is pinned to the nearest bound and
@@ -283,7 +345,7 @@ QCoro::Task<> MemoryStore::add(MemoryRecord::Kind kind, QString text, double imp
 
 QCoro::Task<> MemoryStore::removeAll() {
     const auto s = d;
-    co_await LoadGate{s.get()};
+    co_await Gate{s.get()};
     s->records.clear();
     s->tokens.clear();
     s->index.clear();
@@ -293,7 +355,7 @@ QCoro::Task<> MemoryStore::removeAll() {
 
 QCoro::Task<bool> MemoryStore::hasUnreadableCopies() {
     const auto s = d;
-    co_await LoadGate{s.get()};
+    co_await Gate{s.get()};
     // On the worker, after the writes queued so far; an unreadable file not yet moved aside counts.
     QFuture<bool> found = QtConcurrent::run(&s->worker, anyUnreadableCopy, s->path, !s->moveAsideTo.isEmpty());
     const bool any = co_await found;
@@ -302,61 +364,37 @@ QCoro::Task<bool> MemoryStore::hasUnreadableCopies() {
 
 QCoro::Task<QList<MemoryRecord>> MemoryStore::retrieve(QString query, std::optional<Embedding> embedding, int limit) {
     const auto s = d;
-    co_await LoadGate{s.get()};
-    const QList<MemoryRecord> &records = s->records;
-    const qsizetype take = std::min<qsizetype>(std::max(limit, 0), records.size());
+    co_await Gate{s.get()};
+    const qsizetype take = std::min<qsizetype>(std::max(limit, 0), s->records.size());
     if (take == 0) co_return {};
 
     int distinct = 0;
-    const TokenList queryTokens = s->index.lookup(query, distinct);
+    TokenList queryTokens = s->index.lookup(query, distinct);
     if (embedding && (embedding->isEmpty() || !allFinite(*embedding))) embedding.reset();
     const QDateTime now = s->now().now().toUTC();
-    const qint64 nowMs = now.toMSecsSinceEpoch();
 
-    // Similarities first, in one batched pass over the comparable embeddings.
-    std::vector<double> similarity(size_t(records.size()), 0.0);
-    if (embedding) {
-        std::vector<const float *> vectors;
-        std::vector<qsizetype> owners;
-        for (qsizetype i = 0; i < records.size(); ++i) {
-            const auto &v = records[i].embedding;
-            if (!v || v->size() != embedding->size()) continue;
-            vectors.push_back(v->constData());
-            owners.push_back(i);
-        }
-        std::vector<double> values(vectors.size());
-        MemoryRanking::cosines(embedding->constData(), embedding->size(), vectors.data(), qsizetype(vectors.size()),
-                               values.data());
-        for (size_t k = 0; k < owners.size(); ++k) similarity[size_t(owners[k])] = values[k];
-    }
-
-    std::vector<std::pair<double, qsizetype>> scored;
-    scored.reserve(static_cast<size_t>(records.size()));
-    for (qsizetype i = 0; i < records.size(); ++i) {
-        const MemoryRecord &r = records[i];
-        const double share =
-            distinct == 0 ? 0.0 : double(sharedTokens(s->tokens[size_t(i)], queryTokens)) / double(distinct);
-        const double ageDays = double(nowMs - r.createdAt.toMSecsSinceEpoch()) / 1000.0 / MemoryRanking::secondsPerDay;
-        scored.emplace_back(MemoryRanking::score(share, similarity[size_t(i)], r.importance, ageDays), i);
-    }
-    // Highest score first, equal scores in store order: the same order as a stable sort.
-    std::partial_sort(scored.begin(), scored.begin() + take, scored.end(), [](const auto &a, const auto &b) {
-        return a.first > b.first || (a.first == b.first && a.second < b.second);
-    });
+    // The records stay as they are meanwhile: every other operation waits at the gate.
+    s->ranking = true;
+    const std::vector<qsizetype> best =
+        co_await QtConcurrent::run(&s->ranker, rank, s->records, &s->tokens, std::move(queryTokens), distinct,
+                                   std::move(embedding), now.toMSecsSinceEpoch(), take);
+    s->ranking = false;
 
     QList<MemoryRecord> result;
     std::vector<QUuid> ids;
-    for (qsizetype k = 0; k < take && scored[size_t(k)].first > MemoryRanking::scoreFloor; ++k) {
-        result.append(records[scored[size_t(k)].second]);
+    for (qsizetype i : best) {
+        result.append(s->records[i]);
         ids.push_back(result.last().id);
     }
-    if (result.isEmpty()) co_return result;
-
-    std::sort(ids.begin(), ids.end());
-    for (qsizetype i = 0; i < records.size(); ++i) {
-        if (std::binary_search(ids.begin(), ids.end(), records[i].id)) s->records[i].lastAccessedAt = now;
+    if (!result.isEmpty()) {
+        std::sort(ids.begin(), ids.end());
+        const QList<MemoryRecord> &records = s->records;
+        for (qsizetype i = 0; i < records.size(); ++i) {
+            if (std::binary_search(ids.begin(), ids.end(), records[i].id)) s->records[i].lastAccessedAt = now;
+        }
+        save(s);
     }
-    save(s);
+    resumeWaiters(s.get());
     co_return result;
 }
 
@@ -367,7 +405,7 @@ QCoro::Task<> MemoryStore::prune() {
 
 QCoro::Task<int> MemoryStore::prune(QDateTime now, Retention retention) {
     const auto s = d;
-    co_await LoadGate{s.get()};
+    co_await Gate{s.get()};
     const QList<MemoryRecord> &records = s->records;
     const qsizetype before = records.size();
     const double cutoffMs =

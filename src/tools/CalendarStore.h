@@ -16,6 +16,8 @@ struct CalendarEvent {
     std::optional<QString> calendarTitle;
     bool isAllDay = false;
     std::optional<QString> location;
+
+    bool operator==(const CalendarEvent &) const = default;
 };
 
 struct CalendarInfo {

@@ -2,12 +2,16 @@
 
 #include "tools/CalendarStore.h"
 
+#include <QMutex>
 #include <QTimeZone>
+#include <memory>
+#include <unordered_map>
+#include <vector>
 
 // Calendars as vdir folders (the layout vdirsyncer and khal use): one folder per calendar with
 // its name in a `displayname` file, one iCalendar file per event. Read and written with
-// libical on a worker thread. Access is the user's answer to an in-app prompt, kept in the
-// user default "calendarAuthorization".
+// libical on a worker thread; parsed files are kept between reads. Access is the user's
+// answer to an in-app prompt, kept in the user default "calendarAuthorization".
 class VdirCalendarStore : public CalendarStore {
 public:
     // An empty folder means the configured one, read again for every operation.
@@ -28,6 +32,42 @@ public:
     // repeat rule would cost too much to expand, or the read runs out of time.
     static QList<CalendarEvent> readEvents(const QString &folder, const QDateTime &start, const QDateTime &end,
                                            const QTimeZone &localZone);
+
+    // Which file, and which version of it.
+    struct FileStamp {
+        quint64 device = 0;
+        quint64 inode = 0;
+        qint64 modifiedNs = 0;
+        qint64 size = -1;
+        bool operator==(const FileStamp &) const = default;
+    };
+    struct ParsedFile;
+    // readEvents with every event file parsed once and kept, parsed again when its modification
+    // time or size changes. Reads may come from any thread; they run one at a time.
+    class Index {
+    public:
+        Index();
+        ~Index();
+        QList<CalendarEvent> read(const QString &folder, const QDateTime &start, const QDateTime &end,
+                                  const QTimeZone &localZone);
+
+    private:
+        struct CalendarFolder {
+            int watch = -1;
+            bool changed = true;
+            quint64 generation = 0;
+            std::vector<ParsedFile *> files; // in listing order, owned by m_files
+        };
+        void takeNotifications();
+        bool watch(const QString &path, CalendarFolder &folder);
+        void forget(int watch);
+
+        QMutex m_mutex;
+        int m_notifier = -1;
+        std::unordered_map<QString, ParsedFile> m_files;
+        std::unordered_map<QString, CalendarFolder> m_folders;
+        quint64 m_generation = 0;
+    };
     static std::optional<CalendarInfo> chooseDefaultCalendar(const QString &folder, const QString &preferred);
     // The calendars new events can go to, in the order chooseDefaultCalendar tries them.
     static QList<CalendarInfo> writableCalendars(const QString &folder);
@@ -38,4 +78,5 @@ public:
 private:
     QString folder() const;
     QString m_folder;
+    std::shared_ptr<Index> m_index; // shared with reads still running
 };

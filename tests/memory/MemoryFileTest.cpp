@@ -1,8 +1,12 @@
 #include "memory/MemoryFile.h"
 
 #include <QTimeZone>
+#include <bit>
+#include <charconv>
 #include <functional>
 #include <gtest/gtest.h>
+#include <random>
+#include <string>
 
 namespace {
 
@@ -172,6 +176,51 @@ TEST(MemoryFile, ReadsBackWhatItWrites) {
         records.append(r);
     }
     EXPECT_EQ(MemoryFile::decode(MemoryFile::encode(records)), std::optional(records));
+}
+
+// Components are read by a fast path for the usual shape and by from_chars for the rest; both
+// must give from_chars's float, including next to midpoints and at the subnormal edge.
+TEST(MemoryFile, EmbeddingComponentsReadExactlyAsFromChars) {
+    std::vector<std::string> texts = {"0",
+                                      "-0",
+                                      "0.0",
+                                      "-0.0",
+                                      "1",
+                                      "0.1",
+                                      "-0.30000001",
+                                      "0.012345678",
+                                      "123456789.5",
+                                      "16777217",
+                                      "16777219",
+                                      "0.000000000000000000001",
+                                      "1.17549435e-38",
+                                      "1e-45",
+                                      "3.4028235e38",
+                                      "0.33333334326744079589843750",
+                                      "9007199254740993",
+                                      "0.5000000298023223876953125",
+                                      "0.50000002980232238769531250001",
+                                      "0.00000000000000000000000000000000000001175494210692441"};
+    std::mt19937 rng(11);
+    std::normal_distribution<float> normal(0.0f, 0.03f);
+    for (int i = 0; i < 4000; ++i) {
+        char buffer[32];
+        const float f = i % 2 ? normal(rng) : std::bit_cast<float>(quint32(rng()) & 0x7f7fffffu);
+        texts.emplace_back(buffer, std::to_chars(buffer, buffer + sizeof buffer, f).ptr);
+        if (i % 7 == 0) texts.emplace_back(std::to_string(double(f))); // fixed six decimals
+    }
+    QByteArray embedding = "[";
+    for (const std::string &t : texts) embedding += QByteArray::fromStdString(t) + ",";
+    embedding.back() = ']';
+    const auto records = MemoryFile::decode(withChange("[0.5,-1.25]", embedding.constData()));
+    ASSERT_TRUE(records);
+    const Embedding &read = *records->first().embedding;
+    ASSERT_EQ(read.size(), qsizetype(texts.size()));
+    for (size_t i = 0; i < texts.size(); ++i) {
+        float expected = 0;
+        std::from_chars(texts[i].data(), texts[i].data() + texts[i].size(), expected);
+        EXPECT_EQ(std::bit_cast<quint32>(read[qsizetype(i)]), std::bit_cast<quint32>(expected)) << texts[i];
+    }
 }
 
 TEST(MemoryFile, DatesAreWholeSecondUtcAndStrict) {

@@ -353,6 +353,28 @@ TEST_F(MemoryStoreTest, OperationsCalledDuringTheLoadRunInCallOrderAfterIt) {
     EXPECT_EQ(records[2].text, QStringLiteral("Second call"));
 }
 
+// Retrieval scores off the main thread; what is called meanwhile waits for it, in call order.
+TEST_F(MemoryStoreTest, OperationsCalledDuringARetrievalRunInCallOrderAfterIt) {
+    auto store = open();
+    await(store->add(kSemantic, QStringLiteral("Likes green tea"), 0.5, Embedding{1, 0}));
+    await(store->add(kSemantic, QStringLiteral("Plays chess"), 0.5, Embedding{0, 1}));
+    clock.advance(std::chrono::hours(1));
+    auto retrieval = store->retrieve(QStringLiteral("green tea"), Embedding{1, 0}, 1);
+    auto removal = store->removeAll();
+    auto addition = store->add(kSemantic, QStringLiteral("Likes coffee"), 0.5, std::nullopt);
+    auto counted = store->count();
+    const Records found = await(std::move(retrieval));
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found.first().text, QStringLiteral("Likes green tea"));
+    await(std::move(removal));
+    await(std::move(addition));
+    EXPECT_EQ(await(std::move(counted)), 1);
+    await(store->flush());
+    const Records onDisk = decodeFile(path());
+    ASSERT_EQ(onDisk.size(), 1);
+    EXPECT_EQ(onDisk.first().text, QStringLiteral("Likes coffee"));
+}
+
 TEST_F(MemoryStoreTest, RapidChangesAreWrittenInOrderAndTheNewestStateWins) {
     auto store = open();
     // Large enough that later adds arrive while an earlier write is in flight.

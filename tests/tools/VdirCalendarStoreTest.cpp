@@ -3,6 +3,8 @@
 #include "support/Await.h"
 #include "support/Fixtures.h"
 
+#include <QDir>
+#include <functional>
 #include <gmock/gmock.h>
 #include <libical/ical.h>
 #include <sys/inotify.h>
@@ -317,4 +319,68 @@ TEST_F(VdirCalendarTest, anEventFileOnlyAppearsWhole) {
     EXPECT_EQ(filesUnder(home), expected);
     EXPECT_THAT(await(tool->events(QStringLiteral("2025-03-12"), QStringLiteral("2025-03-13"))).toStdString(),
                 HasSubstr("- Whole |"));
+}
+
+// The store keeps what it parsed; each later listing must still see every change on disk, as
+// a store reading for the first time does.
+TEST_F(VdirCalendarTest, listingsFollowChangedAddedAndRemovedFiles) {
+    const QString from = QStringLiteral("2025-03-01"), to = QStringLiteral("2025-04-01");
+    const QString before = await(tool->events(from, to));
+    EXPECT_THAT(before.toStdString(), HasSubstr("Dentist"));
+
+    struct Change {
+        const char *name;
+        std::function<void()> apply;
+        const char *listed;    // now in the listing
+        const char *notListed; // no longer in it
+    };
+    const std::vector<Change> changes = {
+        {"rewritten in place",
+         [&] {
+             QFile file(root + QStringLiteral("/home/dentist.ics"));
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             file.write(event(QStringLiteral("dentist"), QStringLiteral("20250306T140000Z"),
+                              QStringLiteral("Orthodontist check"))
+                            .replace("DURATION:PT30M", "DURATION:PT1H"));
+         },
+         "Orthodontist check", "Dentist |"},
+        {"added",
+         [&] {
+             writeFile(root + QStringLiteral("/work/review.ics"),
+                       event(QStringLiteral("review"), QStringLiteral("20250320T100000Z"), QStringLiteral("Review")));
+         },
+         "Review", nullptr},
+        {"removed", [&] { ASSERT_TRUE(QFile::remove(root + QStringLiteral("/home/holiday.ics"))); }, nullptr,
+         "Holiday"},
+        {"replaced by a rename",
+         [&] {
+             writeFile(root + QStringLiteral("/work/.tmp"),
+                       event(QStringLiteral("review"), QStringLiteral("20250321T100000Z"), QStringLiteral("Retro")));
+             ASSERT_TRUE(QFile::remove(root + QStringLiteral("/work/review.ics")));
+             ASSERT_TRUE(QFile::rename(root + QStringLiteral("/work/.tmp"), root + QStringLiteral("/work/review.ics")));
+         },
+         "Retro", "Review"},
+        {"new calendar",
+         [&] {
+             writeFile(root + QStringLiteral("/club/displayname"), "Club\n");
+             writeFile(root + QStringLiteral("/club/chess.ics"),
+                       event(QStringLiteral("chess"), QStringLiteral("20250315T170000Z"), QStringLiteral("Chess")));
+         },
+         "Chess | ", nullptr},
+        {"calendar removed", [&] { ASSERT_TRUE(QDir(root + QStringLiteral("/club")).removeRecursively()); }, nullptr,
+         "Chess"},
+    };
+    for (const Change &change : changes) {
+        SCOPED_TRACE(change.name);
+        change.apply();
+        const QString listing = await(tool->events(from, to));
+        if (change.listed) {
+            EXPECT_THAT(listing.toStdString(), HasSubstr(change.listed));
+        }
+        if (change.notListed) {
+            EXPECT_THAT(listing.toStdString(), ::testing::Not(HasSubstr(change.notListed)));
+        }
+        StoreCalendarTool fresh(std::make_shared<VdirCalendarStore>());
+        EXPECT_EQ(listing, await(fresh.events(from, to)));
+    }
 }
