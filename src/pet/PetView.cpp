@@ -35,6 +35,7 @@ PetView::PetView(QWidget *parent, PetScheduler *scheduler) : QWidget(parent) {
     resize(PetPainter::viewSize, PetPainter::viewSize);
 
     m_composited = FloatingWindow::compositingActive();
+    m_nativeShapes = FloatingWindow::nativeShapes();
     m_timer.setTimerType(Qt::PreciseTimer);
     m_timer.setInterval(clockInterval());
     connect(&m_timer, &QTimer::timeout, this, &PetView::tick);
@@ -68,9 +69,12 @@ void PetView::tick() {
     const bool composited = FloatingWindow::compositingActive();
     if (composited == m_composited) return;
     m_composited = composited;
-    m_mask = QRegion();
+    // The shape keeps other pixels now: the next whole frame finds it afresh.
     m_maskBits.clear();
-    if (composited) FloatingWindow::setWindowShape(window(), QRegion());
+    if (!cutsWindow()) {
+        m_mask = QRegion();
+        FloatingWindow::setWindowShape(window(), QRegion());
+    }
     m_spriteKey = SpriteKey();
     update();
 }
@@ -87,11 +91,13 @@ void PetView::setPetAppearance(const PetAppearance &appearance) {
 
 void PetView::fitShape(const QImage &frame) {
     // The shape moves by a twentieth of a pixel per frame: keep the window's cut while it fits.
+    const FloatingWindow::ShapeAlpha alpha = FloatingWindow::shapeAlpha(m_composited);
     const bool devicePixels = frame.devicePixelRatio() == 1.0;
-    if (devicePixels && !m_maskBits.empty() && FloatingWindow::maskStillFits(frame, m_maskBits)) return;
-    applyShapeMask(FloatingWindow::opaqueRegion(frame));
+    if (devicePixels && !m_maskBits.empty() && FloatingWindow::maskStillFits(frame, m_maskBits, alpha.low, alpha.high))
+        return;
+    applyShapeMask(FloatingWindow::opaqueRegion(frame, alpha.cut));
     if (devicePixels)
-        m_maskBits = FloatingWindow::alphaMask(frame);
+        m_maskBits = FloatingWindow::alphaMask(frame, alpha.cut);
     else
         m_maskBits.clear();
 }
@@ -124,7 +130,9 @@ const QImage &PetView::pixelFrame(qreal ratio) {
         const QImage sprite = PetPainter::renderPixelSprite(key.phase, key.mood, key.appearance);
         m_scaledSprite = PetPainter::scaleSprite(sprite, int(std::lround(PetPainter::viewSize * ratio)));
         m_scaledSprite.setDevicePixelRatio(ratio);
-        m_spriteMask = m_composited ? QRegion() : FloatingWindow::opaqueRegion(m_scaledSprite);
+        m_spriteMask = cutsWindow()
+                           ? FloatingWindow::opaqueRegion(m_scaledSprite, FloatingWindow::shapeAlpha(m_composited).cut)
+                           : QRegion();
         m_spriteKey = key;
         ++m_spriteRenders;
     }
@@ -157,20 +165,22 @@ void PetView::applyShapeMask(QRegion region) {
     if (region.isEmpty()) region = QRegion(0, 0, 1, 1); // an empty shape would show the whole window
     const WId native = window()->internalWinId();
     if (region == m_mask && native == m_maskedWindow) return; // a new native window starts uncut
+    if (native != m_maskedWindow) FloatingWindow::suppressCompositorShadow(window());
     m_mask = region;
     m_maskedWindow = native;
     FloatingWindow::setWindowShape(window(), region.translated(mapTo(window(), QPoint(0, 0))));
 }
 
 void PetView::paintEvent(QPaintEvent *event) {
-    // The translucent window's backing store is cleared by Qt before each paint. Without a
-    // compositor transparent pixels would show black, so the window is also cut to the cat.
+    // The translucent window's backing store is cleared by Qt before each paint. The window is
+    // also cut to the cat: without a compositor transparent pixels would show black, and with
+    // one clicks pass through them and no compositor shadow shows around the cat.
     QPainter painter(this);
     const QRectF bounds(0, 0, PetPainter::viewSize, PetPainter::viewSize);
     if (m_behavior->petAppearance.style == PetAppearance::Style::tamagotchi) {
         const QImage &frame = pixelFrame(devicePixelRatioF());
         if (frame.isNull()) return;
-        if (!m_composited) {
+        if (cutsWindow()) {
             applyShapeMask(m_spriteMask);
             m_maskBits.clear();
         }
@@ -178,9 +188,9 @@ void PetView::paintEvent(QPaintEvent *event) {
         return;
     }
     PetPainter::drawPet(painter, m_behavior->phase, m_behavior->mood(), m_behavior->petAppearance);
-    if (m_composited) return;
-    // Without a compositor the window is cut to what was just painted. Only a paint of the
-    // whole view shows the whole cat.
+    if (!cutsWindow()) return;
+    // The window is cut to what was just painted. Only a paint of the whole view shows the
+    // whole cat.
     if (!event->region().contains(rect())) return;
     const QImage painted = paintedPixels(painter, size());
     if (!painted.isNull()) {

@@ -92,9 +92,11 @@ private:
     int m_spriteRenders = 0;
     bool m_startsAtLogin = false;
 
-    // Without a compositor the window is cut to the cat's shape instead: smooth frames are
-    // painted straight into the window, and the cut follows the pixels painted there.
+    // Without a compositor, and on X11 always, the window is cut to the cat's shape: smooth
+    // frames are painted straight into the window, and the cut follows the pixels painted there.
     bool m_composited = true;
+    bool m_nativeShapes = false; // X11: cut with a compositor too
+    bool cutsWindow() const { return !m_composited || m_nativeShapes; }
     int m_beatsSinceCompositingCheck = 0;
     QRegion m_mask;
     WId m_maskedWindow = 0;
