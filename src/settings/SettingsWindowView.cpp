@@ -217,6 +217,9 @@ SettingsWindowView::SettingsWindowView(QWidget *parent)
     integrationsNote->setWordWrap(true);
     makeSecondary(integrationsNote, 11);
 
+    m_startAtLogin = named(new QCheckBox(tr("Start at Login"), this), QStringLiteral("startAtLogin"));
+    m_startAtLogin->setFont(systemFont(13));
+
     m_status = named(new ElidedLabel(this), QStringLiteral("status"));
     makeSecondary(m_status, 11);
     m_saveButton = named(new QPushButton(tr("Save && Test"), this), QStringLiteral("saveButton")); // shows one "&"
@@ -234,6 +237,8 @@ SettingsWindowView::SettingsWindowView(QWidget *parent)
     root->addLayout(inset(integrations, 22, 22));
     root->addSpacing(9);
     root->addLayout(inset(integrationsNote, 22, 22));
+    root->addSpacing(12);
+    root->addLayout(inset(m_startAtLogin, 22, 22));
     root->addStretch(1);
     auto *bottom = new QHBoxLayout;
     bottom->setContentsMargins(22, 0, 22, 0);
