@@ -630,7 +630,21 @@ QImage smoothCoverage(PetMood mood, const PetAppearance &appearance, qreal ratio
             g.setPen(QPen(grey(1.0, 0.75), 6));
             g.drawEllipse(QPointF(63, 63), 49, 49);
         });
-    return coverage;
+    // The poses lie up to half a point apart: each pixel takes the most of its neighbours too,
+    // which holds the frames between them.
+    QImage grown(side, side, QImage::Format_Alpha8);
+    for (int y = 0; y < side; ++y) {
+        uchar *out = grown.scanLine(y);
+        for (int x = 0; x < side; ++x) {
+            uchar most = 0;
+            for (int ny = std::max(0, y - 1); ny <= std::min(side - 1, y + 1); ++ny) {
+                const uchar *row = coverage.constScanLine(ny);
+                for (int nx = std::max(0, x - 1); nx <= std::min(side - 1, x + 1); ++nx) most = std::max(most, row[nx]);
+            }
+            out[x] = most;
+        }
+    }
+    return grown;
 }
 
 QImage pixelCoverage(PetMood mood, const PetAppearance &appearance, int side) {

@@ -72,7 +72,6 @@ void PetView::tick() {
     if (composited == m_composited) return;
     m_composited = composited;
     // The shape keeps other pixels now: the next frame finds it afresh.
-    m_animationShapeKey.reset();
     if (!cutsWindow()) {
         m_mask = QRegion();
         FloatingWindow::setWindowShape(window(), QRegion());
@@ -173,23 +172,16 @@ bool PetView::frameChanges() const {
 const QRegion &PetView::animationShape(qreal ratio) {
     const PetAppearance &look = m_behavior->petAppearance;
     const ShapeKey key{look.style, m_behavior->mood(), look, ratio};
-    if (m_animationShapeKey == key) return m_animationShape;
+    for (const auto &[known, shape] : m_animationShapes)
+        if (known == key) return shape;
+    // A few milliseconds each: kept for every mood the cat has shown in this look.
+    if (m_animationShapes.size() >= 24) m_animationShapes.clear();
     QImage coverage = look.style == PetAppearance::Style::tamagotchi
                           ? PetPainter::pixelCoverage(key.mood, look, int(std::lround(PetPainter::viewSize * ratio)))
                           : PetPainter::smoothCoverage(key.mood, look, ratio);
     coverage.setDevicePixelRatio(ratio);
-    QRegion shape = FloatingWindow::opaqueRegion(coverage, FloatingWindow::shapeAlpha(true).cut);
-    if (look.style == PetAppearance::Style::smooth) {
-        // The poses sampled lie up to half a point apart: a point more on each side holds the
-        // frames between them.
-        shape = shape.united(shape.translated(1, 0))
-                    .united(shape.translated(-1, 0))
-                    .united(shape.translated(0, 1))
-                    .united(shape.translated(0, -1));
-    }
-    m_animationShape = shape;
-    m_animationShapeKey = key;
-    return m_animationShape;
+    m_animationShapes.emplace_back(key, FloatingWindow::opaqueRegion(coverage, FloatingWindow::shapeAlpha(true).cut));
+    return m_animationShapes.back().second;
 }
 
 QRegion PetView::poseShape(qreal ratio) {

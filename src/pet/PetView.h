@@ -14,6 +14,8 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class QMenu;
 
@@ -136,8 +138,7 @@ private:
         qreal ratio = 0;
         bool operator==(const ShapeKey &) const = default;
     };
-    std::optional<ShapeKey> m_animationShapeKey;
-    QRegion m_animationShape;
+    std::vector<std::pair<ShapeKey, QRegion>> m_animationShapes;
     // Poses rounded to half a point: breath, sway, wag, claw, mood; for one look and scale.
     std::map<std::array<int, 5>, QRegion> m_poseShapes;
     std::pair<PetAppearance, qreal> m_poseShapesFor;

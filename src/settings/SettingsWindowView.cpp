@@ -237,12 +237,11 @@ SettingsWindowView::SettingsWindowView(QWidget *parent)
     root->addLayout(inset(integrations, 22, 22));
     root->addSpacing(9);
     root->addLayout(inset(integrationsNote, 22, 22));
-    root->addSpacing(12);
-    root->addLayout(inset(m_startAtLogin, 22, 22));
     root->addStretch(1);
     auto *bottom = new QHBoxLayout;
     bottom->setContentsMargins(22, 0, 22, 0);
     bottom->setSpacing(12);
+    bottom->addWidget(m_startAtLogin, 0, Qt::AlignVCenter);
     bottom->addWidget(m_status, 1, Qt::AlignVCenter);
     bottom->addWidget(m_saveButton, 0, Qt::AlignVCenter);
     root->addLayout(bottom);

@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -73,6 +74,12 @@ bool shapeContains(const std::vector<xcb_rectangle_t> &shape, int x, int y) {
     for (const xcb_rectangle_t &r : shape)
         if (x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height) return true;
     return false;
+}
+
+bool sameRectangles(const std::vector<xcb_rectangle_t> &a, const std::vector<xcb_rectangle_t> &b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const xcb_rectangle_t &l, const xcb_rectangle_t &r) {
+        return l.x == r.x && l.y == r.y && l.width == r.width && l.height == r.height;
+    });
 }
 
 // What the screen shows at (x, y), as 0xRRGGBB. The area read reaches past the point: an area
@@ -249,6 +256,11 @@ TEST_F(X11Desktop, ClearPixelsShowTheDesktopAndLetClicksThroughUnderACompositor)
     EXPECT_FALSE(shapeContains(pet->input, 1, 1));
     EXPECT_FALSE(shapeContains(pet->input, 122, 2));
     EXPECT_TRUE(shapeContains(pet->shape, 61, 113));
+    // One shape holds the whole animation: it is not sent again for every frame.
+    QThread::msleep(700);
+    const std::optional<Window> later = findWindow(c, petSide, petSide);
+    ASSERT_TRUE(later);
+    EXPECT_TRUE(sameRectangles(later->input, pet->input));
     const std::optional<Window> chat = shapedWindow(chatWidth, chatHeight);
     ASSERT_TRUE(chat) << "no chat window appeared";
     EXPECT_FALSE(shapeContains(chat->input, 1, 1));
