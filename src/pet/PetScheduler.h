@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QHash>
 #include <QObject>
+#include <QHash>
 #include <functional>
 #include <map>
 
