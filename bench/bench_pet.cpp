@@ -81,6 +81,14 @@ void BM_ShapeMaskFromFrame(benchmark::State &state) {
 }
 BENCHMARK(BM_ShapeMaskFromFrame)->Unit(benchmark::kMicrosecond);
 
+// The window's shape under a compositor: one per mood and look, made when either changes.
+void BM_AnimationSilhouette(benchmark::State &state) {
+    const PetMood mood = allMoods[state.range(0)];
+    const PetAppearance look = dressed(PetAppearance::Style::smooth);
+    for (auto _ : state) benchmark::DoNotOptimize(PetPainter::smoothCoverage(mood, look, 1.0).constBits());
+}
+BENCHMARK(BM_AnimationSilhouette)->Arg(0)->Arg(8)->Unit(benchmark::kMillisecond);
+
 class FloorWindow : public QWidget {
 public:
     FloorWindow() {

@@ -1,6 +1,5 @@
 #include "app/AppDelegate.h"
 
-#include "app/Autostart.h"
 #include "app/PetPanel.h"
 #include "assistant/AssistantEngine.h"
 #include "chat/ChatPanelController.h"
@@ -8,6 +7,7 @@
 #include "config/AppSettings.h"
 #include "pet/PetView.h"
 #include "platform/Alerts.h"
+#include "platform/Autostart.h"
 #include "platform/BundleInfo.h"
 #include "providers/ModelService.h"
 #include "settings/SettingsWindowController.h"
@@ -111,6 +111,7 @@ void AppDelegate::applicationDidFinishLaunching() {
             qWarning("mizzpet: cannot change %s", qPrintable(Autostart::entryPath()));
         view->setStartsAtLogin(Autostart::isEnabled());
     });
+    connect(settingsWindow, &SettingsWindowController::startAtLoginChanged, view, &PetView::setStartsAtLogin);
     connect(chat, &ChatPanelController::moodChanged, view, &PetView::setMood);
     connect(chat, &ChatPanelController::settingsRequested, settingsWindow, &SettingsWindowController::show);
     connect(settingsWindow, &SettingsWindowController::settingsSaved, chat,

@@ -1,11 +1,23 @@
 #include "chat/SpeechBubbleView.h"
 
+#include "widgets/FloatingWindow.h"
+
 #include <QEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <cmath>
 
-SpeechBubbleView::SpeechBubbleView(QWidget *parent) : QWidget(parent) { setAttribute(Qt::WA_TranslucentBackground); }
+SpeechBubbleView::SpeechBubbleView(QWidget *parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    // Asking the X server is one round trip; every 2 s while shown is plenty.
+    m_compositingCheck.setInterval(2000);
+    connect(&m_compositingCheck, &QTimer::timeout, this, [this] {
+        const bool composited = FloatingWindow::compositingActive();
+        if (composited == m_composited) return;
+        m_composited = composited;
+        fitWindowShape();
+    });
+}
 
 void SpeechBubbleView::paintShadow(QPainter &painter, const QPainterPath &path) {
     // Black at 0.13 fading out over an 11-point radius, 3 points lower than the bubble:
@@ -83,6 +95,50 @@ void SpeechBubbleView::changeEvent(QEvent *event) {
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ThemeChange ||
         event->type() == QEvent::ApplicationPaletteChange) {
         update();
+        fitWindowShape();
         Q_EMIT appearanceChanged();
     }
+}
+
+void SpeechBubbleView::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    // Shown before the window is mapped: the shape and the shadow hint are there from the start.
+    m_composited = FloatingWindow::compositingActive();
+    fitWindowShape();
+    if (FloatingWindow::nativeShapes() || !m_composited) m_compositingCheck.start();
+}
+
+void SpeechBubbleView::hideEvent(QHideEvent *event) {
+    QWidget::hideEvent(event);
+    m_compositingCheck.stop();
+}
+
+void SpeechBubbleView::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    if (isVisible()) fitWindowShape();
+}
+
+void SpeechBubbleView::fitWindowShape() {
+    QWidget *top = window();
+    if (!isVisible() || top == this || !(FloatingWindow::nativeShapes() || !m_composited)) return;
+    // The bubble is drawn once more into an image of the window's scale to find its pixels: this
+    // happens only when the size, the palette or the compositor changes.
+    const qreal ratio = top->devicePixelRatioF();
+    QImage image(QSize(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio))),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        paintBubble(painter, QRectF(rect()), fillColor(palette()), strokeColor(palette()));
+    }
+    QRegion shape = FloatingWindow::opaqueRegion(image, FloatingWindow::shapeAlpha(m_composited).cut);
+    if (shape.isEmpty()) shape = QRegion(0, 0, 1, 1); // an empty shape would show the whole window
+    shape.translate(mapTo(top, QPoint(0, 0)));
+    const WId native = top->internalWinId();
+    if (shape == m_shape && native == m_shapedWindow) return;
+    if (native != m_shapedWindow) FloatingWindow::suppressCompositorShadow(top);
+    m_shape = shape;
+    m_shapedWindow = top->internalWinId();
+    FloatingWindow::setWindowShape(top, shape);
 }

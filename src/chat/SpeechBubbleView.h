@@ -2,12 +2,15 @@
 
 #include <QImage>
 #include <QPainterPath>
+#include <QRegion>
+#include <QTimer>
 #include <QWidget>
 
 class QPainter;
 
 // The rounded speech bubble behind the chat's widgets, with a soft shadow; it tells its owner
-// when the light/dark palette changes.
+// when the light/dark palette changes, and cuts the window to the bubble where that is needed
+// (see FloatingWindow::shapeAlpha).
 class SpeechBubbleView : public QWidget {
     Q_OBJECT
 public:
@@ -24,6 +27,9 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     static void paintShadow(QPainter &painter, const QPainterPath &path);
@@ -31,4 +37,11 @@ private:
 
     QImage m_background; // the painted bubble, for partial repaints
     QColor m_backgroundFill, m_backgroundStroke;
+
+    // Cuts the window to the painted bubble, when the bubble or the compositor changed.
+    void fitWindowShape();
+    bool m_composited = true;
+    QTimer m_compositingCheck; // a compositor may start or stop while the bubble shows
+    QRegion m_shape;
+    WId m_shapedWindow = 0;
 };

@@ -6,6 +6,7 @@
 #include <QPolygonF>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <initializer_list>
 #include <numbers>
 #include <vector>
@@ -17,7 +18,9 @@ QColor systemRed() { return QColor(255, 59, 48); }
 QColor systemIndigo() { return QColor(88, 86, 214); }
 QColor systemYellow() { return QColor(255, 204, 0); }
 
-QColor color(const RGB &rgb, double alpha) { return QColor::fromRgbF(float(rgb.red), float(rgb.green), float(rgb.blue), float(alpha)); }
+QColor color(const RGB &rgb, double alpha) {
+    return QColor::fromRgbF(float(rgb.red), float(rgb.green), float(rgb.blue), float(alpha));
+}
 
 static QColor grey(double white, double alpha = 1.0) {
     return QColor::fromRgbF(float(white), float(white), float(white), float(alpha));
@@ -44,6 +47,7 @@ SmoothMotion smoothMotion(double p, PetMood mood) {
         frequency = 4.0;
     }
     m.wag = amplitude * std::sin(frequency * p);
+    m.claw = 2 * std::sin(7 * p);
     if (std::sin(0.22 * p) > 0.985)
         m.eyesClosed = mood != PetMood::scared && mood != PetMood::furious;
     else
@@ -51,7 +55,8 @@ SmoothMotion smoothMotion(double p, PetMood mood) {
     return m;
 }
 
-static QPen pen(const QColor &c, double width, Qt::PenCapStyle cap = Qt::FlatCap, Qt::PenJoinStyle join = Qt::MiterJoin) {
+static QPen pen(const QColor &c, double width, Qt::PenCapStyle cap = Qt::FlatCap,
+                Qt::PenJoinStyle join = Qt::MiterJoin) {
     QPen result(c, width, Qt::SolidLine, cap, join);
     result.setMiterLimit(10); // the platform default
     return result;
@@ -105,8 +110,7 @@ static void drawAccessory(QPainter &g, PetAppearance::Accessory accessory, doubl
     }
 }
 
-static void drawClaw(QPainter &g, double p, double b, const QColor &mid) {
-    const double c = 2 * std::sin(7 * p);
+static void drawClaw(QPainter &g, double c, double b, const QColor &mid) {
     fillOval(g, c + 3, b + 43, 30, 24, mid);
     const QPen clawPen = pen(grey(0.18, 0.95), 2, Qt::RoundCap);
     for (int j : {0, 7, 14}) {
@@ -118,10 +122,8 @@ static void drawClaw(QPainter &g, double p, double b, const QColor &mid) {
 }
 
 static void drawAngerMark(QPainter &g, double s, double b) {
-    const double corners[4][6] = {{87, 99, 92, 99, 92, 104},
-                                  {99, 104, 99, 99, 104, 99},
-                                  {87, 92, 92, 92, 92, 87},
-                                  {99, 87, 99, 92, 104, 92}};
+    const double corners[4][6] = {
+        {87, 99, 92, 99, 92, 104}, {99, 104, 99, 99, 104, 99}, {87, 92, 92, 92, 92, 87}, {99, 87, 99, 92, 104, 92}};
     QPainterPath mark;
     for (const auto &c : corners) {
         mark.moveTo(s + c[0], b + c[1]);
@@ -152,10 +154,12 @@ void drawShadow(QPainter &g) {
         QImage image;
     };
     thread_local std::vector<Cached> cache;
-    auto hit = std::find_if(cache.begin(), cache.end(), [&](const Cached &c) { return c.m11 == t.m11() && c.m22 == t.m22(); });
+    auto hit =
+        std::find_if(cache.begin(), cache.end(), [&](const Cached &c) { return c.m11 == t.m11() && c.m22 == t.m22(); });
     if (hit == cache.end()) {
         if (cache.size() >= 4) cache.clear();
-        QImage image(int(std::ceil(onDevice.width())), int(std::ceil(onDevice.height())), QImage::Format_ARGB32_Premultiplied);
+        QImage image(int(std::ceil(onDevice.width())), int(std::ceil(onDevice.height())),
+                     QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing, true);
@@ -166,19 +170,23 @@ void drawShadow(QPainter &g) {
         hit = cache.end() - 1;
     }
     g.save();
-    g.setTransform(QTransform::fromTranslate(onDevice.x(), onDevice.y()) * g.deviceTransform().inverted() * g.transform());
+    g.setTransform(QTransform::fromTranslate(onDevice.x(), onDevice.y()) * g.deviceTransform().inverted() *
+                   g.transform());
     g.drawImage(QPointF(0, 0), hit->image);
     g.restore();
 }
 
 void drawPet(QPainter &g, double p, PetMood mood, const PetAppearance &appearance) {
+    drawPose(g, smoothMotion(p, mood), p, mood, appearance);
+}
+
+void drawPose(QPainter &g, const SmoothMotion &m, double p, PetMood mood, const PetAppearance &appearance) {
     g.save();
     g.setRenderHint(QPainter::Antialiasing, true);
     useBottomLeftOrigin(g, viewSize);
 
     const PetShades shades = smoothPalette(appearance.color);
     const QColor light = color(shades.light), mid = color(shades.mid), deep = color(shades.deep);
-    const SmoothMotion m = smoothMotion(p, mood);
     const double b = m.breath, s = m.sway, w = m.wag;
 
     // 1. Shadow.
@@ -265,7 +273,7 @@ void drawPet(QPainter &g, double p, PetMood mood, const PetAppearance &appearanc
 
     // 9. Fury.
     if (mood == PetMood::furious) {
-        drawClaw(g, p, b, mid);
+        drawClaw(g, m.claw, b, mid);
         drawAngerMark(g, s, b);
     }
 
@@ -359,14 +367,13 @@ void drawPixelCheek(Sprite &px, int x, int y, const QColor &cheek) {
     px.rect(x + 1, y + 3, 2, 1, cheek);
 }
 
-void drawPixelSprite(QPainter &g, double p, PetMood mood, const PetAppearance &appearance) {
+void drawPixelSprite(QPainter &g, const PixelPose &pose, PetMood mood, const PetAppearance &appearance) {
     Sprite px{g};
     const PetShades shades = pixelPalette(appearance.color);
     const QColor light = color(shades.light), mid = color(shades.mid), deep = color(shades.deep);
     const QColor deep88 = withAlpha(deep, 0.88);
     const QColor ink = grey(0.08, 0.94);
-    const PixelMotion m = pixelMotion(p, mood);
-    const int j = m.jitter, b = m.bob, t = m.tail;
+    const int j = pose.motion.jitter, b = pose.motion.bob, t = pose.motion.tail;
 
     g.save();
     // 1. Shadow, with the body offset.
@@ -375,10 +382,22 @@ void drawPixelSprite(QPainter &g, double p, PetMood mood, const PetAppearance &a
 
     // 2. Tail, offset by the bob only.
     g.translate(2 - j, 0);
-    const QPainterPath tail = Sprite::pixelPath({{30, 10}, {36, 10}, {36, 12}, {38, 12}, {38, 15.0 + t}, {39, 15.0 + t},
-                                                 {39, 22.0 + t}, {37, 22.0 + t}, {37, 24.0 + t}, {34, 24.0 + t},
-                                                 {34, 19.0 + t}, {36, 19.0 + t}, {36, 15.0 + t}, {34, 15.0 + t},
-                                                 {34, 12}, {30, 12}});
+    const QPainterPath tail = Sprite::pixelPath({{30, 10},
+                                                 {36, 10},
+                                                 {36, 12},
+                                                 {38, 12},
+                                                 {38, 15.0 + t},
+                                                 {39, 15.0 + t},
+                                                 {39, 22.0 + t},
+                                                 {37, 22.0 + t},
+                                                 {37, 24.0 + t},
+                                                 {34, 24.0 + t},
+                                                 {34, 19.0 + t},
+                                                 {36, 19.0 + t},
+                                                 {36, 15.0 + t},
+                                                 {34, 15.0 + t},
+                                                 {34, 12},
+                                                 {30, 12}});
     px.fill(tail, deep88);
     px.stroke(tail, deep, Qt::BevelJoin);
     px.rect(35, 13, 2, 2, mid);
@@ -498,7 +517,7 @@ void drawPixelSprite(QPainter &g, double p, PetMood mood, const PetAppearance &a
 
     // 13. Thinking sparkles.
     if (mood == PetMood::thinking) {
-        const int k = int(std::fmod(std::floor(2 * p), 3.0));
+        const int k = pose.sparkle;
         const QColor sparkle = grey(1.0, 0.82);
         px.rect(4 + k, 25, 2, 2, sparkle);
         px.rect(36 - k, 29, 1, 1, sparkle);
@@ -522,7 +541,15 @@ void drawPixelSprite(QPainter &g, double p, PetMood mood, const PetAppearance &a
 
 } // namespace
 
+PixelPose pixelPose(double phase, PetMood mood) {
+    return {pixelMotion(phase, mood), mood == PetMood::thinking ? int(std::fmod(std::floor(2 * phase), 3.0)) : 0};
+}
+
 QImage renderPixelSprite(double phase, PetMood mood, const PetAppearance &appearance) {
+    return renderPixelSprite(pixelPose(phase, mood), mood, appearance);
+}
+
+QImage renderPixelSprite(const PixelPose &pose, PetMood mood, const PetAppearance &appearance) {
     QImage sprite(spriteSize, spriteSize, QImage::Format_ARGB32_Premultiplied);
     if (sprite.isNull()) return sprite;
     sprite.fill(Qt::transparent);
@@ -531,7 +558,7 @@ QImage renderPixelSprite(double phase, PetMood mood, const PetAppearance &appear
     g.setRenderHint(QPainter::Antialiasing, false);
     g.setRenderHint(QPainter::SmoothPixmapTransform, false);
     useBottomLeftOrigin(g, spriteSize);
-    drawPixelSprite(g, phase, mood, appearance);
+    drawPixelSprite(g, pose, mood, appearance);
     g.end();
     return sprite;
 }
@@ -539,6 +566,102 @@ QImage renderPixelSprite(double phase, PetMood mood, const PetAppearance &appear
 QImage scaleSprite(const QImage &sprite, int size) {
     if (sprite.isNull() || size <= 0) return QImage();
     return sprite.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
+// ---- Silhouettes of whole animations ------------------------------------------------------
+
+namespace {
+
+// Raises each pixel of `coverage` (Alpha8) to the alpha of `frame` (ARGB32, same size).
+void keepMostAlpha(QImage &coverage, const QImage &frame) {
+    for (int y = 0; y < coverage.height(); ++y) {
+        uchar *out = coverage.scanLine(y);
+        const auto *in = reinterpret_cast<const QRgb *>(frame.constScanLine(y));
+        for (int x = 0; x < coverage.width(); ++x) out[x] = std::max(out[x], uchar(qAlpha(in[x])));
+    }
+}
+
+// -max … max in steps of at most half a point.
+std::vector<double> span(double max) {
+    const int steps = std::max(1, int(std::ceil(2 * max)));
+    std::vector<double> values;
+    for (int i = 0; i <= steps; ++i) values.push_back(-max + 2 * max * i / steps);
+    return values;
+}
+
+// Poses that between them take every part wherever the mood's animation takes it: the body
+// and face follow sway and breath, the tail breath and wag, the paw breath and shake. Blinks
+// stay inside the head.
+std::vector<SmoothMotion> coveringPoses(PetMood mood) {
+    const bool lively = mood == PetMood::talking || mood == PetMood::purring;
+    const double wag = mood == PetMood::furious ? 11 : (lively ? 7 : 2);
+    std::vector<SmoothMotion> poses;
+    for (double b : span(1.8)) {
+        for (double s : span(1.4 + (lively ? 0.65 : 0.0))) poses.push_back({b, s, 0, 0, false});
+        for (double w : span(wag)) poses.push_back({b, 0, w, 0, false});
+        if (mood == PetMood::furious)
+            for (double c : span(2)) poses.push_back({b, 0, 0, c, false});
+    }
+    return poses;
+}
+
+} // namespace
+
+QImage smoothCoverage(PetMood mood, const PetAppearance &appearance, qreal ratio) {
+    const int side = int(std::lround(viewSize * ratio));
+    QImage coverage(side, side, QImage::Format_Alpha8);
+    coverage.fill(0);
+    QImage frame(side, side, QImage::Format_ARGB32_Premultiplied);
+    const auto paint = [&](const std::function<void(QPainter &)> &draw) {
+        frame.fill(Qt::transparent);
+        QPainter painter(&frame);
+        painter.scale(ratio, ratio);
+        draw(painter);
+        painter.end();
+        keepMostAlpha(coverage, frame);
+    };
+    for (const SmoothMotion &pose : coveringPoses(mood))
+        paint([&](QPainter &g) { drawPose(g, pose, 0, mood, appearance); });
+    if (mood == PetMood::thinking) // the dots' orbit: a ring of their width
+        paint([](QPainter &g) {
+            g.setRenderHint(QPainter::Antialiasing, true);
+            useBottomLeftOrigin(g, viewSize);
+            g.setBrush(Qt::NoBrush);
+            g.setPen(QPen(grey(1.0, 0.75), 6));
+            g.drawEllipse(QPointF(63, 63), 49, 49);
+        });
+    // The poses lie up to half a point apart: each pixel takes the most of its neighbours too,
+    // which holds the frames between them.
+    QImage grown(side, side, QImage::Format_Alpha8);
+    for (int y = 0; y < side; ++y) {
+        uchar *out = grown.scanLine(y);
+        for (int x = 0; x < side; ++x) {
+            uchar most = 0;
+            for (int ny = std::max(0, y - 1); ny <= std::min(side - 1, y + 1); ++ny) {
+                const uchar *row = coverage.constScanLine(ny);
+                for (int nx = std::max(0, x - 1); nx <= std::min(side - 1, x + 1); ++nx) most = std::max(most, row[nx]);
+            }
+            out[x] = most;
+        }
+    }
+    return grown;
+}
+
+QImage pixelCoverage(PetMood mood, const PetAppearance &appearance, int side) {
+    // The motion repeats within a few units of phase; a fine sweep meets every pose.
+    std::vector<PixelPose> poses;
+    for (int i = 0; i < 1400; ++i) {
+        const PixelPose pose = pixelPose(i * 0.01, mood);
+        if (std::find(poses.begin(), poses.end(), pose) == poses.end()) poses.push_back(pose);
+    }
+    QImage coverage(side, side, QImage::Format_Alpha8);
+    coverage.fill(0);
+    for (const PixelPose &pose : poses) {
+        const QImage frame = scaleSprite(renderPixelSprite(pose, mood, appearance), side)
+                                 .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        if (frame.size() == coverage.size()) keepMostAlpha(coverage, frame);
+    }
+    return coverage;
 }
 
 } // namespace PetPainter

@@ -9,9 +9,9 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPaintEngine>
 #include <QPainter>
 #include <cmath>
+#include <numbers>
 
 PetView::PetView(QWidget *parent, PetScheduler *scheduler) : QWidget(parent) {
     if (!scheduler) {
@@ -20,7 +20,9 @@ PetView::PetView(QWidget *parent, PetScheduler *scheduler) : QWidget(parent) {
         m_ownScheduler = std::move(own);
     }
     m_behavior = std::make_unique<PetBehavior>(*scheduler);
-    m_behavior->requestRedraw = [this] { update(); };
+    m_behavior->requestRedraw = [this] {
+        if (frameChanges()) update();
+    };
     m_behavior->moveWindow = [this](QPointF origin) { window()->move(origin.toPoint()); };
     m_behavior->onClick = [this] { Q_EMIT clicked(); };
     m_behavior->onSettings = [this] { Q_EMIT settingsRequested(); };
@@ -35,6 +37,7 @@ PetView::PetView(QWidget *parent, PetScheduler *scheduler) : QWidget(parent) {
     resize(PetPainter::viewSize, PetPainter::viewSize);
 
     m_composited = FloatingWindow::compositingActive();
+    m_nativeShapes = FloatingWindow::nativeShapes();
     m_timer.setTimerType(Qt::PreciseTimer);
     m_timer.setInterval(clockInterval());
     connect(&m_timer, &QTimer::timeout, this, &PetView::tick);
@@ -68,10 +71,14 @@ void PetView::tick() {
     const bool composited = FloatingWindow::compositingActive();
     if (composited == m_composited) return;
     m_composited = composited;
-    m_mask = QRegion();
-    m_maskBits.clear();
-    if (composited) FloatingWindow::setWindowShape(window(), QRegion());
+    // The shape keeps other pixels now: the next frame finds it afresh.
+    if (!cutsWindow()) {
+        m_mask = QRegion();
+        FloatingWindow::setWindowShape(window(), QRegion());
+    }
     m_spriteKey = SpriteKey();
+    m_pixelShown.reset();
+    m_smoothShown.reset();
     update();
 }
 
@@ -83,31 +90,6 @@ void PetView::setPetAppearance(const PetAppearance &appearance) {
     m_behavior->petAppearance = appearance;
     followStyleWithClock();
     update();
-}
-
-void PetView::fitShape(const QImage &frame) {
-    // The shape moves by a twentieth of a pixel per frame: keep the window's cut while it fits.
-    const bool devicePixels = frame.devicePixelRatio() == 1.0;
-    if (devicePixels && !m_maskBits.empty() && FloatingWindow::maskStillFits(frame, m_maskBits)) return;
-    applyShapeMask(FloatingWindow::opaqueRegion(frame));
-    if (devicePixels)
-        m_maskBits = FloatingWindow::alphaMask(frame);
-    else
-        m_maskBits.clear();
-}
-
-// The pixels just painted for this view in the window's backing store, when that is a plain
-// image at one device pixel per point; a view of them, not a copy.
-static QImage paintedPixels(QPainter &painter, QSize size) {
-    QPaintDevice *device = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
-    if (!device || device->devType() != QInternal::Image) return QImage();
-    const auto *store = static_cast<const QImage *>(device);
-    const QTransform t = painter.deviceTransform();
-    if (store->format() != QImage::Format_ARGB32_Premultiplied || t.type() > QTransform::TxTranslate) return QImage();
-    const QRect area(QPoint(qRound(t.dx()), qRound(t.dy())), size);
-    if (!store->rect().contains(area)) return QImage();
-    return QImage(store->constScanLine(area.y()) + area.x() * 4, area.width(), area.height(), store->bytesPerLine(),
-                  QImage::Format_ARGB32_Premultiplied);
 }
 
 void PetView::setAnimating(bool on) {
@@ -124,7 +106,9 @@ const QImage &PetView::pixelFrame(qreal ratio) {
         const QImage sprite = PetPainter::renderPixelSprite(key.phase, key.mood, key.appearance);
         m_scaledSprite = PetPainter::scaleSprite(sprite, int(std::lround(PetPainter::viewSize * ratio)));
         m_scaledSprite.setDevicePixelRatio(ratio);
-        m_spriteMask = m_composited ? QRegion() : FloatingWindow::opaqueRegion(m_scaledSprite);
+        m_spriteMask = m_composited
+                           ? QRegion()
+                           : FloatingWindow::opaqueRegion(m_scaledSprite, FloatingWindow::shapeAlpha(false).cut);
         m_spriteKey = key;
         ++m_spriteRenders;
     }
@@ -157,39 +141,115 @@ void PetView::applyShapeMask(QRegion region) {
     if (region.isEmpty()) region = QRegion(0, 0, 1, 1); // an empty shape would show the whole window
     const WId native = window()->internalWinId();
     if (region == m_mask && native == m_maskedWindow) return; // a new native window starts uncut
+    if (native != m_maskedWindow) FloatingWindow::suppressCompositorShadow(window());
     m_mask = region;
     m_maskedWindow = native;
     FloatingWindow::setWindowShape(window(), region.translated(mapTo(window(), QPoint(0, 0))));
 }
 
-void PetView::paintEvent(QPaintEvent *event) {
-    // The translucent window's backing store is cleared by Qt before each paint. Without a
-    // compositor transparent pixels would show black, so the window is also cut to the cat.
-    QPainter painter(this);
-    const QRectF bounds(0, 0, PetPainter::viewSize, PetPainter::viewSize);
-    if (m_behavior->petAppearance.style == PetAppearance::Style::tamagotchi) {
-        const QImage &frame = pixelFrame(devicePixelRatioF());
-        if (frame.isNull()) return;
-        if (!m_composited) {
-            applyShapeMask(m_spriteMask);
-            m_maskBits.clear();
+PetView::SmoothShown PetView::smoothFrame() const {
+    // A quarter of a device pixel moves an edge's coverage by a quarter at most; the cat moves
+    // by a twentieth of a point a beat, so most beats leave the picture as it is.
+    const qreal steps = 4 * devicePixelRatioF();
+    const auto snap = [steps](double v) { return std::round(v * steps) / steps; };
+    const PetMood mood = m_behavior->mood();
+    PetPainter::SmoothMotion m = PetPainter::smoothMotion(m_behavior->phase, mood);
+    m.breath = snap(m.breath);
+    m.sway = snap(m.sway);
+    m.wag = snap(m.wag);
+    m.claw = mood == PetMood::furious ? snap(m.claw) : 0;
+    return {m, mood == PetMood::thinking ? m_behavior->phase : 0, mood, m_behavior->petAppearance};
+}
+
+bool PetView::frameChanges() const {
+    const PetMood mood = m_behavior->mood();
+    if (m_behavior->petAppearance.style == PetAppearance::Style::tamagotchi)
+        return !m_pixelShown || !(*m_pixelShown == PixelShown{PetPainter::pixelPose(m_behavior->phase, mood), mood,
+                                                              m_behavior->petAppearance});
+    return !m_smoothShown || !(*m_smoothShown == smoothFrame());
+}
+
+const QRegion &PetView::animationShape(qreal ratio) {
+    const PetAppearance &look = m_behavior->petAppearance;
+    const ShapeKey key{look.style, m_behavior->mood(), look, ratio};
+    for (const auto &[known, shape] : m_animationShapes)
+        if (known == key) return shape;
+    // A few milliseconds each: kept for every mood the cat has shown in this look.
+    if (m_animationShapes.size() >= 24) m_animationShapes.clear();
+    QImage coverage = look.style == PetAppearance::Style::tamagotchi
+                          ? PetPainter::pixelCoverage(key.mood, look, int(std::lround(PetPainter::viewSize * ratio)))
+                          : PetPainter::smoothCoverage(key.mood, look, ratio);
+    coverage.setDevicePixelRatio(ratio);
+    m_animationShapes.emplace_back(key, FloatingWindow::opaqueRegion(coverage, FloatingWindow::shapeAlpha(true).cut));
+    return m_animationShapes.back().second;
+}
+
+QRegion PetView::poseShape(qreal ratio) {
+    const double p = m_behavior->phase;
+    const PetMood mood = m_behavior->mood();
+    const PetAppearance &look = m_behavior->petAppearance;
+    // A thinking cat is an idle one plus its dots, which are added below.
+    const PetMood body = mood == PetMood::thinking ? PetMood::idle : mood;
+    const PetPainter::SmoothMotion m = PetPainter::smoothMotion(p, mood);
+    const auto half = [](double v) { return int(std::lround(2 * v)); };
+    const std::array<int, 5> key{half(m.breath), half(m.sway), half(m.wag), mood == PetMood::furious ? half(m.claw) : 0,
+                                 int(body)};
+    if (!(m_poseShapesFor.first == look) || m_poseShapesFor.second != ratio || m_poseShapes.size() > 512) {
+        m_poseShapes.clear();
+        m_poseShapesFor = {look, ratio};
+    }
+    auto it = m_poseShapes.find(key);
+    if (it == m_poseShapes.end()) {
+        // Rounding the pose moves an edge by a quarter point at most: only pixels near half
+        // alpha can fall on the other side of the cut.
+        const PetPainter::SmoothMotion pose{key[0] / 2.0, key[1] / 2.0, key[2] / 2.0, key[3] / 2.0, false};
+        const int side = int(std::lround(PetPainter::viewSize * ratio));
+        QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        PetPainter::drawPose(painter, pose, p, body, look);
+        painter.end();
+        it =
+            m_poseShapes.emplace(key, FloatingWindow::opaqueRegion(image, FloatingWindow::shapeAlpha(false).cut)).first;
+    }
+    QRegion shape = it->second;
+    if (mood == PetMood::thinking) {
+        for (int i = 0; i < 3; ++i) {
+            const double a = 2 * p + i * 2 * std::numbers::pi / 3;
+            const QRect dot(int(std::lround(63 + 49 * std::cos(a) - 3)),
+                            int(std::lround(PetPainter::viewSize - (63 + 49 * std::sin(a)) - 3)), 6, 6);
+            shape += QRegion(dot, QRegion::Ellipse);
         }
-        painter.drawImage(bounds, frame);
+    }
+    return shape;
+}
+
+QRegion PetView::windowShape(qreal ratio) {
+    if (m_composited) return animationShape(ratio);
+    if (m_behavior->petAppearance.style == PetAppearance::Style::tamagotchi) return m_spriteMask;
+    return poseShape(ratio);
+}
+
+void PetView::paintEvent(QPaintEvent *) {
+    // The translucent window's backing store is cleared by Qt before each paint.
+    QPainter painter(this);
+    const qreal ratio = devicePixelRatioF();
+    if (m_behavior->petAppearance.style == PetAppearance::Style::tamagotchi) {
+        const QImage &frame = pixelFrame(ratio);
+        if (frame.isNull()) return;
+        if (cutsWindow()) applyShapeMask(windowShape(ratio));
+        painter.drawImage(QRectF(0, 0, PetPainter::viewSize, PetPainter::viewSize), frame);
+        const PetMood mood = m_behavior->mood();
+        m_pixelShown = PixelShown{PetPainter::pixelPose(m_behavior->phase, mood), mood, m_behavior->petAppearance};
+        m_smoothShown.reset();
         return;
     }
-    PetPainter::drawPet(painter, m_behavior->phase, m_behavior->mood(), m_behavior->petAppearance);
-    if (m_composited) return;
-    // Without a compositor the window is cut to what was just painted. Only a paint of the
-    // whole view shows the whole cat.
-    if (!event->region().contains(rect())) return;
-    const QImage painted = paintedPixels(painter, size());
-    if (!painted.isNull()) {
-        fitShape(painted);
-        return;
-    }
-    // Otherwise (a scaled screen, another kind of backing store) the frame is painted again
-    // into an image of its own to find the shape.
-    fitShape(renderFrame(devicePixelRatioF()));
+    m_pixelShown.reset();
+    if (cutsWindow()) applyShapeMask(windowShape(ratio));
+    const SmoothShown frame = smoothFrame();
+    PetPainter::drawPose(painter, frame.motion, m_behavior->phase, frame.mood, frame.appearance);
+    m_smoothShown = frame;
 }
 
 void PetView::enterEvent(QEnterEvent *) { m_behavior->mouseEntered(); }

@@ -3,13 +3,18 @@
 #include "model/PetAppearance.h"
 #include "model/PetMood.h"
 #include "pet/PetBehavior.h"
+#include "pet/PetPainter.h"
 
 #include <QImage>
 #include <QRegion>
 #include <QTimer>
 #include <QWidget>
+#include <array>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 class QMenu;
@@ -73,8 +78,23 @@ private:
     void applyShapeMask(QRegion region);
     // Sets the clock's interval for the current style (a running clock keeps running).
     void followStyleWithClock();
-    // Cuts the window to the opaque pixels of `frame` (this view's pixels at its scale).
-    void fitShape(const QImage &frame);
+    // What the window is cut to for the frame about to be painted (view coordinates).
+    QRegion windowShape(qreal ratio);
+    // One shape for every frame of the mood's animation, in this look and at this scale.
+    const QRegion &animationShape(qreal ratio);
+    // Without a compositor: the solid pixels of the smooth cat's current pose.
+    QRegion poseShape(qreal ratio);
+    // Whether the next frame would differ from the one on screen: the pixel sprite changes only
+    // with its pose, and the smooth cat is placed on a quarter of a device pixel.
+    bool frameChanges() const;
+    struct SmoothShown {
+        PetPainter::SmoothMotion motion;
+        double dots = 0; // the phase, which places the thinking dots
+        PetMood mood = PetMood::idle;
+        PetAppearance appearance;
+        bool operator==(const SmoothShown &) const = default;
+    };
+    SmoothShown smoothFrame() const;
 
     std::unique_ptr<PetScheduler> m_ownScheduler;
     std::unique_ptr<PetBehavior> m_behavior;
@@ -91,12 +111,35 @@ private:
     QRegion m_spriteMask;
     int m_spriteRenders = 0;
     bool m_startsAtLogin = false;
+    // The pixel frame on screen, so a beat that would paint the same sprite paints nothing.
+    struct PixelShown {
+        PetPainter::PixelPose pose;
+        PetMood mood = PetMood::idle;
+        PetAppearance appearance;
+        bool operator==(const PixelShown &) const = default;
+    };
+    std::optional<PixelShown> m_pixelShown;
+    std::optional<SmoothShown> m_smoothShown;
 
-    // Without a compositor the window is cut to the cat's shape instead: smooth frames are
-    // painted straight into the window, and the cut follows the pixels painted there.
+    // On X11 (and without a compositor anywhere) the window is cut to the cat: without a
+    // compositor transparent pixels would show black; with one, clicks pass through them and no
+    // compositor shadow shows around the cat. The cut changes only with the mood, the look or
+    // the scale, except without a compositor, where it follows the smooth cat's pose.
     bool m_composited = true;
+    bool m_nativeShapes = false; // X11: cut with a compositor too
+    bool cutsWindow() const { return !m_composited || m_nativeShapes; }
     int m_beatsSinceCompositingCheck = 0;
     QRegion m_mask;
     WId m_maskedWindow = 0;
-    std::vector<quint8> m_maskBits; // the smooth frame's mask as pixels, for maskStillFits()
+    struct ShapeKey {
+        PetAppearance::Style style = PetAppearance::Style::smooth;
+        PetMood mood = PetMood::idle;
+        PetAppearance appearance;
+        qreal ratio = 0;
+        bool operator==(const ShapeKey &) const = default;
+    };
+    std::vector<std::pair<ShapeKey, QRegion>> m_animationShapes;
+    // Poses rounded to half a point: breath, sway, wag, claw, mood; for one look and scale.
+    std::map<std::array<int, 5>, QRegion> m_poseShapes;
+    std::pair<PetAppearance, qreal> m_poseShapesFor;
 };

@@ -4,6 +4,7 @@
 #include "config/AppSettings.h"
 #include "model/MizzError.h"
 #include "model/Settings.h"
+#include "platform/Autostart.h"
 #include "platform/BundleInfo.h"
 #include "platform/UserDefaults.h"
 #include "platform/Wording.h"
@@ -13,8 +14,9 @@
 #include "tools/VdirCalendarStore.h"
 
 #include <QCheckBox>
-#include <QCoroFuture>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QCoroFuture>
 #include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -145,6 +147,7 @@ void SettingsWindowController::loadSettings() {
     v.notesEnabled()->setChecked(integrations.appleNotesEnabled);
     v.calendarEnabled()->setChecked(integrations.calendarEnabled);
     v.musicEnabled()->setChecked(integrations.appleMusicEnabled);
+    v.startAtLogin()->setChecked(Autostart::isEnabled());
 
     if (v.defaultCalendar()) {
         // The stored choice stands in until the calendars are listed.
@@ -287,6 +290,13 @@ void SettingsWindowController::saveAndTest() {
     const IntegrationSettings integrations{v.notesEnabled()->isChecked(), v.calendarEnabled()->isChecked(),
                                            v.musicEnabled()->isChecked()};
     settings.setIntegrations(integrations);
+
+    if (v.startAtLogin()->isChecked() != Autostart::isEnabled()) {
+        if (!Autostart::setEnabled(v.startAtLogin()->isChecked(), QCoreApplication::applicationFilePath()))
+            qWarning("mizzpet: cannot change %s", qPrintable(Autostart::entryPath()));
+        v.startAtLogin()->setChecked(Autostart::isEnabled());
+        Q_EMIT startAtLoginChanged(v.startAtLogin()->isChecked());
+    }
 
     QList<PetAppearance::Accessory> accessories;
     for (PetAppearance::Accessory accessory : PetAppearance::allAccessories())

@@ -52,6 +52,8 @@ public:
 Q_SIGNALS:
     // A successful connection test, with its detail text (model · version).
     void settingsSaved(const QString &detail);
+    // A save wrote or removed the autostart entry; `on` is what it now says.
+    void startAtLoginChanged(bool on);
 
 private:
     void loadSettings();

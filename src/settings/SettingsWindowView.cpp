@@ -217,6 +217,9 @@ SettingsWindowView::SettingsWindowView(QWidget *parent)
     integrationsNote->setWordWrap(true);
     makeSecondary(integrationsNote, 11);
 
+    m_startAtLogin = named(new QCheckBox(tr("Start at Login"), this), QStringLiteral("startAtLogin"));
+    m_startAtLogin->setFont(systemFont(13));
+
     m_status = named(new ElidedLabel(this), QStringLiteral("status"));
     makeSecondary(m_status, 11);
     m_saveButton = named(new QPushButton(tr("Save && Test"), this), QStringLiteral("saveButton")); // shows one "&"
@@ -238,6 +241,7 @@ SettingsWindowView::SettingsWindowView(QWidget *parent)
     auto *bottom = new QHBoxLayout;
     bottom->setContentsMargins(22, 0, 22, 0);
     bottom->setSpacing(12);
+    bottom->addWidget(m_startAtLogin, 0, Qt::AlignVCenter);
     bottom->addWidget(m_status, 1, Qt::AlignVCenter);
     bottom->addWidget(m_saveButton, 0, Qt::AlignVCenter);
     root->addLayout(bottom);

@@ -54,6 +54,8 @@ public:
     // The calendar new events go to: "Automatic" (empty data), then each calendar found, its
     // identifier as the item's data. Null where the integrations do not use folders.
     QComboBox *defaultCalendar() const { return m_defaultCalendar; }
+    // Writes or removes the autostart entry on save.
+    QCheckBox *startAtLogin() const { return m_startAtLogin; }
     QLabel *status() const { return m_status; }
     QPushButton *saveButton() const { return m_saveButton; }
 
@@ -79,6 +81,7 @@ private:
     QHash<Integration, QPushButton *> m_folderButtons;
     QHash<Integration, QLabel *> m_folderLabels;
     QComboBox *m_defaultCalendar = nullptr;
+    QCheckBox *m_startAtLogin = nullptr;
     QLabel *m_status = nullptr;
     QPushButton *m_saveButton = nullptr;
 };

@@ -8,11 +8,11 @@
 
 #ifdef MIZZPET_HAVE_XCB
 #include <QtGui/qguiapplication_platform.h>
-#include <xcb/shape.h>
-#include <xcb/xcb.h>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <xcb/shape.h>
+#include <xcb/xcb.h>
 #endif
 
 namespace FloatingWindow {
@@ -128,7 +128,8 @@ void setWindowShape(QWidget *window, const QRegion &region) {
     if (shape && shape->present && window->windowHandle()) {
         const auto id = xcb_window_t(window->winId());
         if (region.isEmpty()) {
-            xcb_shape_mask(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, id, 0, 0, XCB_NONE);
+            for (const xcb_shape_kind_t kind : {XCB_SHAPE_SK_BOUNDING, XCB_SHAPE_SK_INPUT})
+                xcb_shape_mask(c, XCB_SHAPE_SO_SET, kind, id, 0, 0, XCB_NONE);
         } else {
             // The native window counts device pixels.
             const qreal ratio = window->devicePixelRatioF();
@@ -140,8 +141,10 @@ void setWindowShape(QWidget *window, const QRegion &region) {
                 const int bottom = int(std::ceil((r.y() + r.height()) * ratio));
                 rects.push_back({int16_t(left), int16_t(top), uint16_t(right - left), uint16_t(bottom - top)});
             }
-            xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_UNSORTED, id, 0, 0,
-                                 uint32_t(rects.size()), rects.data());
+            // The input shape is kept apart from the bounding one by the server: set both.
+            for (const xcb_shape_kind_t kind : {XCB_SHAPE_SK_BOUNDING, XCB_SHAPE_SK_INPUT})
+                xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, kind, XCB_CLIP_ORDERING_UNSORTED, id, 0, 0,
+                                     uint32_t(rects.size()), rects.data());
         }
         xcb_flush(c);
         return;
@@ -151,6 +154,35 @@ void setWindowShape(QWidget *window, const QRegion &region) {
         window->clearMask();
     else
         window->setMask(region);
+}
+
+bool nativeShapes() {
+#ifdef MIZZPET_HAVE_XCB
+    xcb_connection_t *c = x11Connection();
+    const xcb_query_extension_reply_t *shape = c ? xcb_get_extension_data(c, &xcb_shape_id) : nullptr;
+    return shape && shape->present;
+#else
+    return false;
+#endif
+}
+
+ShapeAlpha shapeAlpha(bool composited) {
+    if (composited) return {8, 1, 32};
+    return {128, 64, 192};
+}
+
+void suppressCompositorShadow(QWidget *window) {
+#ifdef MIZZPET_HAVE_XCB
+    xcb_connection_t *c = x11Connection();
+    if (!c) return;
+    const xcb_atom_t atom = internAtom(c, "_COMPTON_SHADOW");
+    if (atom == XCB_ATOM_NONE) return;
+    const uint32_t none = 0;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()), atom, XCB_ATOM_CARDINAL, 32, 1, &none);
+    xcb_flush(c);
+#else
+    Q_UNUSED(window);
+#endif
 }
 
 QRegion opaqueRegion(const QImage &image, int minAlpha) {

@@ -39,11 +39,30 @@ QScreen *screenUnder(QPoint point);
 // manager says no: there, transparent pixels would show black.
 bool compositingActive();
 
-// Cuts the window to `region` (logical coordinates of the window; empty: no cut). On X11 the
-// shape goes straight onto the native window, so Qt still paints and flushes one rectangle; a
-// widget mask would clip every paint to the shape's hundred rectangles, and Qt blends clipped
-// images in pieces on pool threads. Elsewhere it is the widget mask.
+// Cuts the window to `region` (logical coordinates of the window; empty: no cut), for what is
+// shown and for clicks alike: a click outside it reaches the window below. On X11 the shape goes
+// straight onto the native window (bounding and input shapes), so Qt still paints and flushes
+// one rectangle; a widget mask would clip every paint to the shape's hundred rectangles, and Qt
+// blends clipped images in pieces on pool threads. Elsewhere it is the widget mask.
 void setWindowShape(QWidget *window, const QRegion &region);
+
+// True on X11 with the shape extension: there a shape also steers clicks and compositors'
+// shadows, so windows are cut with a compositor too. Elsewhere clear pixels already do both.
+bool nativeShapes();
+
+// Which pixels a floating window's shape keeps: alpha of at least `cut`; an earlier mask still
+// fits while its pixels keep `low` and no other pixel reaches `high` (see maskStillFits()).
+struct ShapeAlpha {
+    int cut, low, high;
+};
+// Without a compositor soft edges would show black, so only solid pixels stay. With one, every
+// visibly painted pixel stays, soft shadows included: the shape then only drops clear pixels,
+// so clicks pass through them and a compositor's shadow, clipped to the shape, stays hidden.
+ShapeAlpha shapeAlpha(bool composited);
+
+// Asks picom and compton not to draw their shadow around the window (_COMPTON_SHADOW = 0): the
+// floating windows paint their own. Creates the native window; only X11 has it.
+void suppressCompositorShadow(QWidget *window);
 
 // Pixels whose alpha is at least `minAlpha`, as a region of the image's logical size
 // (device pixels are divided by the image's device pixel ratio).

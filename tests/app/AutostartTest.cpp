@@ -1,6 +1,6 @@
 // "Start at login": the XDG autostart entry, written and removed in a temporary config
 // folder, and the pet menu's switch as AppDelegate wires it.
-#include "app/Autostart.h"
+#include "platform/Autostart.h"
 #include "app/AppDelegate.h"
 #include "chat/ChatPanelController.h"
 #include "chat/SpeechPanel.h"

@@ -1,5 +1,6 @@
-// Starts the real program on a private Xvfb display, where no compositor runs, and reads the
-// pet window back from the X server: it must be cut to the cat so the desktop shows around it.
+// Starts the real program on a private Xvfb display and reads its windows back from the X
+// server: without a compositor they must be cut to what they paint so the desktop shows around
+// them; with one (xcompmgr) clear pixels must show the desktop and let clicks through.
 #ifdef MIZZPET_HAVE_XCB
 #include "support/ChildEnvironment.h"
 
@@ -8,46 +9,65 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
+#ifdef MIZZPET_HAVE_XTEST
+#include <xcb/xtest.h>
+#endif
 
 namespace {
 
-struct PetWindow {
+struct Window {
     xcb_window_t id = XCB_NONE;
-    std::vector<xcb_rectangle_t> shape;
+    int x = 0, y = 0, width = 0, height = 0;
+    std::vector<xcb_rectangle_t> shape, input;
 };
 
-// The mapped 124 × 124 top-level window and its bounding shape; no window manager runs, so
-// top-level windows are the root's children.
-PetWindow findPetWindow(xcb_connection_t *c) {
-    PetWindow pet;
+std::vector<xcb_rectangle_t> shapeOf(xcb_connection_t *c, xcb_window_t id, xcb_shape_kind_t kind) {
+    std::vector<xcb_rectangle_t> shape;
+    xcb_shape_get_rectangles_reply_t *rects =
+        xcb_shape_get_rectangles_reply(c, xcb_shape_get_rectangles(c, id, kind), nullptr);
+    if (rects) {
+        const xcb_rectangle_t *r = xcb_shape_get_rectangles_rectangles(rects);
+        shape.assign(r, r + xcb_shape_get_rectangles_rectangles_length(rects));
+        std::free(rects);
+    }
+    return shape;
+}
+
+// The mapped top-level window of `width` × `height` with its bounding and input shapes; no
+// window manager runs, so top-level windows are the root's children.
+std::optional<Window> findWindow(xcb_connection_t *c, int width, int height) {
+    std::optional<Window> found;
     const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     xcb_query_tree_reply_t *tree = xcb_query_tree_reply(c, xcb_query_tree(c, screen->root), nullptr);
-    if (!tree) return pet;
+    if (!tree) return found;
     const xcb_window_t *children = xcb_query_tree_children(tree);
-    for (int i = 0; i < xcb_query_tree_children_length(tree) && pet.id == XCB_NONE; ++i) {
+    for (int i = 0; i < xcb_query_tree_children_length(tree) && !found; ++i) {
         xcb_get_window_attributes_reply_t *attributes =
             xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, children[i]), nullptr);
         xcb_get_geometry_reply_t *geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, children[i]), nullptr);
-        if (attributes && geometry && attributes->map_state == XCB_MAP_STATE_VIEWABLE && geometry->width == 124 &&
-            geometry->height == 124) {
-            xcb_shape_get_rectangles_reply_t *rects = xcb_shape_get_rectangles_reply(
-                c, xcb_shape_get_rectangles(c, children[i], XCB_SHAPE_SK_BOUNDING), nullptr);
-            if (rects) {
-                const xcb_rectangle_t *r = xcb_shape_get_rectangles_rectangles(rects);
-                pet.shape.assign(r, r + xcb_shape_get_rectangles_rectangles_length(rects));
-                pet.id = children[i];
-                std::free(rects);
-            }
+        if (attributes && geometry && attributes->map_state == XCB_MAP_STATE_VIEWABLE && geometry->width == width &&
+            geometry->height == height) {
+            found = Window{children[i],
+                           geometry->x,
+                           geometry->y,
+                           width,
+                           height,
+                           shapeOf(c, children[i], XCB_SHAPE_SK_BOUNDING),
+                           shapeOf(c, children[i], XCB_SHAPE_SK_INPUT)};
         }
         std::free(attributes);
         std::free(geometry);
     }
     std::free(tree);
-    return pet;
+    return found;
 }
 
 bool shapeContains(const std::vector<xcb_rectangle_t> &shape, int x, int y) {
@@ -56,57 +76,223 @@ bool shapeContains(const std::vector<xcb_rectangle_t> &shape, int x, int y) {
     return false;
 }
 
-} // namespace
+bool sameRectangles(const std::vector<xcb_rectangle_t> &a, const std::vector<xcb_rectangle_t> &b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const xcb_rectangle_t &l, const xcb_rectangle_t &r) {
+        return l.x == r.x && l.y == r.y && l.width == r.width && l.height == r.height;
+    });
+}
 
-TEST(X11Desktop, PetWindowIsCutToTheCatWithoutACompositor) {
-    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()) GTEST_SKIP() << "Xvfb is not installed";
-    QProcess xvfb;
-    // -displayfd 1: the server picks a free display and writes its number on standard output.
-    xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                        QStringLiteral("0"), QStringLiteral("800x600x24"), QStringLiteral("-nolisten"),
-                                        QStringLiteral("tcp")});
-    ASSERT_TRUE(xvfb.waitForStarted(10000));
-    QByteArray number;
-    QDeadlineTimer started(20000);
-    while (!number.contains('\n') && !started.hasExpired() && xvfb.state() == QProcess::Running) {
-        xvfb.waitForReadyRead(100);
-        number += xvfb.readAllStandardOutput();
+// What the screen shows at (x, y), as 0xRRGGBB. The area read reaches past the point: an area
+// that lies inside one window can come back as that window's own pixels rather than the
+// screen's under a compositor.
+uint32_t screenPixel(xcb_connection_t *c, int x, int y) {
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const int left = std::max(0, x - 30), top = std::max(0, y - 30);
+    const int width = std::min(int(screen->width_in_pixels) - left, 60);
+    const int height = std::min(int(screen->height_in_pixels) - top, 60);
+    xcb_get_image_reply_t *image =
+        xcb_get_image_reply(c,
+                            xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, int16_t(left), int16_t(top),
+                                          uint16_t(width), uint16_t(height), ~0u),
+                            nullptr);
+    if (!image) return 0xFFFFFFFF;
+    uint32_t pixel;
+    std::memcpy(&pixel, xcb_get_image_data(image) + ((y - top) * width + (x - left)) * 4, 4);
+    std::free(image);
+    return pixel & 0xFFFFFF;
+}
+
+std::optional<uint32_t> cardinalProperty(xcb_connection_t *c, xcb_window_t id, const char *name) {
+    xcb_intern_atom_reply_t *atom =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, uint16_t(std::strlen(name)), name), nullptr);
+    std::optional<uint32_t> value;
+    if (atom && atom->atom != XCB_ATOM_NONE) {
+        xcb_get_property_reply_t *property =
+            xcb_get_property_reply(c, xcb_get_property(c, 0, id, atom->atom, XCB_ATOM_CARDINAL, 0, 1), nullptr);
+        if (property && property->format == 32 && xcb_get_property_value_length(property) == 4)
+            value = *static_cast<const uint32_t *>(xcb_get_property_value(property));
+        std::free(property);
     }
-    ASSERT_TRUE(number.contains('\n')) << "Xvfb did not report its display";
-    const QByteArray display = ":" + number.trimmed();
+    std::free(atom);
+    return value;
+}
 
-    QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
-    QProcess app;
-    QProcessEnvironment env = isolatedEnvironment(home);
-    env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    app.setProcessEnvironment(env);
-    app.start(QStringLiteral(MIZZPET_BINARY_DIR "/mizzpet"), {});
-    ASSERT_TRUE(app.waitForStarted(10000));
-
-    xcb_connection_t *c = xcb_connect(display.constData(), nullptr);
-    ASSERT_EQ(xcb_connection_has_error(c), 0);
-    PetWindow pet;
-    QDeadlineTimer deadline(20000);
-    while (!deadline.hasExpired() && app.state() == QProcess::Running) {
-        pet = findPetWindow(c);
-        if (pet.shape.size() > 1) break; // shown and cut
+// Polls `done` every 100 ms for up to `ms`.
+bool waitFor(const std::function<bool()> &done, int ms) {
+    QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired()) {
+        if (done()) return true;
         QThread::msleep(100);
     }
-    xcb_disconnect(c);
-    app.terminate();
-    app.waitForFinished(10000);
-    xvfb.terminate();
-    xvfb.waitForFinished(10000);
-
-    ASSERT_NE(pet.id, xcb_window_t(XCB_NONE)) << "no pet window appeared";
-    // Rows of the cat rather than the one rectangle of an uncut window.
-    EXPECT_GT(pet.shape.size(), 20u);
-    EXPECT_TRUE(shapeContains(pet.shape, 60, 70));   // the body
-    EXPECT_FALSE(shapeContains(pet.shape, 1, 1));    // the empty corners around it
-    EXPECT_FALSE(shapeContains(pet.shape, 122, 2));
-    EXPECT_FALSE(shapeContains(pet.shape, 61, 113)); // the shadow under the body is too faint to keep
+    return done();
 }
+
+// A private X server, optionally a compositor on it, and the program on top.
+class X11Desktop : public ::testing::Test {
+protected:
+    void TearDown() override {
+        if (c) xcb_disconnect(c);
+        for (QProcess *process : {&app, &compositor, &xvfb}) {
+            if (process->state() == QProcess::NotRunning) continue;
+            process->terminate();
+            process->waitForFinished(10000);
+        }
+    }
+
+    // False (and the test skipped or failed) when the display does not come up.
+    bool startDisplay() {
+        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()) return false;
+        // -displayfd 1: the server picks a free display and writes its number on standard output.
+        xvfb.start(QStringLiteral("Xvfb"),
+                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                    QStringLiteral("800x600x24"), QStringLiteral("-wr"), QStringLiteral("-nolisten"),
+                    QStringLiteral("tcp")}); // -wr: a white desktop, unlike black unpainted pixels
+        if (!xvfb.waitForStarted(10000)) return false;
+        QByteArray number;
+        QDeadlineTimer started(20000);
+        while (!number.contains('\n') && !started.hasExpired() && xvfb.state() == QProcess::Running) {
+            xvfb.waitForReadyRead(100);
+            number += xvfb.readAllStandardOutput();
+        }
+        if (!number.contains('\n')) return false;
+        display = ":" + number.trimmed();
+        c = xcb_connect(display.constData(), nullptr);
+        return xcb_connection_has_error(c) == 0;
+    }
+
+    // Starts xcompmgr with its own shadows and waits until it owns the compositing selection.
+    bool startCompositor() {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display));
+        compositor.setProcessEnvironment(env);
+        compositor.start(QStringLiteral("xcompmgr"), {QStringLiteral("-c")});
+        if (!compositor.waitForStarted(10000)) return false;
+        const char *name = "_NET_WM_CM_S0";
+        xcb_intern_atom_reply_t *atom =
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
+        const xcb_atom_t selection = atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(atom);
+        return waitFor(
+            [&] {
+                xcb_get_selection_owner_reply_t *owner =
+                    xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr);
+                const bool owned = owner && owner->owner != XCB_NONE;
+                std::free(owner);
+                return owned;
+            },
+            10000);
+    }
+
+    bool startApp() {
+        if (!home.isValid()) return false;
+        QProcessEnvironment env = isolatedEnvironment(home);
+        env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        app.setProcessEnvironment(env);
+        app.start(QStringLiteral(MIZZPET_BINARY_DIR "/mizzpet"), {});
+        return app.waitForStarted(10000);
+    }
+
+    // The window of that size once it is shown and cut (more than the one rectangle of an
+    // uncut window).
+    std::optional<Window> shapedWindow(int width, int height) {
+        std::optional<Window> window;
+        waitFor(
+            [&] {
+                window = findWindow(c, width, height);
+                return app.state() == QProcess::Running && window && window->shape.size() > 1 &&
+                       window->input.size() > 1;
+            },
+            20000);
+        return window;
+    }
+
+    // A pixel of bare desktop, far from both windows.
+    uint32_t desktop() { return screenPixel(c, 5, 595); }
+
+    QProcess xvfb, compositor, app;
+    QTemporaryDir home;
+    QByteArray display;
+    xcb_connection_t *c = nullptr;
+};
+
+constexpr int petSide = 124, chatWidth = 430, chatHeight = 420;
+
+TEST_F(X11Desktop, WindowsAreCutToWhatTheyPaintWithoutACompositor) {
+    if (!startDisplay()) GTEST_SKIP() << "Xvfb is not installed or did not start";
+    ASSERT_TRUE(startApp());
+    const std::optional<Window> pet = shapedWindow(petSide, petSide);
+    ASSERT_TRUE(pet) << "no pet window appeared";
+    // Rows of the cat rather than the one rectangle of an uncut window.
+    EXPECT_GT(pet->shape.size(), 20u);
+    EXPECT_TRUE(shapeContains(pet->shape, 60, 70)); // the body
+    EXPECT_FALSE(shapeContains(pet->shape, 1, 1));  // the empty corners around it
+    EXPECT_FALSE(shapeContains(pet->shape, 122, 2));
+    EXPECT_FALSE(shapeContains(pet->shape, 61, 113)); // the shadow under the body is too faint to keep
+
+    // The chat opens by itself, cut to its bubble: its corners show the desktop, not black.
+    const std::optional<Window> chat = shapedWindow(chatWidth, chatHeight);
+    ASSERT_TRUE(chat) << "no chat window appeared";
+    EXPECT_TRUE(shapeContains(chat->shape, chatWidth / 2, chatHeight / 2));
+    const uint32_t bare = desktop();
+    for (const auto &[x, y] :
+         {std::pair{2, 2}, {chatWidth - 3, 2}, {2, chatHeight - 3}, {chatWidth - 3, chatHeight - 3}})
+        EXPECT_EQ(screenPixel(c, chat->x + x, chat->y + y), bare) << "corner " << x << "," << y;
+    EXPECT_TRUE(
+        waitFor([&] { return screenPixel(c, chat->x + chatWidth / 2, chat->y + chatHeight / 2) != bare; }, 5000));
+}
+
+TEST_F(X11Desktop, ClearPixelsShowTheDesktopAndLetClicksThroughUnderACompositor) {
+    if (QStandardPaths::findExecutable(QStringLiteral("xcompmgr")).isEmpty())
+        GTEST_SKIP() << "xcompmgr is not installed";
+    if (!startDisplay()) GTEST_SKIP() << "Xvfb is not installed or did not start";
+    ASSERT_TRUE(startCompositor()) << "xcompmgr did not take the display";
+    ASSERT_TRUE(startApp());
+    const std::optional<Window> pet = shapedWindow(petSide, petSide);
+    ASSERT_TRUE(pet) << "no pet window appeared";
+    // Clicks land on the cat only; its soft shadow stays painted.
+    EXPECT_TRUE(shapeContains(pet->input, 60, 70));
+    EXPECT_FALSE(shapeContains(pet->input, 1, 1));
+    EXPECT_FALSE(shapeContains(pet->input, 122, 2));
+    EXPECT_TRUE(shapeContains(pet->shape, 61, 113));
+    // One shape holds the whole animation: it is not sent again for every frame.
+    QThread::msleep(700);
+    const std::optional<Window> later = findWindow(c, petSide, petSide);
+    ASSERT_TRUE(later);
+    EXPECT_TRUE(sameRectangles(later->input, pet->input));
+    const std::optional<Window> chat = shapedWindow(chatWidth, chatHeight);
+    ASSERT_TRUE(chat) << "no chat window appeared";
+    EXPECT_FALSE(shapeContains(chat->input, 1, 1));
+
+    // picom and compton are asked to leave both windows without a shadow of their own.
+    EXPECT_EQ(cardinalProperty(c, pet->id, "_COMPTON_SHADOW"), std::optional<uint32_t>(0));
+    EXPECT_EQ(cardinalProperty(c, chat->id, "_COMPTON_SHADOW"), std::optional<uint32_t>(0));
+
+    // The cat itself is painted over the desktop.
+    EXPECT_TRUE(waitFor([&] { return screenPixel(c, pet->x + 60, pet->y + 70) != desktop(); }, 5000));
+
+#ifdef MIZZPET_HAVE_XTEST
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const auto click = [&](int x, int y) {
+        xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, screen->root, int16_t(x), int16_t(y), 0);
+        xcb_test_fake_input(c, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_test_fake_input(c, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_flush(c);
+    };
+    const auto chatShown = [&] { return findWindow(c, chatWidth, chatHeight).has_value(); };
+    // A click on the cat closes the chat that opened by itself...
+    click(pet->x + 60, pet->y + 70);
+    ASSERT_TRUE(waitFor([&] { return !chatShown(); }, 5000)) << "a click on the cat did not reach it";
+    QThread::msleep(600); // apart from the next click, so the two are not a double click
+    // ...one on a clear corner goes past the pet and opens nothing...
+    click(pet->x + 1, pet->y + 1);
+    EXPECT_FALSE(waitFor(chatShown, 1500)) << "a click beside the cat opened the chat";
+    // ...and another on the cat opens it again.
+    click(pet->x + 60, pet->y + 70);
+    EXPECT_TRUE(waitFor(chatShown, 5000));
+#endif
+}
+
+} // namespace
 #endif

@@ -10,9 +10,8 @@ namespace {
 using PetPainter::pixelMotion;
 using PetPainter::smoothMotion;
 
-const PetMood allMoods[] = {PetMood::idle,    PetMood::listening, PetMood::thinking, PetMood::talking,
-                            PetMood::purring, PetMood::happy,     PetMood::worried,  PetMood::scared,
-                            PetMood::furious, PetMood::sleeping};
+const PetMood allMoods[] = {PetMood::idle,  PetMood::listening, PetMood::thinking, PetMood::talking, PetMood::purring,
+                            PetMood::happy, PetMood::worried,   PetMood::scared,   PetMood::furious, PetMood::sleeping};
 
 QImage smoothFrame(double phase, PetMood mood, const PetAppearance &look = {}) {
     QImage image(124, 124, QImage::Format_ARGB32_Premultiplied);
@@ -23,9 +22,7 @@ QImage smoothFrame(double phase, PetMood mood, const PetAppearance &look = {}) {
 }
 
 // Pixel (x, y) of the description's y-up coordinates, in a y-down image of `height` rows.
-QRgb at(const QImage &image, int x, int yUp) {
-    return image.pixel(x, image.height() - 1 - yUp);
-}
+QRgb at(const QImage &image, int x, int yUp) { return image.pixel(x, image.height() - 1 - yUp); }
 
 bool near(QColor actual, QColor expected, int tolerance = 2) {
     return std::abs(actual.red() - expected.red()) <= tolerance &&
@@ -51,7 +48,8 @@ TEST(SmoothPet, MotionAtPhaseZeroIsStillButPurrStaysClosed) {
 TEST(SmoothPet, BlinkClosesEyesExceptWhenScaredOrFurious) {
     const double blink = (M_PI / 2) / 0.22; // sin(0.22 p) = 1
     for (PetMood mood : allMoods)
-        EXPECT_EQ(smoothMotion(blink, mood).eyesClosed, mood != PetMood::scared && mood != PetMood::furious) << int(mood);
+        EXPECT_EQ(smoothMotion(blink, mood).eyesClosed, mood != PetMood::scared && mood != PetMood::furious)
+            << int(mood);
 }
 
 TEST(SmoothPet, TailWagAmplitudeAndFrequencyFollowMood) {
@@ -81,8 +79,10 @@ TEST(SmoothPet, BodyAtPhaseZeroIsTheRoundedRectFrom18x14To102x92) {
     EXPECT_GT(qAlpha(at(image, 63, 91)), 200);
     EXPECT_EQ(qAlpha(at(image, 63, 93)), 0);
     // Gradient: light at the bottom edge, deep at the top.
-    EXPECT_TRUE(near(QColor(at(image, 60, 14)), opaque(shades.light), 8)) << QColor(at(image, 60, 14)).name().toStdString();
-    EXPECT_TRUE(near(QColor(at(image, 63, 91)), opaque(shades.deep), 8)) << QColor(at(image, 63, 91)).name().toStdString();
+    EXPECT_TRUE(near(QColor(at(image, 60, 14)), opaque(shades.light), 8))
+        << QColor(at(image, 60, 14)).name().toStdString();
+    EXPECT_TRUE(near(QColor(at(image, 63, 91)), opaque(shades.deep), 8))
+        << QColor(at(image, 63, 91)).name().toStdString();
 }
 
 TEST(SmoothPet, TailEndsAt111x51InEveryMoodAtPhaseZero) {
@@ -102,7 +102,9 @@ TEST(SmoothPet, TailEndsAt111x51InEveryMoodAtPhaseZero) {
 TEST(SmoothPet, CollarAndStarPaintInListOrder) {
     const QColor indigo = PetPainter::systemIndigo(), yellow = PetPainter::systemYellow();
     using A = PetAppearance::Accessory;
-    const auto look = [](QList<A> list) { return PetAppearance(PetAppearance::Color::mint, list, PetAppearance::Style::smooth); };
+    const auto look = [](QList<A> list) {
+        return PetAppearance(PetAppearance::Color::mint, list, PetAppearance::Style::smooth);
+    };
     // (62, 30) lies on both the band and the star.
     EXPECT_TRUE(near(QColor(at(smoothFrame(0, PetMood::happy, look({A::star, A::collar})), 62, 30)), indigo));
     EXPECT_TRUE(near(QColor(at(smoothFrame(0, PetMood::happy, look({A::collar, A::star})), 62, 30)), yellow));
@@ -115,7 +117,9 @@ TEST(SmoothPet, FuriousPawIsTheMidShadeAtTheLeftEdge) {
         const QImage image = smoothFrame(0, PetMood::furious, PetAppearance(colour, {}, PetAppearance::Style::smooth));
         EXPECT_TRUE(near(QColor(at(image, 8, 55)), opaque(smoothPalette(colour).mid))) << int(colour);
         // Nothing of the paw in a calm pet.
-        EXPECT_EQ(qAlpha(at(smoothFrame(0, PetMood::idle, PetAppearance(colour, {}, PetAppearance::Style::smooth)), 8, 55)), 0);
+        EXPECT_EQ(
+            qAlpha(at(smoothFrame(0, PetMood::idle, PetAppearance(colour, {}, PetAppearance::Style::smooth)), 8, 55)),
+            0);
     }
 }
 
@@ -192,11 +196,10 @@ TEST(PixelPet, MotionTable) {
     };
     const double up2 = M_PI / 4; // sin(2p) = 1
     for (const Row &row : {
-             Row{0, PetMood::idle, {0, 0, 0}},
-             Row{0, PetMood::furious, {0, 0, 0}},
+             Row{0, PetMood::idle, {0, 0, 0}}, Row{0, PetMood::furious, {0, 0, 0}},
              Row{0, PetMood::purring, {-1, 0, 0}},
              Row{0.45, PetMood::thinking, {0, 1, 0}}, // sin(2p) ≈ 0.78, sin(1.2p) ≈ 0.51
-             Row{up2, PetMood::talking, {0, 1, 1}},    // sin(1.2p) ≈ 0.81
+             Row{up2, PetMood::talking, {0, 1, 1}},   // sin(1.2p) ≈ 0.81
              Row{up2, PetMood::happy, {0, 0, 0}},
              Row{M_PI / 2.4, PetMood::talking, {0, 0, 1}},      // sin(1.2p) = 1, sin(2p) ≈ 0.5
              Row{M_PI / 10, PetMood::purring, {1, 1, 2}},       // sin 5p = 1, sin 4p > 0
@@ -205,7 +208,8 @@ TEST(PixelPet, MotionTable) {
              Row{3 * M_PI / 14, PetMood::furious, {0, 1, -2}},  // sin 7p = −1, sin 2p ≈ 0.97
          }) {
         const auto m = pixelMotion(row.p, row.mood);
-        EXPECT_EQ(m, row.expected) << row.p << " mood " << int(row.mood) << " got " << m.jitter << "," << m.bob << "," << m.tail;
+        EXPECT_EQ(m, row.expected) << row.p << " mood " << int(row.mood) << " got " << m.jitter << "," << m.bob << ","
+                                   << m.tail;
     }
 }
 
@@ -220,7 +224,8 @@ TEST(PixelPet, SpriteIs40x40WithTransparentCorners) {
 TEST(PixelPet, PaletteShadesLandOnHeadAndSilhouette) {
     for (PetAppearance::Color colour : PetAppearance::allColors()) {
         const PetShades shades = pixelPalette(colour);
-        const QImage sprite = PetPainter::renderPixelSprite(0, PetMood::idle, PetAppearance(colour, {}, PetAppearance::Style::smooth));
+        const QImage sprite =
+            PetPainter::renderPixelSprite(0, PetMood::idle, PetAppearance(colour, {}, PetAppearance::Style::smooth));
         // Body offset (−2, 0): the head's centre (20.5, 19.5) moves to column 18; row 12 is clear of face and shading.
         EXPECT_TRUE(near(QColor(at(sprite, 18, 14)), opaque(shades.mid), 1)) << int(colour);
         // Left silhouette edge at (6, 21) → column 4, outside the head oval: deep, opaque.
@@ -234,30 +239,32 @@ TEST(PixelPet, PaletteShadesLandOnHeadAndSilhouette) {
 TEST(PixelPet, EyesPerMood) {
     const QColor white(255, 255, 255);
     const PetShades sky = pixelPalette(PetAppearance::Color::sky);
-    const QColor inkOverMid = QColor::fromRgbF(float(0.08 * 0.94 + sky.mid.red * 0.06), float(0.08 * 0.94 + sky.mid.green * 0.06),
-                                               float(0.08 * 0.94 + sky.mid.blue * 0.06));
+    const QColor inkOverMid =
+        QColor::fromRgbF(float(0.08 * 0.94 + sky.mid.red * 0.06), float(0.08 * 0.94 + sky.mid.green * 0.06),
+                         float(0.08 * 0.94 + sky.mid.blue * 0.06));
     struct Row {
         PetMood mood;
         int x, y; // y-up sprite pixel before the (−2, 0) body offset
         QColor expected;
     };
     for (const Row &row : {
-             Row{PetMood::scared, 15, 22, white},           // highlight over the scared eye
-             Row{PetMood::scared, 14, 20, inkOverMid},      // scared eye, 2 × 3
+             Row{PetMood::scared, 15, 22, white},      // highlight over the scared eye
+             Row{PetMood::scared, 14, 20, inkOverMid}, // scared eye, 2 × 3
              Row{PetMood::scared, 26, 20, inkOverMid},
              Row{PetMood::scared, 15, 23, opaque(sky.mid)}, // not taller than 3
              Row{PetMood::sleeping, 16, 21, inkOverMid},    // closed: a 3 × 1 line
              Row{PetMood::sleeping, 15, 22, opaque(sky.mid)},
              Row{PetMood::purring, 25, 21, inkOverMid},
-             Row{PetMood::furious, 15, 21, inkOverMid},     // slanted
+             Row{PetMood::furious, 15, 21, inkOverMid}, // slanted
              Row{PetMood::furious, 14, 21, opaque(sky.mid)},
              Row{PetMood::furious, 26, 21, inkOverMid},
-             Row{PetMood::happy, 15, 20, inkOverMid},       // plus-shaped open eye
+             Row{PetMood::happy, 15, 20, inkOverMid}, // plus-shaped open eye
              Row{PetMood::happy, 14, 20, opaque(sky.mid)},
          }) {
         const QImage sprite = PetPainter::renderPixelSprite(0, row.mood, {});
         EXPECT_TRUE(near(QColor(at(sprite, row.x - 2, row.y)), row.expected, 2))
-            << int(row.mood) << " at " << row.x << "," << row.y << " got " << QColor(at(sprite, row.x - 2, row.y)).name().toStdString();
+            << int(row.mood) << " at " << row.x << "," << row.y << " got "
+            << QColor(at(sprite, row.x - 2, row.y)).name().toStdString();
     }
     // The open eye's glint is white at 0.92 over the mid shade.
     const QColor glint(at(PetPainter::renderPixelSprite(0, PetMood::happy, {}), 14, 22));
@@ -283,7 +290,8 @@ TEST(PixelPet, FuriousPawClawsAndAngerMark) {
 TEST(PixelPet, CollarPaintsOverTheStarsMiddleRowOnlyWhenLater) {
     using A = PetAppearance::Accessory;
     const auto sprite = [](QList<A> list) {
-        return PetPainter::renderPixelSprite(0, PetMood::idle, PetAppearance(PetAppearance::Color::sky, list, PetAppearance::Style::tamagotchi));
+        return PetPainter::renderPixelSprite(
+            0, PetMood::idle, PetAppearance(PetAppearance::Color::sky, list, PetAppearance::Style::tamagotchi));
     };
     const QImage starThenCollar = sprite({A::star, A::collar}), collarThenStar = sprite({A::collar, A::star});
     const QColor indigo = PetPainter::systemIndigo(), yellow = PetPainter::systemYellow();
@@ -325,7 +333,8 @@ TEST(PixelPet, ScaledImageTakesEveryPixelFromOneSpritePixel) {
     using A = PetAppearance::Accessory;
     for (PetMood mood : {PetMood::furious, PetMood::thinking, PetMood::happy}) {
         const QImage sprite = PetPainter::renderPixelSprite(
-            0.7, mood, PetAppearance(PetAppearance::Color::peach, {A::bow, A::collar, A::star}, PetAppearance::Style::tamagotchi));
+            0.7, mood,
+            PetAppearance(PetAppearance::Color::peach, {A::bow, A::collar, A::star}, PetAppearance::Style::tamagotchi));
         for (int size : {124, 248}) {
             const QImage scaled = PetPainter::scaleSprite(sprite, size);
             ASSERT_EQ(scaled.size(), QSize(size, size));
@@ -339,7 +348,8 @@ TEST(PixelPet, ScaledImageTakesEveryPixelFromOneSpritePixel) {
                     // neighbour across a block boundary, never a blend.
                     const QRgb c = scaled.pixel(x, y);
                     ASSERT_TRUE(spriteColours.contains(c)) << x << "," << y;
-                    const bool fromNeighbour = c == sprite.pixel(sx, sy) || (sx + 1 < 40 && c == sprite.pixel(sx + 1, sy)) ||
+                    const bool fromNeighbour = c == sprite.pixel(sx, sy) ||
+                                               (sx + 1 < 40 && c == sprite.pixel(sx + 1, sy)) ||
                                                (sy + 1 < 40 && c == sprite.pixel(sx, sy + 1)) ||
                                                (sx + 1 < 40 && sy + 1 < 40 && c == sprite.pixel(sx + 1, sy + 1));
                     ASSERT_TRUE(fromNeighbour) << x << "," << y;
@@ -361,6 +371,59 @@ TEST(PixelPet, ScaledColumnsAreThreeOrFourPointsWide) {
         EXPECT_GE(run, 3) << x;
         run = 1;
     }
+}
+
+// ---- One silhouette per animation ------------------------------------------------------
+
+// Pixels where `frame` (ARGB) shows at least `alpha` but `coverage` (Alpha8) does not.
+int uncovered(const QImage &coverage, const QImage &frame, int alpha = 8) {
+    int count = 0;
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x)
+            if (qAlpha(frame.pixel(x, y)) >= alpha && qAlpha(coverage.pixel(x, y)) < alpha) ++count;
+    return count;
+}
+
+TEST(Silhouette, SmoothCoverageHoldsEveryFrameOfTheMood) {
+    using A = PetAppearance::Accessory;
+    const PetAppearance look(PetAppearance::Color::cream, {A::bow, A::collar, A::star}, PetAppearance::Style::smooth);
+    for (PetMood mood : {PetMood::sleeping, PetMood::talking, PetMood::furious, PetMood::thinking}) {
+        const QImage coverage = PetPainter::smoothCoverage(mood, look, 1.0);
+        ASSERT_EQ(coverage.size(), QSize(124, 124));
+        for (double phase = 0; phase < 40; phase += 0.37)
+            ASSERT_EQ(uncovered(coverage, smoothFrame(phase, mood, look)), 0) << int(mood) << " at " << phase;
+        // Still a cat, not the whole window.
+        EXPECT_EQ(qAlpha(coverage.pixel(1, 1)), 0) << int(mood);
+        EXPECT_EQ(qAlpha(coverage.pixel(122, 122)), 0) << int(mood);
+    }
+    EXPECT_EQ(PetPainter::smoothCoverage(PetMood::idle, look, 2.0).size(), QSize(248, 248));
+}
+
+TEST(Silhouette, PixelCoverageHoldsEverySprite) {
+    const PetAppearance look(PetAppearance::Color::mint, {PetAppearance::Accessory::bow},
+                             PetAppearance::Style::tamagotchi);
+    for (PetMood mood : {PetMood::idle, PetMood::purring, PetMood::furious, PetMood::thinking}) {
+        const QImage coverage = PetPainter::pixelCoverage(mood, look, 124);
+        for (double phase = 0; phase < 30; phase += 0.13) {
+            const QImage sprite = PetPainter::scaleSprite(PetPainter::renderPixelSprite(phase, mood, look), 124);
+            ASSERT_EQ(uncovered(coverage, sprite, 1), 0) << int(mood) << " at " << phase;
+        }
+        EXPECT_EQ(qAlpha(coverage.pixel(0, 0)), 0) << int(mood);
+    }
+}
+
+TEST(Silhouette, PoseOfAPhaseDrawsTheSameFrame) {
+    for (double phase : {0.0, 1.3, 7.7})
+        for (PetMood mood : {PetMood::furious, PetMood::thinking}) {
+            QImage posed(124, 124, QImage::Format_ARGB32_Premultiplied);
+            posed.fill(Qt::transparent);
+            QPainter painter(&posed);
+            PetPainter::drawPose(painter, smoothMotion(phase, mood), phase, mood, {});
+            painter.end();
+            EXPECT_TRUE(posed == smoothFrame(phase, mood)) << phase;
+        }
+    EXPECT_TRUE(PetPainter::renderPixelSprite(PetPainter::pixelPose(2.6, PetMood::purring), PetMood::purring, {}) ==
+                PetPainter::renderPixelSprite(2.6, PetMood::purring, {}));
 }
 
 TEST(SystemColours, CloseToTheLightAppearance) {

@@ -3,6 +3,7 @@
 #include "config/AppSettings.h"
 #include "model/Settings.h"
 #include "platform/Alerts.h"
+#include "platform/Autostart.h"
 #include "platform/BundleInfo.h"
 #include "platform/HttpClient.h"
 #include "platform/UserDefaults.h"
@@ -286,6 +287,39 @@ TEST_F(SettingsWindowTest, BlankFieldsAreSavedAsTheirDefaults) {
     }
     EXPECT_TRUE(savedDetails.isEmpty());
     EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(SettingsWindowTest, StartAtLoginWritesOrRemovesTheAutostartEntryOnSave) {
+    ASSERT_TRUE(Autostart::setEnabled(false, QString()));
+    auto &s = make();
+    QList<bool> told;
+    QObject::connect(controller.get(), &SettingsWindowController::startAtLoginChanged,
+                     [&](bool on) { told.append(on); });
+    EXPECT_EQ(s.startAtLogin()->text(), QStringLiteral("Start at Login"));
+    EXPECT_FALSE(s.startAtLogin()->isChecked());
+
+    // Like the Notes and Music switches, it takes effect on save.
+    s.startAtLogin()->click();
+    EXPECT_FALSE(Autostart::isEnabled());
+    s.saveButton()->click();
+    EXPECT_TRUE(Autostart::isEnabled());
+    ASSERT_TRUE(waitForSave());
+    s.saveButton()->click(); // unchanged: nothing written, nothing told
+    ASSERT_TRUE(waitForSave());
+    EXPECT_EQ(told, QList<bool>{true});
+
+    // The pet's menu may change the entry meanwhile: showing the window reads it again.
+    ASSERT_TRUE(Autostart::setEnabled(false, QString()));
+    controller->show();
+    EXPECT_FALSE(s.startAtLogin()->isChecked());
+    ASSERT_TRUE(Autostart::setEnabled(true, QStringLiteral("/usr/bin/mizzpet")));
+    controller->show();
+    ASSERT_TRUE(s.startAtLogin()->isChecked());
+    s.startAtLogin()->click();
+    s.saveButton()->click();
+    EXPECT_FALSE(QFile::exists(Autostart::entryPath()));
+    ASSERT_TRUE(waitForSave());
+    EXPECT_EQ(told, (QList<bool>{true, false}));
 }
 
 TEST_F(SettingsWindowTest, ReturnKeySavesAndTests) {
