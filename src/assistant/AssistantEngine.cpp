@@ -13,6 +13,7 @@
 #include "tools/CalendarTool.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QTextBoundaryFinder>
 #include <chrono>
 
@@ -200,7 +201,7 @@ QCoro::Task<QString> AssistantEngine::execute(OllamaToolCall call, QString userI
     return ToolRegistry::standard().execute(std::move(call), std::move(context));
 }
 
-QCoro::Task<AssistantReply> AssistantEngine::respond(QString input) {
+QCoro::Task<AssistantReply> AssistantEngine::respond(QString input, CancellationToken stop) {
     if (const auto explanation = architectureExplanation(input)) {
         session.append(plainMessage(QStringLiteral("user"), input));
         session.append(plainMessage(QStringLiteral("assistant"), *explanation));
@@ -213,40 +214,70 @@ QCoro::Task<AssistantReply> AssistantEngine::respond(QString input) {
 
     const EmbeddingResult queryVector = co_await retrievalEmbedding(models, d->clock, input);
     const QList<MemoryRecord> memories = co_await memory->retrieve(input, queryVector, retrievalLimit);
+    if (stop.isCancelled()) throw TurnStopped();
 
     const IntegrationSettings integrations = settings().integrations();
     const OllamaMessage system = plainMessage(QStringLiteral("system"), systemPrompt(memories, integrations));
     session.append(plainMessage(QStringLiteral("user"), input));
+    const qsizetype sessionBefore = session.size() - 1;
 
     QList<OllamaMessage> outgoing{system};
     outgoing += session.mid(std::max<qsizetype>(0, session.size() - historyLimit));
     const QList<JSONValue::Object> tools = availableTools(integrations);
     const bool gateway = settings().model().provider == ModelProviderKind::vercelGateway;
 
-    OllamaMessage response = co_await models->chat(outgoing, tools);
-    int passes = 0;
-    while (response.toolCalls && !response.toolCalls->isEmpty()) {
-        outgoing.append(response);
-        const QList<OllamaToolCall> calls = *response.toolCalls;
-        QStringList verifiedResults;
-        for (qsizetype i = 0; i < calls.size(); ++i) {
-            const OllamaToolCall &call = calls[i];
-            QString result = QStringLiteral("Tool error: too many tool calls in one reply.");
-            if (i < maxToolCallsPerReply) {
-                Q_EMIT toolActivity(activityDescription(call));
-                result = co_await execute(call, input);
+    QPointer<AssistantEngine> self(this);
+    bool textSent = false;
+    Wire::ChatStreamSink sink{[self, &textSent](const QString &text) {
+                                  textSent = true;
+                                  if (self) Q_EMIT self->replyText(text);
+                              },
+                              stop};
+    // A reply that asks for tools is not the answer, whatever text came with it.
+    const auto request = [&](QList<OllamaMessage> messages, QList<JSONValue::Object> offered) {
+        if (textSent && self) Q_EMIT replyWithdrawn();
+        textSent = false;
+        return models->streamChat(std::move(messages), std::move(offered), sink);
+    };
+
+    OllamaMessage response;
+    try {
+        response = co_await request(outgoing, tools);
+        int passes = 0;
+        while (response.toolCalls && !response.toolCalls->isEmpty()) {
+            outgoing.append(response);
+            const QList<OllamaToolCall> calls = *response.toolCalls;
+            QStringList verifiedResults;
+            for (qsizetype i = 0; i < calls.size(); ++i) {
+                const OllamaToolCall &call = calls[i];
+                QString result = QStringLiteral("Tool error: too many tool calls in one reply.");
+                if (i < maxToolCallsPerReply) {
+                    if (stop.isCancelled()) throw TurnStopped();
+                    Q_EMIT toolActivity(activityDescription(call));
+                    result = co_await execute(call, input);
+                }
+                verifiedResults.append(call.function.name + QStringLiteral(": ") + result);
+                outgoing.append(
+                    OllamaMessage{QStringLiteral("tool"), result, std::nullopt, call.function.name, call.id});
             }
-            verifiedResults.append(call.function.name + QStringLiteral(": ") + result);
-            outgoing.append(OllamaMessage{QStringLiteral("tool"), result, std::nullopt, call.function.name, call.id});
+            if (stop.isCancelled()) throw TurnStopped();
+            if (gateway) {
+                // The gateway gets one pass; its answer to the verified results is final.
+                const QList<OllamaMessage> continuation = detachedGatewayContinuation(system, input, verifiedResults);
+                response = co_await request(continuation, {});
+                break;
+            }
+            response = co_await request(outgoing, tools);
+            if (++passes == localToolPasses) break;
         }
-        if (gateway) {
-            // The gateway gets one pass; its answer to the verified results is final.
-            const QList<OllamaMessage> continuation = detachedGatewayContinuation(system, input, verifiedResults);
-            response = co_await models->chat(continuation, {});
-            break;
-        }
-        response = co_await models->chat(outgoing, tools);
-        if (++passes == localToolPasses) break;
+        if (stop.isCancelled()) throw TurnStopped();
+    } catch (...) {
+        if (!stop.isCancelled()) throw;
+        // A stopped turn leaves the session as it found it.
+        if (session.size() > sessionBefore && session[sessionBefore].role == QLatin1String("user") &&
+            session[sessionBefore].content == input)
+            session.remove(sessionBefore);
+        throw TurnStopped();
     }
 
     QString reply = response.content.trimmed();

@@ -130,7 +130,7 @@ TEST_F(ChatFixture, ATurnDisablesTheInputTypesTheReplyAndEnablesItAgain) {
 
     type(QStringLiteral("  count for me \n"));
     EXPECT_FALSE(chat->view()->input()->isEnabled());
-    EXPECT_FALSE(chat->view()->sendButton()->isEnabled());
+    EXPECT_TRUE(chat->view()->sendButton()->isStopMode()); // the send button stops the turn now
     EXPECT_TRUE(chat->view()->input()->text().isEmpty());
     EXPECT_EQ(chat->view()->status()->text(), QStringLiteral("Thinking…"));
     EXPECT_TRUE(transcript().endsWith(QStringLiteral("\nYou: count for me\n\nDodav is batting ideas around\n")));
