@@ -211,10 +211,11 @@ QCoro::Task<AssistantReply> AssistantEngine::respond(QString input, Cancellation
     // Held for the whole turn, whatever happens to the engine's own references.
     const std::shared_ptr<ModelService> models = d->models;
     const std::shared_ptr<MemoryStore> memory = d->memory;
+    QPointer<AssistantEngine> self(this);
 
     const EmbeddingResult queryVector = co_await retrievalEmbedding(models, d->clock, input);
     const QList<MemoryRecord> memories = co_await memory->retrieve(input, queryVector, retrievalLimit);
-    if (stop.isCancelled()) throw TurnStopped();
+    if (!self || stop.isCancelled()) throw TurnStopped();
 
     const IntegrationSettings integrations = settings().integrations();
     const OllamaMessage system = plainMessage(QStringLiteral("system"), systemPrompt(memories, integrations));
@@ -226,7 +227,6 @@ QCoro::Task<AssistantReply> AssistantEngine::respond(QString input, Cancellation
     const QList<JSONValue::Object> tools = availableTools(integrations);
     const bool gateway = settings().model().provider == ModelProviderKind::vercelGateway;
 
-    QPointer<AssistantEngine> self(this);
     bool textSent = false;
     Wire::ChatStreamSink sink{[self, &textSent](const QString &text) {
                                   textSent = true;
@@ -243,6 +243,8 @@ QCoro::Task<AssistantReply> AssistantEngine::respond(QString input, Cancellation
     OllamaMessage response;
     try {
         response = co_await request(outgoing, tools);
+        // A request can outlive the engine; then nothing of the turn is left to answer.
+        if (!self) throw TurnStopped();
         int passes = 0;
         while (response.toolCalls && !response.toolCalls->isEmpty()) {
             outgoing.append(response);
@@ -255,6 +257,7 @@ QCoro::Task<AssistantReply> AssistantEngine::respond(QString input, Cancellation
                     if (stop.isCancelled()) throw TurnStopped();
                     Q_EMIT toolActivity(activityDescription(call));
                     result = co_await execute(call, input);
+                    if (!self) throw TurnStopped();
                 }
                 verifiedResults.append(call.function.name + QStringLiteral(": ") + result);
                 outgoing.append(
@@ -265,14 +268,16 @@ QCoro::Task<AssistantReply> AssistantEngine::respond(QString input, Cancellation
                 // The gateway gets one pass; its answer to the verified results is final.
                 const QList<OllamaMessage> continuation = detachedGatewayContinuation(system, input, verifiedResults);
                 response = co_await request(continuation, {});
+                if (!self) throw TurnStopped();
                 break;
             }
             response = co_await request(outgoing, tools);
+            if (!self) throw TurnStopped();
             if (++passes == localToolPasses) break;
         }
         if (stop.isCancelled()) throw TurnStopped();
     } catch (...) {
-        if (!stop.isCancelled()) throw;
+        if (!self || !stop.isCancelled()) throw;
         // A stopped turn leaves the session as it found it.
         if (session.size() > sessionBefore && session[sessionBefore].role == QLatin1String("user") &&
             session[sessionBefore].content == input)
