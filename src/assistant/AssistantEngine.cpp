@@ -233,10 +233,7 @@ QCoro::Task<AssistantReply> AssistantEngine::respond(QString input, Cancellation
                                   if (self) Q_EMIT self->replyText(text);
                               },
                               stop};
-    // A reply that asks for tools is not the answer, whatever text came with it.
     const auto request = [&](QList<OllamaMessage> messages, QList<JSONValue::Object> offered) {
-        if (textSent && self) Q_EMIT replyWithdrawn();
-        textSent = false;
         return models->streamChat(std::move(messages), std::move(offered), sink);
     };
 
@@ -247,6 +244,8 @@ QCoro::Task<AssistantReply> AssistantEngine::respond(QString input, Cancellation
         if (!self) throw TurnStopped();
         int passes = 0;
         while (response.toolCalls && !response.toolCalls->isEmpty()) {
+            // A reply that asks for tools is not the answer, whatever text came with it.
+            if (std::exchange(textSent, false)) Q_EMIT replyWithdrawn();
             outgoing.append(response);
             const QList<OllamaToolCall> calls = *response.toolCalls;
             QStringList verifiedResults;

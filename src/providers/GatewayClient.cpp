@@ -241,9 +241,12 @@ QString GatewayChatStream::readEvent(const QByteArray &data) {
         const JSONValue index = piece.value(QStringLiteral("index"));
         // Without an index, a new id starts a new call and anything else continues the last one.
         qint64 at = m_lastIndex;
-        if (index.isNumber())
-            at = qint64(index.asNumber());
-        else if (m_calls.empty() || (id.isString() && id.asString() != m_calls.rbegin()->second.id))
+        if (index.isNumber()) {
+            const double number = index.asNumber();
+            if (!(number >= 0 && number < 1e9))
+                throw GatewayError::invalidResponse(QStringLiteral("A tool call’s index is out of range."));
+            at = qint64(number);
+        } else if (m_calls.empty() || (id.isString() && id.asString() != m_calls.rbegin()->second.id))
             at = m_calls.empty() ? 0 : m_calls.rbegin()->first + 1;
         if (!m_calls.contains(at) && qsizetype(m_calls.size()) >= Wire::maxToolCalls)
             throw GatewayError::invalidResponse(

@@ -506,3 +506,29 @@ TEST_F(ChatFixture, AStreamCutMidwayFailsTheTurnAsBefore) {
     await(engine->memoryWorkFinished());
     EXPECT_EQ(await(engine->memory().count()), 0);
 }
+
+TEST_F(ChatFixture, TextThatCameWithAToolCallGivesWayToTheThinkingLine) {
+    const QByteArray asking =
+        R"({"message":{"role":"assistant","content":"Let me look"},"done":false})"
+        "\n"
+        R"({"message":{"role":"assistant","content":"","tool_calls":[{"function":{"name":"set_pet_appearance","arguments":{"color":"mint"}}}]},"done":false})"
+        "\n"
+        R"({"message":{"role":"assistant","content":""},"done":true})"
+        "\n";
+    server.script("/api/chat",
+                  {LoopbackServer::streamed({asking}, "application/x-ndjson", 0ms),
+                   LoopbackServer::streamed({R"({"message":{"role":"assistant","content":"All set"},"done":true})"
+                                             "\n"},
+                                            "application/x-ndjson", 300ms)});
+    openWindow();
+    type(QStringLiteral("go mint"));
+    ASSERT_TRUE(spinUntil([&] { return transcript().contains(QStringLiteral("changing her look")); }, 2000))
+        << transcript().toStdString();
+    EXPECT_FALSE(transcript().contains(QStringLiteral("Let me"))) << transcript().toStdString();
+    EXPECT_EQ(moods.last(), PetMood::thinking);
+    ASSERT_TRUE(spinUntil([&] {
+        clock.advance(22ms);
+        return chat->view()->input()->isEnabled();
+    }));
+    EXPECT_TRUE(endsWith(QStringLiteral("\nYou: go mint\n\nDodav: All set\n"))) << transcript().toStdString();
+}
