@@ -1,7 +1,7 @@
 // One conversation turn through the engine against an instant local model server on loopback,
 // with the memory store at its working size (1,000 records of about 700 characters with
-// 1,024-dimension embeddings). The engine's own time is the turn's wall time minus the time
-// its HTTP requests spent waiting for the server.
+// 1,024-dimension embeddings). The chat reply streams, a few words a line. The engine's own
+// time is the turn's wall time minus the time its HTTP requests spent waiting for the server.
 #include "MemoryDataSet.h"
 #include "assistant/AssistantEngine.h"
 #include "config/AppSettings.h"
@@ -67,6 +67,26 @@ public:
                                       {QStringLiteral("done"), true}})
                 .toJson(QJsonDocument::Compact)
                 .toStdString();
+        // The same reply as the server streams it: a line for every few words, then "done".
+        std::string streamed;
+        {
+            const QString content = words(rng, 400);
+            const QStringList tokens = content.split(QLatin1Char(' '));
+            for (qsizetype i = 0; i < tokens.size(); i += 3) {
+                QString piece = tokens.mid(i, 3).join(QLatin1Char(' '));
+                if (i + 3 < tokens.size()) piece += QLatin1Char(' ');
+                streamed +=
+                    QJsonDocument(QJsonObject{{QStringLiteral("message"),
+                                               QJsonObject{{QStringLiteral("role"), QStringLiteral("assistant")},
+                                                           {QStringLiteral("content"), piece}}},
+                                              {QStringLiteral("done"), false}})
+                        .toJson(QJsonDocument::Compact)
+                        .toStdString() +
+                    "\n";
+            }
+            streamed += R"({"message":{"role":"assistant","content":""},"done":true})"
+                        "\n";
+        }
         const std::string structured =
             R"({"message":{"role":"assistant","content":"{\"summary\":\"\",\"memories\":[]}"},"done":true})";
 
@@ -80,8 +100,13 @@ public:
                               std::this_thread::sleep_for(episodeDelay);
                           res.set_content(embedReply, "application/json");
                       });
-        m_server.Post("/api/chat", [reply, structured](const httplib::Request &req, httplib::Response &res) {
-            res.set_content(req.body.find("\"format\"") != std::string::npos ? structured : reply, "application/json");
+        m_server.Post("/api/chat", [reply, structured, streamed](const httplib::Request &req, httplib::Response &res) {
+            if (req.body.find("\"format\"") != std::string::npos)
+                res.set_content(structured, "application/json");
+            else if (req.body.find("\"stream\":true") != std::string::npos)
+                res.set_content(streamed, "application/x-ndjson");
+            else
+                res.set_content(reply, "application/json");
         });
         m_server.new_task_queue = [] { return new httplib::ThreadPool(4); };
         m_server.set_tcp_nodelay(true); // no Nagle stalls: the server answers at once
@@ -131,9 +156,34 @@ public:
         co_return std::move(*response);
     }
 
-    void reset() { m_waitingNs = 0; }
+    // The chunks' handling (decoding, the engine's signals) is the engine's own time, not waiting.
+    QCoro::Task<HttpResponse> stream(HttpRequest request, HttpChunkHandler onChunk, CancellationToken cancel) override {
+        auto inner = m_inner;
+        auto open = std::make_shared<bool>(true);
+        begin();
+        const HttpChunkHandler timed = [this, onChunk](const HttpResponse &head, const QByteArray &chunk) {
+            const qint64 start = m_clock.nsecsElapsed();
+            const bool more = onChunk(head, chunk);
+            m_handlingNs += m_clock.nsecsElapsed() - start;
+            return more;
+        };
+        std::optional<HttpResponse> response;
+        try {
+            response = co_await inner->stream(std::move(request), timed, cancel);
+        } catch (...) {
+            finish(*open);
+            throw;
+        }
+        finish(*open);
+        co_return std::move(*response);
+    }
+
+    void reset() {
+        m_waitingNs = 0;
+        m_handlingNs = 0;
+    }
     int abandoned() const { return m_abandoned; } // query embeddings that lost the race
-    qint64 waitingNs() const { return m_waitingNs; }
+    qint64 waitingNs() const { return m_waitingNs - m_handlingNs; }
 
 private:
     void begin() {
@@ -150,6 +200,7 @@ private:
     int m_active = 0;
     qint64 m_since = 0;
     qint64 m_waitingNs = 0;
+    qint64 m_handlingNs = 0;
     int m_abandoned = 0;
 };
 

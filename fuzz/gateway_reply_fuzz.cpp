@@ -1,4 +1,5 @@
-// The gateway's chat reply body (tool calls, kept extra content) and its error reply.
+// The gateway's chat reply body, whole or as server-sent events (tool calls, kept extra
+// content), and its error reply.
 #include "providers/GatewayClient.h"
 
 #include <cstddef>
@@ -10,6 +11,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         const OllamaMessage message = GatewayClient::decodeChatResponse(body);
         // The reply goes back to the gateway in the next request.
         (void)GatewayClient::encodeMessage(message).toJson();
+    } catch (const MizzError &) {
+    }
+    // The same bytes as a stream, cut where the first byte says.
+    try {
+        GatewayChatStream stream;
+        const qsizetype cut = body.isEmpty() ? 0 : qsizetype(uint8_t(body[0])) % (body.size() + 1);
+        (void)stream.feed(body.left(cut));
+        (void)stream.feed(body.mid(cut));
+        (void)GatewayClient::encodeMessage(stream.finish()).toJson();
     } catch (const MizzError &) {
     }
     (void)gatewayErrorDetail(body);

@@ -13,6 +13,7 @@
 #include "tools/CalendarTool.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QTextBoundaryFinder>
 #include <chrono>
 
@@ -200,7 +201,7 @@ QCoro::Task<QString> AssistantEngine::execute(OllamaToolCall call, QString userI
     return ToolRegistry::standard().execute(std::move(call), std::move(context));
 }
 
-QCoro::Task<AssistantReply> AssistantEngine::respond(QString input) {
+QCoro::Task<AssistantReply> AssistantEngine::respond(QString input, CancellationToken stop) {
     if (const auto explanation = architectureExplanation(input)) {
         session.append(plainMessage(QStringLiteral("user"), input));
         session.append(plainMessage(QStringLiteral("assistant"), *explanation));
@@ -210,43 +211,77 @@ QCoro::Task<AssistantReply> AssistantEngine::respond(QString input) {
     // Held for the whole turn, whatever happens to the engine's own references.
     const std::shared_ptr<ModelService> models = d->models;
     const std::shared_ptr<MemoryStore> memory = d->memory;
+    QPointer<AssistantEngine> self(this);
 
     const EmbeddingResult queryVector = co_await retrievalEmbedding(models, d->clock, input);
     const QList<MemoryRecord> memories = co_await memory->retrieve(input, queryVector, retrievalLimit);
+    if (!self || stop.isCancelled()) throw TurnStopped();
 
     const IntegrationSettings integrations = settings().integrations();
     const OllamaMessage system = plainMessage(QStringLiteral("system"), systemPrompt(memories, integrations));
     session.append(plainMessage(QStringLiteral("user"), input));
+    const qsizetype sessionBefore = session.size() - 1;
 
     QList<OllamaMessage> outgoing{system};
     outgoing += session.mid(std::max<qsizetype>(0, session.size() - historyLimit));
     const QList<JSONValue::Object> tools = availableTools(integrations);
     const bool gateway = settings().model().provider == ModelProviderKind::vercelGateway;
 
-    OllamaMessage response = co_await models->chat(outgoing, tools);
-    int passes = 0;
-    while (response.toolCalls && !response.toolCalls->isEmpty()) {
-        outgoing.append(response);
-        const QList<OllamaToolCall> calls = *response.toolCalls;
-        QStringList verifiedResults;
-        for (qsizetype i = 0; i < calls.size(); ++i) {
-            const OllamaToolCall &call = calls[i];
-            QString result = QStringLiteral("Tool error: too many tool calls in one reply.");
-            if (i < maxToolCallsPerReply) {
-                Q_EMIT toolActivity(activityDescription(call));
-                result = co_await execute(call, input);
+    bool textSent = false;
+    Wire::ChatStreamSink sink{[self, &textSent](const QString &text) {
+                                  textSent = true;
+                                  if (self) Q_EMIT self->replyText(text);
+                              },
+                              stop};
+    const auto request = [&](QList<OllamaMessage> messages, QList<JSONValue::Object> offered) {
+        return models->streamChat(std::move(messages), std::move(offered), sink);
+    };
+
+    OllamaMessage response;
+    try {
+        response = co_await request(outgoing, tools);
+        // A request can outlive the engine; then nothing of the turn is left to answer.
+        if (!self) throw TurnStopped();
+        int passes = 0;
+        while (response.toolCalls && !response.toolCalls->isEmpty()) {
+            // A reply that asks for tools is not the answer, whatever text came with it.
+            if (std::exchange(textSent, false)) Q_EMIT replyWithdrawn();
+            outgoing.append(response);
+            const QList<OllamaToolCall> calls = *response.toolCalls;
+            QStringList verifiedResults;
+            for (qsizetype i = 0; i < calls.size(); ++i) {
+                const OllamaToolCall &call = calls[i];
+                QString result = QStringLiteral("Tool error: too many tool calls in one reply.");
+                if (i < maxToolCallsPerReply) {
+                    if (stop.isCancelled()) throw TurnStopped();
+                    Q_EMIT toolActivity(activityDescription(call));
+                    result = co_await execute(call, input);
+                    if (!self) throw TurnStopped();
+                }
+                verifiedResults.append(call.function.name + QStringLiteral(": ") + result);
+                outgoing.append(
+                    OllamaMessage{QStringLiteral("tool"), result, std::nullopt, call.function.name, call.id});
             }
-            verifiedResults.append(call.function.name + QStringLiteral(": ") + result);
-            outgoing.append(OllamaMessage{QStringLiteral("tool"), result, std::nullopt, call.function.name, call.id});
+            if (stop.isCancelled()) throw TurnStopped();
+            if (gateway) {
+                // The gateway gets one pass; its answer to the verified results is final.
+                const QList<OllamaMessage> continuation = detachedGatewayContinuation(system, input, verifiedResults);
+                response = co_await request(continuation, {});
+                if (!self) throw TurnStopped();
+                break;
+            }
+            response = co_await request(outgoing, tools);
+            if (!self) throw TurnStopped();
+            if (++passes == localToolPasses) break;
         }
-        if (gateway) {
-            // The gateway gets one pass; its answer to the verified results is final.
-            const QList<OllamaMessage> continuation = detachedGatewayContinuation(system, input, verifiedResults);
-            response = co_await models->chat(continuation, {});
-            break;
-        }
-        response = co_await models->chat(outgoing, tools);
-        if (++passes == localToolPasses) break;
+        if (stop.isCancelled()) throw TurnStopped();
+    } catch (...) {
+        if (!self || !stop.isCancelled()) throw;
+        // A stopped turn leaves the session as it found it.
+        if (session.size() > sessionBefore && session[sessionBefore].role == QLatin1String("user") &&
+            session[sessionBefore].content == input)
+            session.remove(sessionBefore);
+        throw TurnStopped();
     }
 
     QString reply = response.content.trimmed();

@@ -2,9 +2,11 @@
 
 #include "memory/MemoryRecord.h"
 #include "model/JSONValue.h"
+#include "model/MizzError.h"
 #include "model/OllamaMessage.h"
 #include "model/PetAppearance.h"
 #include "model/Settings.h"
+#include "platform/Cancellation.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -30,6 +32,12 @@ struct AssistantReply {
     QString modelLabel;
 };
 
+// A turn ended by its caller: nothing of it was kept.
+class TurnStopped : public MizzError {
+public:
+    TurnStopped() : MizzError(QStringLiteral("Stopped.")) {}
+};
+
 // Turns one line of user text into one reply: memory retrieval, system prompt, model
 // requests with tools, tool execution, and the memory work after the turn.
 class AssistantEngine : public QObject {
@@ -49,8 +57,10 @@ public:
     explicit AssistantEngine(Dependencies dependencies);
     ~AssistantEngine() override;
 
-    // Throws the model service's error (a MizzError) when a model request fails.
-    QCoro::Task<AssistantReply> respond(QString input);
+    // Throws the model service's error (a MizzError) when a model request fails. The reply's
+    // text is reported through `replyText` while it arrives. Cancelling `stop` ends the request
+    // at once and throws TurnStopped; the session and the memory then keep nothing of the turn.
+    QCoro::Task<AssistantReply> respond(QString input, CancellationToken stop = {});
 
     // "v" + the bundle's short version, or "vdev".
     static QString versionLabel();
@@ -105,6 +115,10 @@ public:
 Q_SIGNALS:
     // The phrase for the chat while a tool call runs.
     void toolActivity(const QString &text);
+    // A piece of the reply's text, as the model sends it.
+    void replyText(const QString &text);
+    // The text sent since the last request was not the answer: that reply asked for tools.
+    void replyWithdrawn();
 
 private:
     struct Impl;

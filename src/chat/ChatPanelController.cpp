@@ -8,6 +8,7 @@
 #include "memory/MemoryStore.h"
 #include "model/MizzError.h"
 #include "platform/Alerts.h"
+#include "platform/Awaitable.h"
 #include "platform/Clock.h"
 #include "providers/ModelService.h"
 #include "widgets/FloatingWindow.h"
@@ -36,18 +37,57 @@ QString connectedStatus(const QString &model) {
     return ChatPanelController::tr("Connected · %1 · %2").arg(model, AssistantEngine::versionLabel());
 }
 
+constexpr std::chrono::milliseconds typingTick = 22ms;
+
 } // namespace
+
+// One turn: what the engine has sent so far, its answer, and what of it is typed.
+struct ChatPanelController::Turn {
+    CancellationToken stop; // ends the engine's request; also wakes the typing when the chat goes
+    bool stopped = false;
+    bool done = false; // the engine answered or failed
+    std::optional<AssistantReply> reply;
+    QString error;
+    QString received;               // the text of the current model reply so far
+    std::function<void(bool)> wake; // the turn waiting for text or the answer
+    bool typing = false;            // "Dodav: " is written
+    int prefixStart = 0;            // where the "\nDodav: " line begins
+    int start = 0;                  // where the typed text begins
+    QString target;                 // the text the chunks below were made from
+    ChatStyledText rendered;
+    QStringList chunks;
+    qsizetype typedCount = 0;
+    QString typed; // the first typedCount chunks, as written
+    std::optional<QDateTime> lastTyped;
+
+    void resume(bool go) {
+        if (auto next = std::exchange(wake, {})) next(go);
+    }
+};
 
 ChatPanelController::ChatPanelController(AssistantEngine &engine, Clock *clock, AlertPresenter *alerts, QObject *parent)
     : QObject(parent), m_engine(engine), m_clock(clock ? clock : &Clock::system()), m_alerts(alerts),
       m_view(std::make_unique<ChatPanelView>()), m_presentation(m_view->presentation()) {
-    connect(m_view.get(), &SpeechPanel::escapePressed, this, &ChatPanelController::closeBubble);
+    // Escape stops a reply on its way before it closes the chat.
+    connect(m_view.get(), &SpeechPanel::escapePressed, this, [this] {
+        if (canStop())
+            stop();
+        else
+            closeBubble();
+    });
     connect(m_view->closeButton(), &QPushButton::clicked, this, &ChatPanelController::closeBubble);
     connect(m_view->input(), &QLineEdit::returnPressed, this, &ChatPanelController::send);
-    connect(m_view->sendButton(), &QAbstractButton::clicked, this, &ChatPanelController::send);
+    connect(m_view->sendButton(), &QAbstractButton::clicked, this, [this] {
+        if (m_view->sendButton()->isStopMode())
+            stop();
+        else
+            send();
+    });
     connect(m_view->memoryButton(), &QPushButton::clicked, this, [this] { showMemory(); });
     connect(m_view->settingsButton(), &QPushButton::clicked, this, &ChatPanelController::settingsRequested);
     connect(&m_engine, &AssistantEngine::toolActivity, this, &ChatPanelController::showToolActivity);
+    connect(&m_engine, &AssistantEngine::replyText, this, &ChatPanelController::receiveText);
+    connect(&m_engine, &AssistantEngine::replyWithdrawn, this, &ChatPanelController::withdrawText);
     // The greeting is the transcript's first text, in the transcript's own font (14.5) rather than the messages' 14.
     QTextCharFormat greetingFormat = m_presentation->format(ChatStyledText::Font::base);
     greetingFormat.setFont(m_view->transcript()->font());
@@ -59,6 +99,10 @@ ChatPanelController::ChatPanelController(AssistantEngine &engine, Clock *clock, 
 ChatPanelController::~ChatPanelController() {
     // Wakes every sleeping timer so none of them resumes into a destroyed controller.
     m_lifetime.cancel();
+    if (m_turn) {
+        m_turn->stop.cancel();
+        m_turn->resume(false);
+    }
     if (m_thinkingTimer) m_thinkingTimer->cancel();
     if (m_postReplyMoodTask) m_postReplyMoodTask->cancel();
 }
@@ -72,7 +116,10 @@ void ChatPanelController::setStatus(const QString &text) { m_view->status()->set
 void ChatPanelController::setInputEnabled(bool enabled) {
     m_view->input()->setEnabled(enabled);
     m_view->sendButton()->setEnabled(enabled);
+    if (enabled) m_view->sendButton()->setStopMode(false);
 }
+
+bool ChatPanelController::canStop() const { return m_turn && !m_turn->done && !m_turn->stopped; }
 
 void ChatPanelController::toggle(const QRect &petFrame) {
     if (m_view->isVisible()) {
@@ -109,11 +156,37 @@ void ChatPanelController::send() {
     m_view->input()->clear();
     m_presentation->append(u'\n' + tr("You: %1").arg(text) + u'\n');
     setInputEnabled(false);
+    m_view->sendButton()->setStopMode(true);
+    m_view->sendButton()->setEnabled(true);
     m_turnRunning = true;
+    m_turn = std::make_shared<Turn>();
     setStatus(tr("Thinking…"));
     startThinking();
     Q_EMIT moodChanged(PetMood::thinking);
-    runTurn(text);
+    runTurn(text, m_turn);
+}
+
+void ChatPanelController::stop() {
+    const std::shared_ptr<Turn> turn = m_turn;
+    if (!canStop()) return;
+    turn->stopped = true;
+    turn->stop.cancel();
+    stopThinking();
+    if (!turn->typing) {
+        turn->prefixStart = m_presentation->length();
+        m_presentation->append(u'\n' + tr("Dodav: "));
+    }
+    // What was typed stays as it is; the mark says the rest never came.
+    const QString mark = turn->typed.isEmpty() ? tr("— stopped") : u' ' + tr("— stopped");
+    m_presentation->write([&] { m_presentation->appendFormatted(mark, m_presentation->thinkingFormat()); });
+    m_presentation->append(QStringLiteral("\n"));
+    setStatus(tr("Stopped"));
+    Q_EMIT moodChanged(isVisible() ? PetMood::listening : PetMood::sleeping);
+    m_turn.reset();
+    m_turnRunning = false;
+    setInputEnabled(true);
+    m_view->input()->setFocus(Qt::OtherFocusReason);
+    turn->resume(false);
 }
 
 QCoro::Task<> ChatPanelController::connectToModel() {
@@ -137,29 +210,146 @@ QCoro::Task<> ChatPanelController::connectToModel() {
     }
 }
 
-QCoro::Task<> ChatPanelController::runTurn(QString text) {
-    QPointer<ChatPanelController> self(this);
-    std::optional<AssistantReply> reply;
-    QString error;
+QCoro::Task<> ChatPanelController::collectReply(AssistantEngine &engine, QString text, std::shared_ptr<Turn> turn) {
     try {
-        reply = co_await m_engine.respond(text);
+        turn->reply = co_await engine.respond(text, turn->stop);
     } catch (const MizzError &e) {
-        error = e.description();
+        turn->error = e.description();
     } catch (const std::exception &e) {
-        error = QString::fromUtf8(e.what());
+        turn->error = QString::fromUtf8(e.what());
+    }
+    turn->done = true;
+    turn->resume(true);
+}
+
+void ChatPanelController::receiveText(const QString &text) {
+    if (!m_turn || m_turn->stopped || m_turn->done) return;
+    m_turn->received += text;
+    m_turn->resume(true);
+}
+
+void ChatPanelController::withdrawText() {
+    if (!m_turn || m_turn->stopped) return;
+    Turn &turn = *m_turn;
+    turn.received.clear();
+    if (!turn.typing) return;
+    // That text came with a request for tools: the thinking line returns while they run.
+    removeTyped(turn);
+    startThinking();
+    Q_EMIT moodChanged(PetMood::thinking);
+}
+
+void ChatPanelController::beginTyping(Turn &turn) {
+    stopThinking();
+    Q_EMIT moodChanged(PetMood::talking);
+    turn.prefixStart = m_presentation->length();
+    m_presentation->append(u'\n' + tr("Dodav: "));
+    turn.start = m_presentation->length();
+    turn.typing = true;
+}
+
+void ChatPanelController::retarget(Turn &turn, const QString &target) {
+    if (target == turn.target && !turn.chunks.isEmpty()) return;
+    turn.target = target;
+    turn.rendered = ChatPresentation::renderedMarkdown(ChatPresentation::splitStageDirection(target).body);
+    turn.chunks = ChatPanelLogic::graphemeChunks(turn.rendered.text);
+    // More text can change how the start reads (a closed "**", a stage direction): what is
+    // typed becomes the same number of chunks of the new reading.
+    const qsizetype keep = std::min(turn.typedCount, turn.chunks.size());
+    QString expected;
+    for (qsizetype i = 0; i < keep; ++i) expected += turn.chunks[i];
+    if (keep == turn.typedCount && expected == turn.typed) return;
+    m_presentation->write([&] {
+        m_presentation->replaceRange(turn.start, int(turn.typed.size()), expected,
+                                     m_presentation->format(ChatStyledText::Font::base));
+    });
+    turn.typed = expected;
+    turn.typedCount = keep;
+}
+
+void ChatPanelController::typeNext(Turn &turn) {
+    const QString &chunk = turn.chunks[turn.typedCount++];
+    m_presentation->write(
+        [&] { m_presentation->appendFormatted(chunk, m_presentation->format(ChatStyledText::Font::base)); });
+    turn.typed += chunk;
+}
+
+void ChatPanelController::removeTyped(Turn &turn) {
+    const int end = turn.start + int(turn.typed.size());
+    if (end <= m_presentation->length())
+        m_presentation->write([&] { m_presentation->removeRange(turn.prefixStart, end - turn.prefixStart); });
+    turn.typing = false;
+    turn.target.clear();
+    turn.chunks.clear();
+    turn.typedCount = 0;
+    turn.typed.clear();
+}
+
+QCoro::Task<> ChatPanelController::runTurn(QString text, std::shared_ptr<Turn> turn) {
+    QPointer<ChatPanelController> self(this);
+    Clock *clock = m_clock;
+    const CancellationToken lifetime = m_lifetime;
+    collectReply(m_engine, text, turn);
+
+    // Types what has arrived at three characters a tick, never ahead of it, until the answer
+    // is typed whole.
+    bool answered = false;
+    for (;;) {
+        if (!self || lifetime.isCancelled() || turn->stopped) co_return;
+        if (turn->done && !answered) {
+            // Nothing left to stop: the rest is only typing.
+            answered = true;
+            m_view->sendButton()->setStopMode(false);
+            m_view->sendButton()->setEnabled(false);
+        }
+        if (turn->done && !turn->reply) break;
+        const QString target = turn->reply ? turn->reply->text : turn->received.trimmed();
+        if (!target.isEmpty()) {
+            if (!turn->typing) beginTyping(*turn);
+            retarget(*turn, target);
+            if (turn->typedCount < turn->chunks.size()) {
+                // Text that arrives while typing waits keeps the pace too.
+                if (turn->lastTyped) {
+                    const auto since = std::chrono::milliseconds(turn->lastTyped->msecsTo(clock->now()));
+                    if (since >= 0ms && since < typingTick && !co_await clock->sleep(typingTick - since, turn->stop))
+                        co_return;
+                    if (!self || turn->stopped) co_return;
+                    retarget(*turn, turn->reply ? turn->reply->text : turn->received.trimmed());
+                    if (!turn->typing || turn->typedCount >= turn->chunks.size()) continue;
+                }
+                typeNext(*turn);
+                turn->lastTyped = clock->now();
+                if (!co_await clock->sleep(typingTick, turn->stop)) co_return;
+                continue;
+            }
+            if (turn->reply) break;
+        }
+        CallbackAwaitable<bool> more([turn](std::function<void(bool)> resume) { turn->wake = std::move(resume); },
+                                     CallbackAwaitable<bool>::Resume::direct);
+        if (!co_await more) co_return;
     }
     if (!self) co_return;
-    stopThinking();
-    if (reply) {
-        Q_EMIT moodChanged(PetMood::talking);
-        const bool typed = co_await typeReply(reply->text);
-        if (!typed || !self) co_return; // the controller is going away
-        finishReply(*reply);
+
+    if (turn->reply) {
+        // The typed plain text gives way to the styled one: bold, code and links appear at once.
+        m_presentation->write([&] {
+            if (turn->typed.isEmpty())
+                m_presentation->insertStyled(turn->start, turn->rendered);
+            else
+                m_presentation->replaceRange(turn->start, int(turn->typed.size()), turn->rendered);
+        });
+        m_presentation->append(QStringLiteral("\n"));
+        finishReply(*turn->reply);
     } else {
-        m_presentation->append(u'\n' + tr("Dodav: %1").arg(error) + u'\n');
+        if (turn->typing)
+            removeTyped(*turn);
+        else
+            stopThinking();
+        m_presentation->append(u'\n' + tr("Dodav: %1").arg(turn->error) + u'\n');
         setStatus(tr("Offline"));
         Q_EMIT moodChanged(PetMood::worried);
     }
+    m_turn.reset();
     m_turnRunning = false;
     setInputEnabled(true);
     m_view->input()->setFocus(Qt::OtherFocusReason);
@@ -169,33 +359,6 @@ void ChatPanelController::finishReply(const AssistantReply &reply) {
     setStatus(connectedStatus(reply.modelLabel));
     Q_EMIT moodChanged(isVisible() ? PetMood::purring : PetMood::sleeping);
     startPostReplyMood();
-}
-
-QCoro::Task<bool> ChatPanelController::typeReply(QString text) {
-    QPointer<ChatPanelController> self(this);
-    Clock *clock = m_clock;
-    const CancellationToken lifetime = m_lifetime;
-    const ChatPresentation::Message message = ChatPresentation::splitStageDirection(text);
-    const ChatStyledText rendered = ChatPresentation::renderedMarkdown(message.body);
-    const QStringList chunks = ChatPanelLogic::graphemeChunks(rendered.text);
-
-    m_presentation->append(u'\n' + tr("Dodav: "));
-    const int start = m_presentation->length();
-    if (chunks.isEmpty()) {
-        m_presentation->write([&] { m_presentation->insertStyled(start, rendered); });
-        m_presentation->append(QStringLiteral("\n"));
-        co_return true;
-    }
-    for (const QString &chunk : chunks) {
-        m_presentation->write(
-            [&] { m_presentation->appendFormatted(chunk, m_presentation->format(ChatStyledText::Font::base)); });
-        const bool elapsed = co_await clock->sleep(22ms, lifetime);
-        if (!elapsed || !self) co_return false;
-    }
-    // The typed plain text gives way to the styled one: bold, code and links appear at once.
-    m_presentation->write([&] { m_presentation->replaceRange(start, int(rendered.text.size()), rendered); });
-    m_presentation->append(QStringLiteral("\n"));
-    co_return true;
 }
 
 // ---- thinking line ----

@@ -17,8 +17,9 @@ class ChatPresentation;
 class Clock;
 struct AssistantReply;
 
-// The chat beside the pet: one assistant turn at a time, a thinking line while it runs, the
-// reply typed out, the pet's mood reported through `moodChanged`, and the memory dialog.
+// The chat beside the pet: one assistant turn at a time, a thinking line until the reply's
+// first text, the reply typed out as it arrives, a stop button while it is on its way, the
+// pet's mood reported through `moodChanged`, and the memory dialog.
 // Lives for the whole run; its window (the view) is shown and hidden, never destroyed.
 class ChatPanelController : public QObject {
     Q_OBJECT
@@ -33,6 +34,8 @@ public:
     SpeechPanel *window() const { return m_view.get(); }
     bool isVisible() const;
     bool isTurnRunning() const { return m_turnRunning; }
+    // Whether `stop` would end a turn: its request is still on its way.
+    bool canStop() const;
     QCoro::Task<> showMemory();
 
 public Q_SLOTS:
@@ -42,6 +45,8 @@ public Q_SLOTS:
     void hide();
     void closeBubble();
     void send();
+    // Ends the running request at once; what was typed stays, marked as stopped.
+    void stop();
     void setStatus(const QString &text);
     void showToolActivity(const QString &text);
 
@@ -52,8 +57,15 @@ Q_SIGNALS:
 private:
     void setInputEnabled(bool enabled);
     QCoro::Task<> connectToModel();
-    QCoro::Task<> runTurn(QString text);
-    QCoro::Task<bool> typeReply(QString text); // false when cut short
+    struct Turn;
+    QCoro::Task<> runTurn(QString text, std::shared_ptr<Turn> turn);
+    static QCoro::Task<> collectReply(AssistantEngine &engine, QString text, std::shared_ptr<Turn> turn);
+    void receiveText(const QString &text);
+    void withdrawText();
+    void beginTyping(Turn &turn);
+    void retarget(Turn &turn, const QString &target);
+    void typeNext(Turn &turn);
+    void removeTyped(Turn &turn);
     void finishReply(const AssistantReply &reply);
 
     void startThinking();
@@ -85,4 +97,5 @@ private:
     std::optional<CancellationToken> m_postReplyMoodTask;
     int m_postReplyMoodGeneration = 0;
     bool m_turnRunning = false;
+    std::shared_ptr<Turn> m_turn; // while a turn runs
 };

@@ -21,6 +21,14 @@ double CircularSendButton::fillAlpha(bool enabled, bool pressed) {
     return pressed ? 0.66 : 0.8;
 }
 
+void CircularSendButton::setStopMode(bool stop) {
+    if (m_stopMode == stop) return;
+    m_stopMode = stop;
+    setToolTip(stop ? tr("Stop") : tr("Send"));
+    setAccessibleName(stop ? tr("Stop") : tr("Send"));
+    update();
+}
+
 void CircularSendButton::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -33,10 +41,15 @@ void CircularSendButton::paintEvent(QPaintEvent *) {
 
     QColor white = Qt::white;
     white.setAlphaF(isEnabled() ? 0.94f : 0.55f);
+    const QPointF c = bounds.center();
+    if (m_stopMode) {
+        painter.setBrush(white);
+        painter.drawRoundedRect(QRectF(c.x() - 3.5, c.y() - 3.5, 7, 7), 1.5, 1.5);
+        return;
+    }
     QPen pen(white, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
-    const QPointF c = bounds.center();
     painter.drawLine(QPointF(c.x(), c.y() + 4), QPointF(c.x(), c.y() - 4));
     QPainterPath head;
     head.moveTo(c.x() - 3.2, c.y() - 1.2);

@@ -2,7 +2,8 @@
 
 #include <QAbstractButton>
 
-// The round send button with an upward arrow.
+// The round send button with an upward arrow; while a reply is on its way it is the stop
+// button, a square in the circle.
 class CircularSendButton : public QAbstractButton {
     Q_OBJECT
 public:
@@ -15,6 +16,13 @@ public:
     static QRectF circleRect(const QRectF &bounds);
     static double fillAlpha(bool enabled, bool pressed);
 
+    // Shows the stop square (with its tooltip and accessible name) or the send arrow.
+    void setStopMode(bool stop);
+    bool isStopMode() const { return m_stopMode; }
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    bool m_stopMode = false;
 };

@@ -23,7 +23,33 @@ std::shared_ptr<HttpClient> QtHttpClient::shared() { return HttpClientSlot::get(
 
 void QtHttpClient::setShared(std::shared_ptr<HttpClient> client) { HttpClientSlot::set(std::move(client)); }
 
+QCoro::Task<HttpResponse> HttpClient::stream(HttpRequest request, HttpChunkHandler onChunk, CancellationToken cancel) {
+    HttpResponse response = co_await send(std::move(request), cancel);
+    if (response.statusCode >= 200 && response.statusCode <= 299) {
+        const QByteArray body = std::exchange(response.body, QByteArray());
+        if (!body.isEmpty()) onChunk(response, body);
+    }
+    co_return response;
+}
+
 QCoro::Task<HttpResponse> QtHttpClient::send(HttpRequest request, CancellationToken cancel) {
+    return run(std::move(request), {}, std::move(cancel));
+}
+
+QCoro::Task<HttpResponse> QtHttpClient::stream(HttpRequest request, HttpChunkHandler onChunk,
+                                               CancellationToken cancel) {
+    return run(std::move(request), std::move(onChunk), std::move(cancel));
+}
+
+namespace {
+QByteArray mediaType(const QNetworkReply &reply) {
+    QByteArray header = reply.rawHeader("Content-Type");
+    if (const qsizetype parameters = header.indexOf(';'); parameters >= 0) header.truncate(parameters);
+    return header.trimmed().toLower();
+}
+} // namespace
+
+QCoro::Task<HttpResponse> QtHttpClient::run(HttpRequest request, HttpChunkHandler onChunk, CancellationToken cancel) {
     if (cancel.isCancelled()) throw TransportError(QStringLiteral("The request was cancelled."));
 
     QNetworkRequest req(request.url);
@@ -61,12 +87,41 @@ QCoro::Task<HttpResponse> QtHttpClient::send(HttpRequest request, CancellationTo
                          }
                      });
 
+    // A successful reply's body goes to the handler as it comes; the cap counts what was read.
+    HttpResponse head;
+    bool streaming = false;
+    bool handlerStopped = false;
+    qint64 delivered = 0;
+    const auto deliver = [&, guard] {
+        if (!guard || handlerStopped || tooLarge) return;
+        if (head.statusCode == 0) {
+            head.statusCode = guard->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            head.contentType = mediaType(*guard);
+            streaming = head.statusCode >= 200 && head.statusCode <= 299;
+        }
+        if (!streaming) return; // an error body is read whole at the end
+        const QByteArray chunk = guard->readAll();
+        if (chunk.isEmpty()) return;
+        delivered += chunk.size();
+        if (delivered > cap) {
+            tooLarge = true;
+            guard->abort();
+        } else if (!onChunk(head, chunk)) {
+            handlerStopped = true;
+            guard->abort();
+        }
+    };
+    if (onChunk) QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), deliver);
+
     co_await qCoro(reply.get()).waitForFinished();
     cancel.remove(cancelId);
 
     if (cancel.isCancelled()) throw TransportError(QStringLiteral("The request was cancelled."));
+    if (onChunk && !tooLarge && !handlerStopped && reply->bytesAvailable() > 0) deliver();
     if (tooLarge)
         throw ReplyTooLargeError(QStringLiteral("The server’s reply was larger than %1 MiB.").arg(cap / (1024 * 1024)));
+
+    if (handlerStopped) co_return head;
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     // A connection lost or timed out after the headers leaves the body incomplete.
@@ -80,6 +135,7 @@ QCoro::Task<HttpResponse> QtHttpClient::send(HttpRequest request, CancellationTo
     }
     HttpResponse response;
     response.statusCode = status.toInt();
-    response.body = reply->readAll();
+    response.contentType = mediaType(*reply);
+    if (!streaming) response.body = reply->readAll();
     co_return response;
 }

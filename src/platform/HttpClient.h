@@ -9,6 +9,7 @@
 #include <QPair>
 #include <QUrl>
 #include <chrono>
+#include <functional>
 #include <memory>
 
 struct HttpRequest {
@@ -27,7 +28,12 @@ struct HttpRequest {
 struct HttpResponse {
     int statusCode = 0;
     QByteArray body;
+    QByteArray contentType; // the media type alone, lower case ("application/x-ndjson")
 };
+
+// Receives a successful (2xx) reply's body piece by piece as it arrives; `head` holds the
+// status and content type. Returning false ends the request at once.
+using HttpChunkHandler = std::function<bool(const HttpResponse &head, const QByteArray &chunk)>;
 
 // The reply's body was longer than the request allowed; nothing of it is kept.
 class ReplyTooLargeError : public TransportError {
@@ -41,6 +47,11 @@ class HttpClient {
 public:
     virtual ~HttpClient() = default;
     virtual QCoro::Task<HttpResponse> send(HttpRequest request, CancellationToken cancel = {}) = 0;
+    // Like `send`, but a 2xx body goes to `onChunk` as it arrives instead of into the
+    // response; other statuses keep their body in the response. The size cap counts every
+    // byte received. This default delivers the whole body as one piece.
+    virtual QCoro::Task<HttpResponse> stream(HttpRequest request, HttpChunkHandler onChunk,
+                                             CancellationToken cancel = {});
 };
 
 class QNetworkAccessManager;
@@ -54,11 +65,15 @@ public:
     QtHttpClient();
     ~QtHttpClient() override;
     QCoro::Task<HttpResponse> send(HttpRequest request, CancellationToken cancel = {}) override;
+    QCoro::Task<HttpResponse> stream(HttpRequest request, HttpChunkHandler onChunk,
+                                     CancellationToken cancel = {}) override;
 
     // The process-wide client that product code uses unless a test injects another.
     static std::shared_ptr<HttpClient> shared();
     static void setShared(std::shared_ptr<HttpClient> client);
 
 private:
+    QCoro::Task<HttpResponse> run(HttpRequest request, HttpChunkHandler onChunk, CancellationToken cancel);
+
     std::unique_ptr<QNetworkAccessManager> m_manager;
 };

@@ -145,6 +145,10 @@ JSONValue GatewayClient::encodeMessage(const OllamaMessage &message) {
     return object;
 }
 
+namespace {
+OllamaMessage replyMessage(const JSONValue::Object &fields);
+} // namespace
+
 OllamaMessage GatewayClient::decodeChatResponse(const QByteArray &body) {
     if (const auto refusal = Wire::decodingRefusal(body)) throw GatewayError::invalidResponse(*refusal);
     const JSONValue json = JSONValue::fromJsonKeepingText(body);
@@ -153,8 +157,11 @@ OllamaMessage GatewayClient::decodeChatResponse(const QByteArray &body) {
     if (!isListOfObjects(choices) || choices.asArray().isEmpty()) throw GatewayError::invalidResponse(missingMessage);
     const JSONValue message = choices.asArray().first().asObject().value(QStringLiteral("message"));
     if (!message.isObject()) throw GatewayError::invalidResponse(missingMessage);
-    const JSONValue::Object &fields = message.asObject();
+    return replyMessage(message.asObject());
+}
 
+namespace {
+OllamaMessage replyMessage(const JSONValue::Object &fields) {
     OllamaMessage reply;
     reply.role = QStringLiteral("assistant");
     const JSONValue content = fields.value(QStringLiteral("content"));
@@ -170,8 +177,129 @@ OllamaMessage GatewayClient::decodeChatResponse(const QByteArray &body) {
     }
     return reply;
 }
+} // namespace
 
-QCoro::Task<QByteArray> GatewayClient::post(QString path, JSONValue::Object body, CancellationToken cancel) {
+QString GatewayChatStream::feed(const QByteArray &bytes) {
+    QString text;
+    for (const QByteArray &line : m_lines.feed(bytes)) text += readLine(line);
+    return text;
+}
+
+QString GatewayChatStream::readLine(const QByteArray &line) {
+    if (m_done) return {};
+    // A blank line ends an event; comments (":") and other fields carry nothing for us.
+    if (line.isEmpty()) {
+        if (!m_hasData) return {};
+        m_hasData = false;
+        return readEvent(std::exchange(m_data, QByteArray()));
+    }
+    if (!line.startsWith("data:")) return {};
+    QByteArray value = line.mid(5);
+    if (value.startsWith(' ')) value.remove(0, 1);
+    if (m_hasData) m_data += '\n';
+    m_data += value;
+    m_hasData = true;
+    return {};
+}
+
+QString GatewayChatStream::readEvent(const QByteArray &data) {
+    if (data.trimmed() == "[DONE]") {
+        m_done = true;
+        return {};
+    }
+    if (const auto refusal = Wire::decodingRefusal(data)) throw GatewayError::invalidResponse(*refusal);
+    const JSONValue json = JSONValue::fromJsonKeepingText(data);
+    if (!json.isObject()) throw GatewayError::invalidResponse(missingMessage);
+    const JSONValue error = json.asObject().value(QStringLiteral("error"));
+    if (!error.isNull()) {
+        const JSONValue message = error.isObject() ? error.asObject().value(QStringLiteral("message")) : error;
+        throw GatewayError::invalidResponse(
+            Wire::errorDetail(message.isString() ? message.asString() : QString::fromUtf8(error.toJson())));
+    }
+    // A chunk without choices (the usage at the end) adds nothing.
+    const JSONValue choices = json.asObject().value(QStringLiteral("choices"));
+    if (!isListOfObjects(choices) || choices.asArray().isEmpty()) return {};
+    const JSONValue::Object &choice = choices.asArray().first().asObject();
+    if (choice.value(QStringLiteral("finish_reason")).isString()) m_finished = true;
+    const JSONValue delta = choice.value(QStringLiteral("delta"));
+    if (!delta.isObject()) return {};
+    const JSONValue::Object &fields = delta.asObject();
+
+    QString text;
+    const JSONValue content = fields.value(QStringLiteral("content"));
+    if (content.isString()) {
+        text = content.asString();
+        m_content = m_content.value_or(QString()) + text;
+        if (m_content->size() > Wire::maxTextLength)
+            throw GatewayError::invalidResponse(*Wire::messageRefusal(*m_content, {}));
+    }
+    const JSONValue calls = fields.value(QStringLiteral("tool_calls"));
+    if (!isListOfObjects(calls)) return text;
+    for (const JSONValue &element : calls.asArray()) {
+        const JSONValue::Object &piece = element.asObject();
+        const JSONValue id = piece.value(QStringLiteral("id"));
+        const JSONValue index = piece.value(QStringLiteral("index"));
+        // Without an index, a new id starts a new call and anything else continues the last one.
+        qint64 at = m_lastIndex;
+        if (index.isNumber()) {
+            const double number = index.asNumber();
+            if (!(number >= 0 && number < 1e9))
+                throw GatewayError::invalidResponse(QStringLiteral("A tool call’s index is out of range."));
+            at = qint64(number);
+        } else if (m_calls.empty() || (id.isString() && id.asString() != m_calls.rbegin()->second.id))
+            at = m_calls.empty() ? 0 : m_calls.rbegin()->first + 1;
+        if (!m_calls.contains(at) && qsizetype(m_calls.size()) >= Wire::maxToolCalls)
+            throw GatewayError::invalidResponse(
+                QStringLiteral("The reply asks for more than %1 tool calls.").arg(Wire::maxToolCalls));
+        m_lastIndex = at;
+        PartialCall &call = m_calls[at];
+        if (id.isString() && call.id.isEmpty()) call.id = id.asString();
+        const JSONValue function = piece.value(QStringLiteral("function"));
+        if (function.isObject()) {
+            const JSONValue name = function.asObject().value(QStringLiteral("name"));
+            if (name.isString() && call.name.isEmpty()) call.name = name.asString();
+            const JSONValue arguments = function.asObject().value(QStringLiteral("arguments"));
+            if (arguments.isString()) {
+                call.arguments += arguments.asString();
+                // Bounded over all calls, so many small calls cannot add up to much either.
+                m_argumentBytes += arguments.asString().size();
+                if (call.arguments.size() > Wire::maxArgumentBytes ||
+                    m_argumentBytes > Wire::maxToolCalls * Wire::maxArgumentBytes)
+                    throw GatewayError::invalidResponse(Wire::argumentsRefusal());
+            }
+        }
+        const auto extra = piece.constFind(QStringLiteral("extra_content"));
+        if (extra != piece.cend() && !call.extraContent && (extra->isObject() || extra->isArray()))
+            call.extraContent = *extra;
+    }
+    return text;
+}
+
+OllamaMessage GatewayChatStream::finish() {
+    readLine(m_lines.rest());
+    readLine(QByteArray()); // an event the stream did not end with a blank line
+    if (!m_done && !m_finished)
+        throw GatewayError::invalidResponse(QStringLiteral("The reply ended before it was complete."));
+    JSONValue::Object message{{QStringLiteral("role"), QStringLiteral("assistant")},
+                              {QStringLiteral("content"), m_content ? JSONValue(*m_content) : JSONValue::null()}};
+    if (!m_calls.empty()) {
+        JSONValue::Array calls;
+        for (const auto &[index, call] : m_calls) {
+            JSONValue::Object object{
+                {QStringLiteral("type"), QStringLiteral("function")},
+                {QStringLiteral("function"), JSONValue::Object{{QStringLiteral("name"), call.name},
+                                                               {QStringLiteral("arguments"), call.arguments}}}};
+            if (!call.id.isEmpty()) object.insert(QStringLiteral("id"), call.id);
+            if (call.extraContent) object.insert(QStringLiteral("extra_content"), *call.extraContent);
+            calls.append(object);
+        }
+        message.insert(QStringLiteral("tool_calls"), calls);
+    }
+    return replyMessage(message);
+}
+
+QCoro::Task<QByteArray> GatewayClient::post(QString path, JSONValue::Object body, CancellationToken cancel,
+                                            HttpChunkHandler onChunk) {
     const std::optional<QString> key = bundle().value(QStringLiteral("MizzGatewayAPIKey"));
     if (!key || key->isEmpty()) throw GatewayError::missingBundledKey();
     const QUrl base(bundle().value(QStringLiteral("MizzGatewayBaseURL")).value_or(defaultBaseURL), QUrl::StrictMode);
@@ -185,7 +313,10 @@ QCoro::Task<QByteArray> GatewayClient::post(QString path, JSONValue::Object body
     auto http = m_http;
     HttpResponse response;
     try {
-        response = co_await http->send(request, cancel);
+        if (onChunk)
+            response = co_await http->stream(request, onChunk, cancel);
+        else
+            response = co_await http->send(request, cancel);
     } catch (const ReplyTooLargeError &error) {
         throw GatewayError::invalidResponse(error.description());
     }
@@ -215,6 +346,47 @@ QCoro::Task<OllamaMessage> GatewayClient::chat(QString model, QList<OllamaMessag
         body.insert(QStringLiteral("tools"), list);
     }
     co_return co_await postChat(std::move(body));
+}
+
+QCoro::Task<OllamaMessage> GatewayClient::streamChat(QString model, QList<OllamaMessage> messages,
+                                                     QList<JSONValue::Object> tools, Wire::ChatStreamSink sink) {
+    JSONValue::Array encoded;
+    for (const OllamaMessage &message : messages) encoded.append(encodeMessage(message));
+    JSONValue::Object body{{QStringLiteral("model"), model},
+                           {QStringLiteral("messages"), encoded},
+                           {QStringLiteral("max_tokens"), 4096},
+                           {QStringLiteral("stream"), true}};
+    if (!tools.isEmpty()) {
+        JSONValue::Array list;
+        for (const auto &tool : tools) list.append(tool);
+        body.insert(QStringLiteral("tools"), list);
+    }
+
+    // Events are read as they come; a server that ignores "stream" answers with one JSON body.
+    std::optional<GatewayChatStream> stream;
+    QByteArray whole;
+    std::exception_ptr failure;
+    const HttpChunkHandler onChunk = [&](const HttpResponse &head, const QByteArray &chunk) {
+        try {
+            if (head.contentType != "text/event-stream") {
+                whole += chunk;
+                return true;
+            }
+            if (!stream) stream.emplace();
+            const QString text = stream->feed(chunk);
+            if (!text.isEmpty() && sink.onText) sink.onText(text);
+            return true;
+        } catch (...) {
+            failure = std::current_exception();
+            return false;
+        }
+    };
+    co_await post(QStringLiteral("chat/completions"), std::move(body), sink.cancel, onChunk);
+    if (failure) std::rethrow_exception(failure);
+    if (stream) co_return stream->finish();
+    OllamaMessage message = decodeChatResponse(whole);
+    if (!message.content.isEmpty() && sink.onText) sink.onText(message.content);
+    co_return message;
 }
 
 QCoro::Task<QString> GatewayClient::structured(QString model, QString prompt, JSONValue::Object schema) {

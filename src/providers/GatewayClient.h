@@ -2,13 +2,16 @@
 
 #include "model/Embedding.h"
 #include "model/JSONValue.h"
+#include "model/MizzError.h"
 #include "model/OllamaMessage.h"
 #include "platform/Cancellation.h"
-#include "model/MizzError.h"
+#include "platform/HttpClient.h"
+#include "providers/Wire.h"
 
 #include <QCoroTask>
 #include <QUrl>
 #include <chrono>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -37,18 +40,55 @@ private:
     QString m_detail;
 };
 
+// Reads a streamed chat reply (server-sent events of chat.completion.chunk objects, ended by
+// "[DONE]") into the message the whole reply gives: text, tool calls whose ids, names and
+// arguments come in pieces, and their extra content. Throws JSONError for an event that is
+// not JSON and GatewayError for anything else wrong with it.
+class GatewayChatStream {
+public:
+    // The text these bytes add to the reply.
+    QString feed(const QByteArray &bytes);
+    // The whole message. Throws GatewayError when the stream ended before it was complete.
+    OllamaMessage finish();
+
+private:
+    QString readLine(const QByteArray &line);
+    QString readEvent(const QByteArray &data);
+
+    struct PartialCall {
+        QString id;
+        QString name;
+        QString arguments;
+        std::optional<JSONValue> extraContent;
+    };
+    Wire::LineSplitter m_lines;
+    QByteArray m_data; // the data lines of the event being read
+    bool m_hasData = false;
+    std::optional<QString> m_content;
+    std::map<qint64, PartialCall> m_calls; // by the deltas' "index"
+    qint64 m_lastIndex = -1;
+    qsizetype m_argumentBytes = 0;
+    bool m_finished = false; // a finish reason came
+    bool m_done = false;     // "[DONE]" came
+};
+
 // Talks to the OpenAI-compatible AI gateway. Holds no state between requests; the access key
 // ("MizzGatewayAPIKey") and the base URL ("MizzGatewayBaseURL", else the public gateway) are
 // read from the bundle information at every request.
 class GatewayClient {
 public:
     static inline const QString defaultBaseURL = QStringLiteral("https://ai-gateway.vercel.sh/v1");
-    static inline const QString structuredSuffix = QStringLiteral("\nReturn only valid JSON matching the requested schema.");
+    static inline const QString structuredSuffix =
+        QStringLiteral("\nReturn only valid JSON matching the requested schema.");
 
     // Null arguments mean QtHttpClient::shared() and BundleInfo::main().
     explicit GatewayClient(std::shared_ptr<HttpClient> http = nullptr, BundleInfo *bundle = nullptr);
 
     QCoro::Task<OllamaMessage> chat(QString model, QList<OllamaMessage> messages, QList<JSONValue::Object> tools);
+    // The same request, answered as server-sent events: text goes to `sink` as it arrives. A
+    // server that answers whole is read whole.
+    QCoro::Task<OllamaMessage> streamChat(QString model, QList<OllamaMessage> messages, QList<JSONValue::Object> tools,
+                                          Wire::ChatStreamSink sink);
     // Asks for strict JSON-schema output; when that fails, asks once more without the constraint.
     QCoro::Task<QString> structured(QString model, QString prompt, JSONValue::Object schema);
     // Never fails: absent on any failure.
@@ -65,7 +105,9 @@ public:
     void setRequestTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
 
 private:
-    QCoro::Task<QByteArray> post(QString path, JSONValue::Object body, CancellationToken cancel = {});
+    // With `onChunk`, a successful reply's body goes there as it arrives.
+    QCoro::Task<QByteArray> post(QString path, JSONValue::Object body, CancellationToken cancel = {},
+                                 HttpChunkHandler onChunk = {});
     QCoro::Task<OllamaMessage> postChat(JSONValue::Object body);
     BundleInfo &bundle() const;
 

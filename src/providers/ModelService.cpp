@@ -71,6 +71,19 @@ QCoro::Task<OllamaMessage> ModelService::chat(QList<OllamaMessage> messages, QLi
     co_return co_await d->ollama.chat(std::move(messages), std::move(tools));
 }
 
+QCoro::Task<OllamaMessage> ModelService::streamChat(QList<OllamaMessage> messages, QList<JSONValue::Object> tools,
+                                                    Wire::ChatStreamSink sink) {
+    const ModelSettings settings = d->settings->model();
+    if (usesGateway(settings)) {
+        d->chatModel = settings.gatewayModel;
+        d->modelsFrom = ModelProviderKind::vercelGateway;
+        co_return co_await d->gateway.streamChat(settings.gatewayModel, std::move(messages), std::move(tools),
+                                                 std::move(sink));
+    }
+    if (!d->chatModel || d->modelsFrom != ModelProviderKind::localOllama) co_await discoverModels();
+    co_return co_await d->ollama.streamChat(std::move(messages), std::move(tools), std::move(sink));
+}
+
 QCoro::Task<QString> ModelService::structured(QString prompt, JSONValue::Object schema) {
     const ModelSettings settings = d->settings->model();
     if (usesGateway(settings))

@@ -4,6 +4,7 @@
 #include "model/JSONValue.h"
 #include "model/OllamaMessage.h"
 #include "platform/Cancellation.h"
+#include "providers/Wire.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -31,6 +32,9 @@ public:
 
     QCoro::Task<Discovery> discoverModels();
     QCoro::Task<OllamaMessage> chat(QList<OllamaMessage> messages, QList<JSONValue::Object> tools);
+    // The same, with the reply's text going to `sink` as it arrives.
+    QCoro::Task<OllamaMessage> streamChat(QList<OllamaMessage> messages, QList<JSONValue::Object> tools,
+                                          Wire::ChatStreamSink sink);
     QCoro::Task<QString> structured(QString prompt, JSONValue::Object schema);
     // Never fails: absent on any failure. Cancelling aborts the request and yields absent.
     QCoro::Task<std::optional<Embedding>> embed(QString text, CancellationToken cancel = {});

@@ -26,15 +26,10 @@ QStringList modelNames(const QByteArray &body) {
     return names;
 }
 
-// Throws JSONError when the reply is not a chat response.
-OllamaMessage chatResponseMessage(const QByteArray &body) {
-    if (const auto refusal = Wire::decodingRefusal(body)) throw JSONError(*refusal);
-    const JSONValue json = JSONValue::fromJson(body);
-    if (!json.isObject()) throw JSONError(QStringLiteral("Expected an object for the reply."));
-    const auto message = json.asObject().constFind(QStringLiteral("message"));
-    if (message == json.asObject().cend()) throw JSONError(QStringLiteral("The key “message” is missing."));
-    if (message->isObject()) {
-        const JSONValue::Object &fields = message->asObject();
+// The message of a reply, refused when it is beyond what a reply may hold.
+OllamaMessage replyMessage(const JSONValue &message) {
+    if (message.isObject()) {
+        const JSONValue::Object &fields = message.asObject();
         const JSONValue calls = fields.value(QStringLiteral("tool_calls"));
         if (const auto refusal = Wire::messageRefusal(fields.value(QStringLiteral("content")), calls))
             throw JSONError(*refusal);
@@ -48,7 +43,17 @@ OllamaMessage chatResponseMessage(const QByteArray &body) {
             }
         }
     }
-    return OllamaMessage::fromJSONValue(*message);
+    return OllamaMessage::fromJSONValue(message);
+}
+
+// Throws JSONError when the reply is not a chat response.
+OllamaMessage chatResponseMessage(const QByteArray &body) {
+    if (const auto refusal = Wire::decodingRefusal(body)) throw JSONError(*refusal);
+    const JSONValue json = JSONValue::fromJson(body);
+    if (!json.isObject()) throw JSONError(QStringLiteral("Expected an object for the reply."));
+    const auto message = json.asObject().constFind(QStringLiteral("message"));
+    if (message == json.asObject().cend()) throw JSONError(QStringLiteral("The key “message” is missing."));
+    return replyMessage(*message);
 }
 
 std::optional<Embedding> firstEmbedding(const QByteArray &body) {
@@ -69,6 +74,57 @@ std::optional<Embedding> firstEmbedding(const QByteArray &body) {
 } // namespace
 
 OllamaMessage ollamaChatReply(const QByteArray &body) { return chatResponseMessage(body); }
+
+QString OllamaChatStream::feed(const QByteArray &bytes) {
+    QString text;
+    for (const QByteArray &line : m_lines.feed(bytes)) text += readLine(line);
+    return text;
+}
+
+QString OllamaChatStream::readLine(const QByteArray &line) {
+    if (line.trimmed().isEmpty() || m_done) return {};
+    if (const auto refusal = Wire::decodingRefusal(line)) throw JSONError(*refusal);
+    const JSONValue json = JSONValue::fromJson(line);
+    if (!json.isObject()) throw JSONError(QStringLiteral("Expected an object for the reply."));
+    const JSONValue::Object &chunk = json.asObject();
+    const JSONValue error = chunk.value(QStringLiteral("error"));
+    if (error.isString()) throw OllamaError::invalidResponse(Wire::errorDetail(error.asString()));
+    const auto message = chunk.constFind(QStringLiteral("message"));
+    if (message == chunk.cend()) throw JSONError(QStringLiteral("The key “message” is missing."));
+    if (!message->isObject()) throw JSONError(QStringLiteral("A reply chunk’s message is not an object."));
+    const JSONValue::Object &fields = message->asObject();
+
+    const JSONValue role = fields.value(QStringLiteral("role"));
+    if (role.isString()) m_role = role.asString();
+    QString text;
+    const JSONValue content = fields.value(QStringLiteral("content"));
+    if (content.isString()) {
+        text = content.asString();
+        m_content += text;
+    } else if (!content.isNull()) {
+        throw JSONError(QStringLiteral("A reply chunk’s content is not text."));
+    }
+    // Each chunk's calls are whole; they add up over the stream.
+    const auto calls = fields.constFind(QStringLiteral("tool_calls"));
+    if (calls != fields.cend() && !calls->isNull()) {
+        if (!calls->isArray()) throw JSONError(QStringLiteral("A reply chunk’s tool calls are not a list."));
+        if (!m_calls) m_calls.emplace();
+        *m_calls += calls->asArray();
+    }
+    if (const auto refusal = Wire::messageRefusal(m_content, m_calls ? JSONValue(*m_calls) : JSONValue()))
+        throw JSONError(*refusal);
+    m_done = chunk.value(QStringLiteral("done")) == JSONValue(true);
+    return text;
+}
+
+OllamaMessage OllamaChatStream::finish() {
+    readLine(m_lines.rest());
+    if (!m_done) throw JSONError(QStringLiteral("The reply ended before it was complete."));
+    JSONValue::Object message{{QStringLiteral("content"), m_content}};
+    if (m_role) message.insert(QStringLiteral("role"), *m_role);
+    if (m_calls) message.insert(QStringLiteral("tool_calls"), *m_calls);
+    return replyMessage(message);
+}
 
 OllamaError OllamaError::unavailable() {
     return OllamaError(Kind::unavailable, QStringLiteral("Ollama is not reachable. Open Ollama, then try again."));
@@ -192,12 +248,12 @@ QCoro::Task<OllamaMessage> OllamaClient::postChat(JSONValue::Object body) {
     }
 }
 
-QCoro::Task<OllamaMessage> OllamaClient::chat(QList<OllamaMessage> messages, QList<JSONValue::Object> tools) {
-    const QString model = co_await ensureChatModel();
+JSONValue::Object OllamaClient::chatBody(const QString &model, const QList<OllamaMessage> &messages,
+                                         const QList<JSONValue::Object> &tools, bool stream) const {
     JSONValue::Array encoded;
     for (const OllamaMessage &message : messages) encoded.append(encodeMessage(message));
     JSONValue::Object body{{QStringLiteral("model"), model},
-                           {QStringLiteral("stream"), false},
+                           {QStringLiteral("stream"), stream},
                            {QStringLiteral("keep_alive"), QStringLiteral("10m")},
                            {QStringLiteral("messages"), encoded}};
     if (!tools.isEmpty()) {
@@ -205,7 +261,62 @@ QCoro::Task<OllamaMessage> OllamaClient::chat(QList<OllamaMessage> messages, QLi
         for (const auto &tool : tools) list.append(tool);
         body.insert(QStringLiteral("tools"), list);
     }
-    co_return co_await postChat(std::move(body));
+    return body;
+}
+
+QCoro::Task<OllamaMessage> OllamaClient::chat(QList<OllamaMessage> messages, QList<JSONValue::Object> tools) {
+    const QString model = co_await ensureChatModel();
+    co_return co_await postChat(chatBody(model, messages, tools, false));
+}
+
+QCoro::Task<OllamaMessage> OllamaClient::streamChat(QList<OllamaMessage> messages, QList<JSONValue::Object> tools,
+                                                    Wire::ChatStreamSink sink) {
+    const QString model = co_await ensureChatModel();
+    const HttpRequest request =
+        Wire::jsonPost(Wire::appendingPath(m_baseURL, QStringLiteral("api/chat")),
+                       chatBody(model, messages, tools, true), m_timeoutOverride.value_or(Wire::postTimeout));
+
+    // Lines are read as they come; a server that ignores "stream" answers with one JSON body.
+    std::optional<OllamaChatStream> stream;
+    QByteArray whole;
+    std::exception_ptr failure;
+    const auto onChunk = [&](const HttpResponse &head, const QByteArray &chunk) {
+        try {
+            if (head.contentType != "application/x-ndjson") {
+                whole += chunk;
+                return true;
+            }
+            if (!stream) stream.emplace();
+            const QString text = stream->feed(chunk);
+            if (!text.isEmpty() && sink.onText) sink.onText(text);
+            return true;
+        } catch (...) {
+            failure = std::current_exception();
+            return false;
+        }
+    };
+
+    auto http = m_http;
+    HttpResponse response;
+    try {
+        response = co_await http->stream(request, onChunk, sink.cancel);
+    } catch (const ReplyTooLargeError &error) {
+        throw OllamaError::invalidResponse(error.description());
+    } catch (const TransportError &) {
+        throw OllamaError::unavailable();
+    }
+    if (response.statusCode != 200)
+        throw OllamaError::invalidResponse(
+            Wire::errorDetail(Wire::utf8Text(response.body).value_or(QStringLiteral("HTTP error"))));
+    try {
+        if (failure) std::rethrow_exception(failure);
+        if (stream) co_return stream->finish();
+        OllamaMessage message = chatResponseMessage(whole);
+        if (!message.content.isEmpty() && sink.onText) sink.onText(message.content);
+        co_return message;
+    } catch (const JSONError &error) {
+        throw OllamaError::invalidResponse(error.description());
+    }
 }
 
 QCoro::Task<QString> OllamaClient::structured(QString prompt, JSONValue::Object schema) {

@@ -6,6 +6,7 @@
 #include "model/OllamaMessage.h"
 #include "model/Settings.h"
 #include "platform/Cancellation.h"
+#include "providers/Wire.h"
 
 #include <QCoroTask>
 #include <QStringList>
@@ -19,6 +20,26 @@ class HttpClient;
 
 // The message of a chat reply body. Throws JSONError when the body is not a chat reply.
 OllamaMessage ollamaChatReply(const QByteArray &body);
+
+// Reads a streamed chat reply (one JSON object a line, the last with "done": true) into the
+// message the whole reply gives. Throws JSONError for a line that is not a reply chunk and
+// OllamaError for the server's error line.
+class OllamaChatStream {
+public:
+    // The text these bytes add to the reply.
+    QString feed(const QByteArray &bytes);
+    // The whole message. Throws JSONError when the stream ended before its last chunk.
+    OllamaMessage finish();
+
+private:
+    QString readLine(const QByteArray &line);
+
+    Wire::LineSplitter m_lines;
+    std::optional<QString> m_role;
+    QString m_content;
+    std::optional<JSONValue::Array> m_calls;
+    bool m_done = false;
+};
 
 class OllamaError : public MizzError {
 public:
@@ -55,6 +76,10 @@ public:
 
     QCoro::Task<Discovery> discoverModels(QString preferredModel);
     QCoro::Task<OllamaMessage> chat(QList<OllamaMessage> messages, QList<JSONValue::Object> tools);
+    // The same request, answered as a stream: text goes to `sink` as it arrives. A server that
+    // answers whole is read whole.
+    QCoro::Task<OllamaMessage> streamChat(QList<OllamaMessage> messages, QList<JSONValue::Object> tools,
+                                          Wire::ChatStreamSink sink);
     QCoro::Task<QString> structured(QString prompt, JSONValue::Object schema);
     // Never fails: absent when no embedding model is chosen or on any failure.
     QCoro::Task<std::optional<Embedding>> embed(QString text, CancellationToken cancel = {});
@@ -75,6 +100,8 @@ private:
     QCoro::Task<QByteArray> post(QString path, JSONValue::Object body, CancellationToken cancel);
     QCoro::Task<OllamaMessage> postChat(JSONValue::Object body);
     QCoro::Task<QString> ensureChatModel();
+    JSONValue::Object chatBody(const QString &model, const QList<OllamaMessage> &messages,
+                               const QList<JSONValue::Object> &tools, bool stream) const;
 
     std::shared_ptr<HttpClient> m_http;
     QUrl m_baseURL{ModelSettings::defaultOllamaEndpoint};

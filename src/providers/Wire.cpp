@@ -87,3 +87,19 @@ QString Wire::errorDetail(const QString &text) {
     if (text[cut - 1].isHighSurrogate()) --cut;
     return text.left(cut) + QStringLiteral("…");
 }
+
+QList<QByteArray> Wire::LineSplitter::feed(const QByteArray &bytes) {
+    m_pending += bytes;
+    QList<QByteArray> lines;
+    qsizetype from = 0;
+    for (qsizetype end = m_pending.indexOf('\n'); end >= 0; end = m_pending.indexOf('\n', from)) {
+        QByteArray line = m_pending.mid(from, end - from);
+        if (line.endsWith('\r')) line.chop(1);
+        lines.append(std::move(line));
+        from = end + 1;
+    }
+    m_pending.remove(0, from);
+    if (m_pending.size() > maxReplyBytes)
+        throw JSONError(QStringLiteral("The reply is larger than %1 MiB.").arg(maxReplyBytes / (1024 * 1024)));
+    return lines;
+}

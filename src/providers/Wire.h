@@ -8,6 +8,7 @@
 #include <QString>
 #include <QUrl>
 #include <chrono>
+#include <functional>
 #include <optional>
 
 // Small helpers both model clients share.
@@ -47,5 +48,25 @@ std::optional<QString> messageRefusal(const JSONValue &content, const JSONValue 
 QString argumentsRefusal();
 // A server's error text as shown to the user: a huge one is cut.
 QString errorDetail(const QString &text);
+
+// Where a streamed chat reply goes while it arrives: `onText` gets each piece of the reply's
+// text; cancelling ends the request.
+struct ChatStreamSink {
+    std::function<void(const QString &text)> onText;
+    CancellationToken cancel;
+};
+
+// Splits arriving bytes into complete lines ("\n", a trailing "\r" dropped); the rest waits
+// for more. A line never grows beyond maxReplyBytes.
+class LineSplitter {
+public:
+    // Throws JSONError when a line is longer than a reply may be.
+    QList<QByteArray> feed(const QByteArray &bytes);
+    // What is left after the last line break.
+    QByteArray rest() const { return m_pending; }
+
+private:
+    QByteArray m_pending;
+};
 
 } // namespace Wire

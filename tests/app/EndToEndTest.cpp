@@ -27,7 +27,10 @@ QByteArray localOllamaSettings(const QUrl &endpoint) {
 TEST(EndToEnd, OneTurnThroughTheProgram) {
     LoopbackServer server;
     server.script("/api/tags", {LoopbackServer::json(fixture(QStringLiteral("wire/ollama-tags.json")))});
-    server.script("/api/chat", {LoopbackServer::json(fixture(QStringLiteral("wire/ollama-chat-reply.json")))});
+    LoopbackServer::Reply streamed =
+        LoopbackServer::json(fixture(QStringLiteral("wire/ollama-chat-reply-stream.ndjson")));
+    streamed.contentType = "application/x-ndjson";
+    server.script("/api/chat", {streamed});
     server.script("/api/embed", {LoopbackServer::json(fixture(QStringLiteral("wire/ollama-embed.json")))});
 
     QTemporaryDir home;
@@ -42,7 +45,8 @@ TEST(EndToEnd, OneTurnThroughTheProgram) {
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     app.setProcessEnvironment(env);
     app.setProcessChannelMode(QProcess::SeparateChannels);
-    app.start(QStringLiteral(MIZZPET_BINARY_DIR "/mizzpet"), {QStringLiteral("--say"), QStringLiteral("Hello there, cat")});
+    app.start(QStringLiteral(MIZZPET_BINARY_DIR "/mizzpet"),
+              {QStringLiteral("--say"), QStringLiteral("Hello there, cat")});
     ASSERT_TRUE(app.waitForStarted(10000));
 
     QByteArray out;
@@ -62,11 +66,12 @@ TEST(EndToEnd, OneTurnThroughTheProgram) {
     ASSERT_GE(chats.size(), 1u);
     const QJsonObject body = QJsonDocument::fromJson(chats.front().bodyBytes()).object();
     EXPECT_EQ(body.value(QStringLiteral("model")).toString(), QStringLiteral("llama3.2:latest"));
-    EXPECT_EQ(body.value(QStringLiteral("stream")), QJsonValue(false));
+    EXPECT_EQ(body.value(QStringLiteral("stream")), QJsonValue(true));
     const QJsonArray messages = body.value(QStringLiteral("messages")).toArray();
     ASSERT_GE(messages.size(), 2);
     EXPECT_EQ(messages.first().toObject().value(QStringLiteral("role")).toString(), QStringLiteral("system"));
-    EXPECT_EQ(messages.last().toObject().value(QStringLiteral("content")).toString(), QStringLiteral("Hello there, cat"));
+    EXPECT_EQ(messages.last().toObject().value(QStringLiteral("content")).toString(),
+              QStringLiteral("Hello there, cat"));
 
     // The exchange is remembered as an episode in the memory file.
     const QString memoryFile = home.filePath(QStringLiteral(".local/share/MizzPet/memory.json"));

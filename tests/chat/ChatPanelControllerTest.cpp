@@ -95,6 +95,26 @@ struct ChatFixture : ::testing::Test {
         });
     }
 
+    // Ollama's streamed reply: one line a piece, then the "done" line; `cut` drops the
+    // connection instead of sending it.
+    void streamWith(const QStringList &pieces, std::chrono::milliseconds gap, bool cut = false) {
+        std::vector<QByteArray> lines;
+        const auto line = [](const QString &content, bool done) {
+            QJsonObject message{{QStringLiteral("role"), QStringLiteral("assistant")},
+                                {QStringLiteral("content"), content}};
+            return QJsonDocument(QJsonObject{{QStringLiteral("message"), message}, {QStringLiteral("done"), done}})
+                       .toJson(QJsonDocument::Compact) +
+                   '\n';
+        };
+        for (const QString &piece : pieces) lines.push_back(line(piece, false));
+        if (!cut) lines.push_back(line(QString(), true));
+        server.route("/api/chat", [lines, gap, cut](const LoopbackServer::Request &) {
+            return LoopbackServer::streamed(lines, "application/x-ndjson", gap, cut);
+        });
+    }
+
+    bool endsWith(const QString &text) const { return transcript().endsWith(text); }
+
     void openWindow() {
         chat->toggle(QRect(300, 400, 124, 124));
         moods.clear();
@@ -130,7 +150,7 @@ TEST_F(ChatFixture, ATurnDisablesTheInputTypesTheReplyAndEnablesItAgain) {
 
     type(QStringLiteral("  count for me \n"));
     EXPECT_FALSE(chat->view()->input()->isEnabled());
-    EXPECT_FALSE(chat->view()->sendButton()->isEnabled());
+    EXPECT_TRUE(chat->view()->sendButton()->isStopMode()); // the send button stops the turn now
     EXPECT_TRUE(chat->view()->input()->text().isEmpty());
     EXPECT_EQ(chat->view()->status()->text(), QStringLiteral("Thinking…"));
     EXPECT_TRUE(transcript().endsWith(QStringLiteral("\nYou: count for me\n\nDodav is batting ideas around\n")));
@@ -380,4 +400,135 @@ TEST_F(ChatFixture, TheGreetingHasTheTranscriptFontAndMessagesTheirs) {
         cursor.setPosition(int(transcript().lastIndexOf(message)) + 2);
         EXPECT_EQ(cursor.charFormat().font().pointSizeF(), messagePoints) << message.toStdString();
     }
+}
+
+TEST_F(ChatFixture, StreamedTextIsTypedAsItArrivesAndNeverAhead) {
+    streamWith({QStringLiteral("Hel"), QStringLiteral("lo wor"), QStringLiteral("ld")}, 300ms);
+    openWindow();
+    type(QStringLiteral("hi"));
+    // The thinking line gives way at the first text, typed the moment it arrives.
+    ASSERT_TRUE(spinUntil([&] { return endsWith(QStringLiteral("\nYou: hi\n\nDodav: Hel")); }));
+    EXPECT_EQ(moods, (QList<PetMood>{PetMood::thinking, PetMood::talking}));
+    EXPECT_EQ(chat->view()->status()->text(), QStringLiteral("Thinking…"));
+    for (int tick = 0; tick < 3; ++tick) {
+        clock.advance(22ms);
+        EXPECT_TRUE(endsWith(QStringLiteral("Dodav: Hel"))); // nothing more has come
+    }
+    ASSERT_TRUE(spinUntil([&] { return endsWith(QStringLiteral("Dodav: Hello ")); }));
+    clock.advance(21ms);
+    EXPECT_TRUE(endsWith(QStringLiteral("Dodav: Hello "))); // three characters a tick, no faster
+    clock.advance(1ms);
+    EXPECT_TRUE(endsWith(QStringLiteral("Dodav: Hello wor")));
+    clock.advance(22ms);
+    EXPECT_TRUE(chat->canStop());
+    ASSERT_TRUE(spinUntil([&] { return endsWith(QStringLiteral("Dodav: Hello world")); }));
+    ASSERT_TRUE(spinUntil([&] {
+        clock.advance(22ms);
+        return chat->view()->input()->isEnabled();
+    }));
+    EXPECT_TRUE(endsWith(QStringLiteral("\nYou: hi\n\nDodav: Hello world\n")));
+    EXPECT_EQ(moods.last(), PetMood::purring);
+    ASSERT_EQ(engine->session.size(), 2);
+    EXPECT_EQ(engine->session.last().content, QStringLiteral("Hello world"));
+}
+
+TEST_F(ChatFixture, StopKeepsWhatWasTypedAndNothingOfTheTurn) {
+    streamWith({QStringLiteral("Purr"), QStringLiteral("haps")}, 20s);
+    openWindow();
+    type(QStringLiteral("tell me a story"));
+    ASSERT_TRUE(spinUntil([&] { return endsWith(QStringLiteral("Dodav: Pur")); }));
+    clock.advance(22ms);
+    ASSERT_TRUE(endsWith(QStringLiteral("Dodav: Purr")));
+    ASSERT_TRUE(chat->view()->sendButton()->isStopMode());
+    ASSERT_TRUE(chat->view()->sendButton()->isEnabled());
+
+    chat->view()->sendButton()->click();
+    EXPECT_TRUE(endsWith(QStringLiteral("\nYou: tell me a story\n\nDodav: Purr — stopped\n")));
+    EXPECT_EQ(chat->view()->status()->text(), QStringLiteral("Stopped"));
+    EXPECT_TRUE(chat->view()->input()->isEnabled());
+    EXPECT_FALSE(chat->view()->sendButton()->isStopMode());
+    EXPECT_FALSE(chat->isTurnRunning());
+    EXPECT_EQ(moods.last(), PetMood::listening);
+    runEventsFor(50);
+    EXPECT_TRUE(engine->session.isEmpty());
+
+    // The next message works, and only it is remembered.
+    replyWith(QStringLiteral("Once upon a nap."));
+    type(QStringLiteral("a short one"));
+    ASSERT_TRUE(spinUntil([&] {
+        clock.advance(22ms);
+        return chat->view()->input()->isEnabled();
+    }));
+    EXPECT_TRUE(endsWith(QStringLiteral("Purr — stopped\n\nYou: a short one\n\nDodav: Once upon a nap.\n")));
+    ASSERT_EQ(engine->session.size(), 2);
+    EXPECT_EQ(engine->session.first().content, QStringLiteral("a short one"));
+    await(engine->memoryWorkFinished());
+    const QList<MemoryRecord> records = await(engine->memory().records());
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_FALSE(records.first().text.contains(QStringLiteral("story")));
+}
+
+TEST_F(ChatFixture, EscapeStopsTheTurnBeforeItClosesTheChat) {
+    server.route("/api/chat", [](const LoopbackServer::Request &) {
+        LoopbackServer::Reply reply;
+        reply.hang = true;
+        return reply;
+    });
+    openWindow();
+    type(QStringLiteral("hello?"));
+    runEventsFor(50);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(chat->view()->input(), &escape);
+    EXPECT_TRUE(endsWith(QStringLiteral("\nYou: hello?\n\nDodav: — stopped\n")));
+    EXPECT_FALSE(transcript().contains(QStringLiteral("batting ideas")));
+    EXPECT_TRUE(chat->isVisible());
+    QApplication::sendEvent(chat->view()->input(), &escape);
+    EXPECT_FALSE(chat->isVisible());
+}
+
+TEST_F(ChatFixture, AStreamCutMidwayFailsTheTurnAsBefore) {
+    streamWith({QStringLiteral("Half a rep")}, 50ms, true);
+    openWindow();
+    type(QStringLiteral("hi"));
+    ASSERT_TRUE(spinUntil([&] {
+        clock.advance(22ms);
+        return chat->view()->input()->isEnabled();
+    }));
+    // Lost connection or a body that ends early, the turn fails with that error alone.
+    const QString last = transcript().section(QStringLiteral("\nYou: hi\n"), -1);
+    EXPECT_TRUE(last == QStringLiteral("\nDodav: Ollama is not reachable. Open Ollama, then try again.\n") ||
+                last == QStringLiteral("\nDodav: Ollama returned an invalid response: The reply ended before it was "
+                                       "complete.\n"))
+        << last.toStdString();
+    EXPECT_EQ(chat->view()->status()->text(), QStringLiteral("Offline"));
+    ASSERT_EQ(engine->session.size(), 1); // the question stays, as after any failure; no half reply
+    EXPECT_EQ(engine->session.first().role, QStringLiteral("user"));
+    await(engine->memoryWorkFinished());
+    EXPECT_EQ(await(engine->memory().count()), 0);
+}
+
+TEST_F(ChatFixture, TextThatCameWithAToolCallGivesWayToTheThinkingLine) {
+    const QByteArray asking =
+        R"({"message":{"role":"assistant","content":"Let me look"},"done":false})"
+        "\n"
+        R"({"message":{"role":"assistant","content":"","tool_calls":[{"function":{"name":"set_pet_appearance","arguments":{"color":"mint"}}}]},"done":false})"
+        "\n"
+        R"({"message":{"role":"assistant","content":""},"done":true})"
+        "\n";
+    server.script("/api/chat",
+                  {LoopbackServer::streamed({asking}, "application/x-ndjson", 0ms),
+                   LoopbackServer::streamed({R"({"message":{"role":"assistant","content":"All set"},"done":true})"
+                                             "\n"},
+                                            "application/x-ndjson", 300ms)});
+    openWindow();
+    type(QStringLiteral("go mint"));
+    ASSERT_TRUE(spinUntil([&] { return transcript().contains(QStringLiteral("changing her look")); }, 2000))
+        << transcript().toStdString();
+    EXPECT_FALSE(transcript().contains(QStringLiteral("Let me"))) << transcript().toStdString();
+    EXPECT_EQ(moods.last(), PetMood::thinking);
+    ASSERT_TRUE(spinUntil([&] {
+        clock.advance(22ms);
+        return chat->view()->input()->isEnabled();
+    }));
+    EXPECT_TRUE(endsWith(QStringLiteral("\nYou: go mint\n\nDodav: All set\n"))) << transcript().toStdString();
 }

@@ -4,8 +4,8 @@
 
 #include <condition_variable>
 #include <mutex>
-#include <thread>
 #include <strings.h>
+#include <thread>
 
 struct LoopbackServer::Impl {
     httplib::Server server;
@@ -54,7 +54,23 @@ struct LoopbackServer::Impl {
             if (stopping) return;
         }
         res.status = reply.status;
-        res.set_content(reply.body.toStdString(), reply.contentType);
+        if (reply.pieces.empty()) {
+            res.set_content(reply.body.toStdString(), reply.contentType);
+            return;
+        }
+        res.set_chunked_content_provider(
+            reply.contentType, [this, pieces = reply.pieces, cut = reply.cut](size_t, httplib::DataSink &sink) {
+                for (const Reply::Piece &piece : pieces) {
+                    if (piece.after.count() > 0) {
+                        std::unique_lock lock(mutex);
+                        if (stopped.wait_for(lock, piece.after, [this] { return stopping; })) return false;
+                    }
+                    if (!sink.write(piece.bytes.constData(), size_t(piece.bytes.size()))) return false;
+                }
+                if (cut) return false;
+                sink.done();
+                return true;
+            });
     }
 };
 
@@ -114,6 +130,15 @@ void LoopbackServer::clearRequests() {
 
 LoopbackServer::Reply LoopbackServer::json(const QByteArray &body, int status) {
     return Reply{status, body, "application/json"};
+}
+
+LoopbackServer::Reply LoopbackServer::streamed(const std::vector<QByteArray> &pieces, const std::string &contentType,
+                                               std::chrono::milliseconds gap, bool cut) {
+    Reply reply{200, {}, contentType};
+    for (const QByteArray &bytes : pieces)
+        reply.pieces.push_back({reply.pieces.empty() ? std::chrono::milliseconds(0) : gap, bytes});
+    reply.cut = cut;
+    return reply;
 }
 
 std::string LoopbackServer::Request::header(const std::string &name) const {

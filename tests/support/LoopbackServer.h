@@ -28,6 +28,14 @@ public:
         std::string contentType = "application/json";
         std::chrono::milliseconds delay{0};
         bool hang = false; // accept and never answer (until the server stops)
+        // A body sent piece by piece instead of `body`, each piece `after` the one before;
+        // `cut` drops the connection after the last piece instead of ending the body.
+        struct Piece {
+            std::chrono::milliseconds after{0};
+            QByteArray bytes;
+        };
+        std::vector<Piece> pieces;
+        bool cut = false;
     };
     using Handler = std::function<Reply(const Request &)>;
 
@@ -48,6 +56,9 @@ public:
     void clearRequests();
 
     static Reply json(const QByteArray &body, int status = 200);
+    // A streamed reply: the pieces of `contentType`, `gap` apart.
+    static Reply streamed(const std::vector<QByteArray> &pieces, const std::string &contentType,
+                          std::chrono::milliseconds gap, bool cut = false);
 
 private:
     struct Impl;
