@@ -3,6 +3,7 @@
 #include "chat/ChatPanelView.h"
 #include "model/PetMood.h"
 #include "platform/Cancellation.h"
+#include "providers/FirstRun.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -34,6 +35,9 @@ public:
     bool isVisible() const;
     bool isTurnRunning() const { return m_turnRunning; }
     QCoro::Task<> showMemory();
+    // How this launch chose its brain; the first connection's status line says so. Told
+    // before the model service lets that connection through.
+    void setFirstRun(FirstRun::Outcome outcome) { m_firstRun = outcome; }
 
 public Q_SLOTS:
     // Shows the window above the pet (below it when there is no room), or hides it.
@@ -85,4 +89,5 @@ private:
     std::optional<CancellationToken> m_postReplyMoodTask;
     int m_postReplyMoodGeneration = 0;
     bool m_turnRunning = false;
+    FirstRun::Outcome m_firstRun = FirstRun::Outcome::notFirstRun;
 };

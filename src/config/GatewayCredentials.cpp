@@ -6,12 +6,16 @@
 #include "platform/SecretStore.h"
 
 #include <QPointer>
+#include <QTimer>
 
 GatewayCredentials::GatewayCredentials(std::shared_ptr<SecretStore> keyring, std::shared_ptr<AppSettings> settings,
                                        BundleInfo *bundle, QObject *parent)
     : QObject(parent), m_keyring(std::move(keyring)), m_settings(std::move(settings)), m_bundle(bundle),
       m_loaded(std::make_unique<Latch>()), m_keyringAvailable(m_keyring != nullptr) {
-    if (!m_keyring) m_loaded->open();
+    if (!m_keyring) {
+        m_loadStarted = true;
+        m_loaded->open();
+    }
 }
 
 GatewayCredentials::~GatewayCredentials() = default;
@@ -21,17 +25,21 @@ BundleInfo &GatewayCredentials::bundle() const { return m_bundle ? *m_bundle : B
 bool GatewayCredentials::isLoaded() const { return m_loaded->isOpen(); }
 
 QCoro::Task<> GatewayCredentials::load() {
-    if (m_loaded->isOpen()) co_return;
-    if (m_loading) {
-        co_await m_loaded->wait();
-        co_return;
+    if (!m_loadStarted) {
+        m_loadStarted = true;
+        readKeyring();
+        // A keyring that never answers (a dispatcher without GLib, a hung daemon) must not hold
+        // the gateway back for good; its answer still counts when it comes.
+        QTimer::singleShot(keyringPatience, this, [this] { m_loaded->open(); });
     }
-    m_loading = true;
+    if (!m_loaded->isOpen()) co_await m_loaded->wait();
+}
+
+QCoro::Task<> GatewayCredentials::readKeyring() {
     QPointer<GatewayCredentials> self(this);
     auto keyring = m_keyring;
     const SecretStore::Read read = co_await keyring->read(keyName);
     if (!self) co_return;
-    m_loading = false;
     // A key typed while the keyring was still answering is newer than the stored one.
     if (!m_userKey && read.status == SecretStore::Status::ok && !read.secret.isEmpty()) {
         m_userKey = read.secret;

@@ -3,6 +3,7 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QString>
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -32,6 +33,9 @@ public:
                                 QObject *parent = nullptr);
     ~GatewayCredentials() override;
 
+    // How long a request waits for the keyring's first answer before going on without it.
+    static constexpr std::chrono::milliseconds keyringPatience{10'000};
+
     // Reads the user's key from the keyring the first time; later calls wait for that read,
     // or return at once once it is done.
     QCoro::Task<> load();
@@ -59,12 +63,13 @@ Q_SIGNALS:
 
 private:
     BundleInfo &bundle() const;
+    QCoro::Task<> readKeyring();
 
     std::shared_ptr<SecretStore> m_keyring;
     std::shared_ptr<AppSettings> m_settings;
     BundleInfo *m_bundle;
     std::unique_ptr<Latch> m_loaded;
-    bool m_loading = false;
+    bool m_loadStarted = false;
     std::optional<QString> m_userKey;
     bool m_userKeyInKeyring = false;
     bool m_keyringAvailable;

@@ -12,7 +12,8 @@ class Latch {
 public:
     bool isOpen() const { return m_state->open; }
 
-    // Resumes every waiter from the event loop.
+    // Resumes every waiter before it returns, while whoever opens knows the waiters' owners
+    // are alive (a resume queued for later could land in a service destroyed meanwhile).
     void open() {
         if (m_state->open) return;
         m_state->open = true;
@@ -24,12 +25,16 @@ public:
     QCoro::Task<> wait() {
         if (m_state->open) co_return;
         auto state = m_state; // the latch may go while a waiter sleeps
-        co_await CallbackAwaitable<bool>([state](std::function<void(bool)> resume) {
-            if (state->open)
-                resume(true);
-            else
-                state->waiters.push_back(std::move(resume));
-        });
+        // A named awaitable: GCC 12 mishandles temporaries in a co_await expression.
+        CallbackAwaitable<bool> opened(
+            [state](std::function<void(bool)> resume) {
+                if (state->open)
+                    resume(true);
+                else
+                    state->waiters.push_back(std::move(resume));
+            },
+            CallbackAwaitable<bool>::Resume::direct);
+        co_await opened;
     }
 
 private:

@@ -44,7 +44,8 @@ QCoro::Task<SecretStore::Read> KeychainSecretStore::read(QString name) {
     job->setKey(name);
     // Never a plain-text file in place of the keyring.
     job->setInsecureFallback(false);
-    const Outcome outcome = co_await finished(job);
+    auto done = finished(job); // named: GCC 12 mishandles temporaries in a co_await expression
+    const Outcome outcome = co_await done;
     const Status status = statusOf(outcome.error);
     co_return Read{status, status == Status::ok ? outcome.text : QString()};
 }
@@ -54,7 +55,8 @@ QCoro::Task<SecretStore::Status> KeychainSecretStore::write(QString name, QStrin
     job->setKey(name);
     job->setInsecureFallback(false);
     job->setTextData(secret);
-    const Outcome outcome = co_await finished(job);
+    auto done = finished(job); // named: GCC 12 mishandles temporaries in a co_await expression
+    const Outcome outcome = co_await done;
     co_return statusOf(outcome.error);
 }
 
@@ -62,7 +64,8 @@ QCoro::Task<SecretStore::Status> KeychainSecretStore::remove(QString name) {
     auto *job = new QKeychain::DeletePasswordJob(m_service);
     job->setKey(name);
     job->setInsecureFallback(false);
-    const Outcome outcome = co_await finished(job);
+    auto done = finished(job); // named: GCC 12 mishandles temporaries in a co_await expression
+    const Outcome outcome = co_await done;
     const Status status = statusOf(outcome.error);
     co_return status == Status::notFound ? Status::ok : status;
 }
