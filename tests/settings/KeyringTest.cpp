@@ -37,7 +37,9 @@ std::string runStep(const QString &step, const QString &bus) {
     QProcess child;
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=KeyringStep.InThisProcess")});
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_also_run_disabled_tests"),
+                 QStringLiteral("--gtest_filter=KeyringStep.DISABLED_InThisProcess")});
     if (!child.waitForFinished(60000)) {
         child.kill();
         child.waitForFinished();
@@ -77,9 +79,9 @@ TEST(Keyring, WithoutAKeyringTheKeyLastsForThisRun) {
 }
 
 // One launch, run only as a step of the tests above.
-TEST(KeyringStep, InThisProcess) {
+TEST(KeyringStep, DISABLED_InThisProcess) {
     const QString step = qEnvironmentVariable(stepVariable);
-    if (step.isEmpty()) GTEST_SKIP() << "runs as a step of the keyring tests";
+    ASSERT_FALSE(step.isEmpty()) << "runs as a step of the keyring tests";
 
     LoopbackServer gateway;
     gateway.route("/v1/chat/completions", [](const LoopbackServer::Request &) {
