@@ -5,10 +5,15 @@
 #include "chat/ChatPanelController.h"
 #include "chat/SpeechPanel.h"
 #include "config/AppSettings.h"
+#include "config/GatewayCredentials.h"
 #include "pet/PetView.h"
 #include "platform/Alerts.h"
 #include "platform/Autostart.h"
 #include "platform/BundleInfo.h"
+#include "platform/HttpClient.h"
+#include "platform/Latch.h"
+#include "platform/SecretStore.h"
+#include "providers/FirstRun.h"
 #include "providers/ModelService.h"
 #include "settings/SettingsWindowController.h"
 #include "tools/MediaMusicPlayer.h"
@@ -40,7 +45,23 @@ struct AppDelegate::Impl {
     std::unique_ptr<ChatPanelController> chat;
     std::unique_ptr<SettingsWindowController> settingsWindow;
     std::unique_ptr<MprisService> mpris;
+    QString firstRunOllamaEndpoint = ModelSettings::defaultOllamaEndpoint;
 };
+
+namespace {
+// Settles what decides where the first model request goes (the user's key from the keyring;
+// on a first launch, the brain) before the model service lets any request through.
+QCoro::Task<> settleStartup(std::shared_ptr<AppSettings> settings, std::shared_ptr<GatewayCredentials> credentials,
+                            QString ollamaEndpoint, QPointer<ChatPanelController> chat,
+                            std::shared_ptr<Latch> settled) {
+    const FirstRun::Outcome outcome =
+        co_await FirstRun::choose(settings, credentials, QtHttpClient::shared(), ollamaEndpoint);
+    // Gone with the app: whatever still waits for the model service stays asleep.
+    if (!chat) co_return;
+    chat->setFirstRun(outcome);
+    settled->open();
+}
+} // namespace
 
 AppDelegate::AppDelegate() : d(std::make_unique<Impl>()) {}
 AppDelegate::~AppDelegate() = default;
@@ -80,11 +101,18 @@ void AppDelegate::applicationDidFinishLaunching() {
     // 3–5. The settings, the engine that acts on them, then the chat and settings controllers
     // that share it.
     d->settings = std::make_shared<AppSettings>();
+    // The user's gateway key lives in the desktop keyring; reading it starts now and never blocks.
+    auto credentials = std::make_shared<GatewayCredentials>(
+        std::make_shared<KeychainSecretStore>(QCoreApplication::applicationName()), d->settings);
+    credentials->load();
+    auto settled = std::make_shared<Latch>();
     AssistantEngine::Dependencies dependencies;
-    dependencies.models = std::make_shared<ModelService>(d->settings);
+    dependencies.models = std::make_shared<ModelService>(d->settings, nullptr, nullptr, credentials);
+    dependencies.models->waitBeforeFirstUse(settled);
     d->engine = std::make_shared<AssistantEngine>(std::move(dependencies));
     d->chat = std::make_unique<ChatPanelController>(*d->engine);
     d->settingsWindow = std::make_unique<SettingsWindowController>(d->engine);
+    settleStartup(d->settings, credentials, d->firstRunOllamaEndpoint, d->chat.get(), settled);
 
     // 6. The panel at the bottom-right corner of the main screen's available area.
     d->panel = std::make_unique<PetPanel>();
@@ -145,6 +173,8 @@ void AppDelegate::applicationDidFinishLaunching() {
 }
 
 void AppDelegate::checkForUpdatesFromMenu() { d->updateChecker->checkManually(); }
+
+void AppDelegate::setFirstRunOllamaEndpoint(const QString &endpoint) { d->firstRunOllamaEndpoint = endpoint; }
 
 void AppDelegate::showChat() {
     if (!d->chat || !d->panel) return;

@@ -29,6 +29,10 @@ public:
     // Closing the chat or settings window never quits the app.
     static bool applicationShouldTerminateAfterLastWindowClosed() { return false; }
 
+    // Where a first launch looks for Ollama (its default address unless a test says otherwise);
+    // set before applicationDidFinishLaunching().
+    void setFirstRunOllamaEndpoint(const QString &endpoint);
+
     // Menu actions.
     void checkForUpdatesFromMenu();
     // Shows the chat beside the pet, or brings it to the front when it is already open.

@@ -201,11 +201,14 @@ QCoro::Task<> ChatPanelController::connectToModel() {
         error = QString::fromUtf8(e.what());
     }
     if (!self) co_return;
+    const std::optional<QString> firstRun =
+        FirstRun::status(m_firstRun, discovery ? std::optional<QString>(discovery->first) : std::nullopt,
+                         AssistantEngine::versionLabel());
     if (discovery) {
-        setStatus(connectedStatus(discovery->first));
+        setStatus(firstRun.value_or(connectedStatus(discovery->first)));
         Q_EMIT moodChanged(isVisible() ? PetMood::happy : PetMood::sleeping);
     } else {
-        setStatus(error);
+        setStatus(firstRun.value_or(error));
         Q_EMIT moodChanged(isVisible() ? PetMood::worried : PetMood::sleeping);
     }
 }

@@ -3,6 +3,7 @@
 #include "chat/ChatPanelView.h"
 #include "model/PetMood.h"
 #include "platform/Cancellation.h"
+#include "providers/FirstRun.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -37,6 +38,9 @@ public:
     // Whether `stop` would end a turn: its request is still on its way.
     bool canStop() const;
     QCoro::Task<> showMemory();
+    // How this launch chose its brain; the first connection's status line says so. Told
+    // before the model service lets that connection through.
+    void setFirstRun(FirstRun::Outcome outcome) { m_firstRun = outcome; }
 
 public Q_SLOTS:
     // Shows the window above the pet (below it when there is no room), or hides it.
@@ -98,4 +102,5 @@ private:
     int m_postReplyMoodGeneration = 0;
     bool m_turnRunning = false;
     std::shared_ptr<Turn> m_turn; // while a turn runs
+    FirstRun::Outcome m_firstRun = FirstRun::Outcome::notFirstRun;
 };

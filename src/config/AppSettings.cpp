@@ -14,7 +14,9 @@ AppSettings::AppSettings(std::shared_ptr<UserDefaults> defaults, QObject *parent
     : QObject(parent), m_defaults(defaults ? std::move(defaults) : UserDefaults::sharedStandard()),
       m_model(stored<ModelSettings>(*m_defaults, SettingsKey::modelSettings)),
       m_integrations(stored<IntegrationSettings>(*m_defaults, SettingsKey::integrationSettings)),
-      m_appearance(stored<PetAppearance>(*m_defaults, SettingsKey::petAppearance)) {
+      m_appearance(stored<PetAppearance>(*m_defaults, SettingsKey::petAppearance)),
+      m_gatewayBaseURL(m_defaults->string(SettingsKey::gatewayBaseURL)) {
+    if (m_gatewayBaseURL && m_gatewayBaseURL->isEmpty()) m_gatewayBaseURL.reset();
     if (ModelSettings::isRetiredGatewayModel(m_model.gatewayModel)) {
         m_model.gatewayModel = ModelSettings::defaultGatewayModel;
         m_defaults->setData(SettingsKey::modelSettings, m_model.encode());
@@ -39,4 +41,17 @@ void AppSettings::setAppearance(const PetAppearance &appearance) {
     m_defaults->setData(SettingsKey::petAppearance, appearance.encode());
     m_appearance = appearance;
     Q_EMIT appearanceChanged(m_appearance);
+}
+
+bool AppSettings::hasSavedModel() const { return m_defaults->data(SettingsKey::modelSettings).has_value(); }
+
+void AppSettings::setGatewayBaseURL(const std::optional<QString> &url) {
+    if (url && !url->isEmpty()) {
+        m_defaults->setString(SettingsKey::gatewayBaseURL, *url);
+        m_gatewayBaseURL = url;
+    } else {
+        m_defaults->remove(SettingsKey::gatewayBaseURL);
+        m_gatewayBaseURL.reset();
+    }
+    Q_EMIT gatewayBaseURLChanged(m_gatewayBaseURL);
 }

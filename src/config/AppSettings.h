@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 #include <memory>
+#include <optional>
 
 class UserDefaults;
 
@@ -14,6 +15,8 @@ namespace SettingsKey {
 inline const QString modelSettings = QStringLiteral("modelSettings");
 inline const QString integrationSettings = QStringLiteral("integrationSettings");
 inline const QString petAppearance = QStringLiteral("petAppearance");
+// The gateway address the user typed (the key itself lives in the keyring, never here).
+inline const QString gatewayBaseURL = QStringLiteral("gatewayBaseURL");
 // Folders of the integrations on systems without the Apple apps; relative paths are read from $HOME.
 inline const QString notesFolder = QStringLiteral("notesFolder");
 inline const QString calendarsFolder = QStringLiteral("calendarsFolder");
@@ -40,20 +43,28 @@ public:
     const ModelSettings &model() const { return m_model; }
     const IntegrationSettings &integrations() const { return m_integrations; }
     const PetAppearance &appearance() const { return m_appearance; }
+    // Absent: the deployment's address, else the public gateway.
+    const std::optional<QString> &gatewayBaseURL() const { return m_gatewayBaseURL; }
+    // Whether a model choice has ever been saved; without one this is a first run.
+    bool hasSavedModel() const;
 
     // Each setter stores the value and announces it.
     void setModel(const ModelSettings &model);
     void setIntegrations(const IntegrationSettings &integrations);
     void setAppearance(const PetAppearance &appearance);
+    // Absent (or empty) removes the stored address.
+    void setGatewayBaseURL(const std::optional<QString> &url);
 
 Q_SIGNALS:
     void modelChanged(const ModelSettings &model);
     void integrationsChanged(const IntegrationSettings &integrations);
     void appearanceChanged(const PetAppearance &appearance);
+    void gatewayBaseURLChanged(const std::optional<QString> &url);
 
 private:
     std::shared_ptr<UserDefaults> m_defaults;
     ModelSettings m_model;
     IntegrationSettings m_integrations;
     PetAppearance m_appearance;
+    std::optional<QString> m_gatewayBaseURL;
 };

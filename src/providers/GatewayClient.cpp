@@ -1,5 +1,7 @@
 #include "providers/GatewayClient.h"
 
+#include "config/GatewayCredentials.h"
+
 #include "platform/BundleInfo.h"
 #include "platform/HttpClient.h"
 #include "providers/Wire.h"
@@ -113,10 +115,12 @@ GatewayError GatewayError::unsafeBaseURL() {
                                                             "(plain http is allowed only to this computer)."));
 }
 
-GatewayClient::GatewayClient(std::shared_ptr<HttpClient> http, BundleInfo *bundle)
-    : m_http(http ? std::move(http) : QtHttpClient::shared()), m_bundle(bundle), m_timeout(Wire::postTimeout) {}
-
-BundleInfo &GatewayClient::bundle() const { return m_bundle ? *m_bundle : BundleInfo::main(); }
+GatewayClient::GatewayClient(std::shared_ptr<HttpClient> http, BundleInfo *bundle,
+                             std::shared_ptr<GatewayCredentials> credentials)
+    : m_http(http ? std::move(http) : QtHttpClient::shared()),
+      m_credentials(credentials ? std::move(credentials)
+                                : std::make_shared<GatewayCredentials>(nullptr, nullptr, bundle)),
+      m_timeout(Wire::postTimeout) {}
 
 bool GatewayClient::isSafeBaseURL(const QUrl &url) {
     if (!url.isValid() || url.host().isEmpty()) return false;
@@ -300,17 +304,21 @@ OllamaMessage GatewayChatStream::finish() {
 
 QCoro::Task<QByteArray> GatewayClient::post(QString path, JSONValue::Object body, CancellationToken cancel,
                                             HttpChunkHandler onChunk) {
-    const std::optional<QString> key = bundle().value(QStringLiteral("MizzGatewayAPIKey"));
+    // The user's key may still be on its way from the keyring.
+    auto credentials = m_credentials;
+    auto http = m_http;
+    const std::chrono::milliseconds timeout = m_timeout;
+    if (!credentials->isLoaded()) co_await credentials->load();
+    const std::optional<QString> key = credentials->apiKey();
     if (!key || key->isEmpty()) throw GatewayError::missingBundledKey();
-    const QUrl base(bundle().value(QStringLiteral("MizzGatewayBaseURL")).value_or(defaultBaseURL), QUrl::StrictMode);
+    const QUrl base(credentials->baseURL(), QUrl::StrictMode);
     if (!isSafeBaseURL(base)) throw GatewayError::unsafeBaseURL();
 
-    HttpRequest request = Wire::jsonPost(Wire::appendingPath(base, path), body, m_timeout);
+    HttpRequest request = Wire::jsonPost(Wire::appendingPath(base, path), body, timeout);
     request.headers.append({"Authorization", "Bearer " + key->toUtf8()});
     // Qt copies the Authorization header onto a redirected request, whatever its new origin.
     request.followRedirects = false;
 
-    auto http = m_http;
     HttpResponse response;
     try {
         if (onChunk)

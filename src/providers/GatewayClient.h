@@ -17,6 +17,7 @@
 
 class HttpClient;
 class BundleInfo;
+class GatewayCredentials;
 
 // The "error.message" of an error reply body, if it has one.
 std::optional<QString> gatewayErrorDetail(const QByteArray &body);
@@ -73,16 +74,18 @@ private:
 };
 
 // Talks to the OpenAI-compatible AI gateway. Holds no state between requests; the access key
-// ("MizzGatewayAPIKey") and the base URL ("MizzGatewayBaseURL", else the public gateway) are
-// read from the bundle information at every request.
+// and the base URL are read from the credentials at every request (the user's key from the
+// keyring, else "MizzGatewayAPIKey"; the user's address, else "MizzGatewayBaseURL", else the
+// public gateway).
 class GatewayClient {
 public:
-    static inline const QString defaultBaseURL = QStringLiteral("https://ai-gateway.vercel.sh/v1");
     static inline const QString structuredSuffix =
         QStringLiteral("\nReturn only valid JSON matching the requested schema.");
 
-    // Null arguments mean QtHttpClient::shared() and BundleInfo::main().
-    explicit GatewayClient(std::shared_ptr<HttpClient> http = nullptr, BundleInfo *bundle = nullptr);
+    // Null arguments mean QtHttpClient::shared(), BundleInfo::main() and credentials made of the
+    // bundle's deployment values alone.
+    explicit GatewayClient(std::shared_ptr<HttpClient> http = nullptr, BundleInfo *bundle = nullptr,
+                           std::shared_ptr<GatewayCredentials> credentials = nullptr);
 
     QCoro::Task<OllamaMessage> chat(QString model, QList<OllamaMessage> messages, QList<JSONValue::Object> tools);
     // The same request, answered as server-sent events: text goes to `sink` as it arrives. A
@@ -109,9 +112,8 @@ private:
     QCoro::Task<QByteArray> post(QString path, JSONValue::Object body, CancellationToken cancel = {},
                                  HttpChunkHandler onChunk = {});
     QCoro::Task<OllamaMessage> postChat(JSONValue::Object body);
-    BundleInfo &bundle() const;
 
     std::shared_ptr<HttpClient> m_http;
-    BundleInfo *m_bundle;
+    std::shared_ptr<GatewayCredentials> m_credentials;
     std::chrono::milliseconds m_timeout;
 };

@@ -1,6 +1,8 @@
 #include "providers/ModelService.h"
 
 #include "config/AppSettings.h"
+#include "config/GatewayCredentials.h"
+#include "platform/Latch.h"
 #include "providers/GatewayClient.h"
 #include "providers/OllamaClient.h"
 
@@ -12,10 +14,15 @@ bool usesGateway(const ModelSettings &settings) { return settings.provider == Mo
 } // namespace
 
 struct ModelService::Impl {
-    Impl(std::shared_ptr<AppSettings> settings, std::shared_ptr<HttpClient> http, BundleInfo *bundle)
-        : settings(settings ? std::move(settings) : std::make_shared<AppSettings>()), ollama(http),
-          gateway(http, bundle) {}
+    Impl(std::shared_ptr<AppSettings> givenSettings, std::shared_ptr<HttpClient> http, BundleInfo *bundle,
+         std::shared_ptr<GatewayCredentials> givenCredentials)
+        : settings(givenSettings ? std::move(givenSettings) : std::make_shared<AppSettings>()),
+          credentials(givenCredentials ? std::move(givenCredentials)
+                                       : std::make_shared<GatewayCredentials>(nullptr, settings, bundle)),
+          ollama(http), gateway(http, bundle, credentials) {}
     std::shared_ptr<AppSettings> settings;
+    std::shared_ptr<GatewayCredentials> credentials;
+    std::shared_ptr<Latch> settled;
     OllamaClient ollama;
     GatewayClient gateway;
     std::optional<QString> chatModel;
@@ -24,19 +31,23 @@ struct ModelService::Impl {
     ModelProviderKind modelsFrom = ModelProviderKind::vercelGateway;
 };
 
-ModelService::ModelService(std::shared_ptr<AppSettings> settings, std::shared_ptr<HttpClient> http, BundleInfo *bundle)
-    : d(std::make_unique<Impl>(std::move(settings), std::move(http), bundle)) {}
+ModelService::ModelService(std::shared_ptr<AppSettings> settings, std::shared_ptr<HttpClient> http, BundleInfo *bundle,
+                           std::shared_ptr<GatewayCredentials> credentials)
+    : d(std::make_unique<Impl>(std::move(settings), std::move(http), bundle, std::move(credentials))) {}
 
 ModelService::~ModelService() = default;
 
 std::optional<QString> ModelService::chatModel() const { return d->chatModel; }
 std::optional<QString> ModelService::embeddingModel() const { return d->embeddingModel; }
 AppSettings &ModelService::settings() { return *d->settings; }
+const std::shared_ptr<GatewayCredentials> &ModelService::credentials() const { return d->credentials; }
+void ModelService::waitBeforeFirstUse(std::shared_ptr<Latch> settled) { d->settled = std::move(settled); }
 const std::shared_ptr<AppSettings> &ModelService::sharedSettings() const { return d->settings; }
 OllamaClient &ModelService::ollama() { return d->ollama; }
 GatewayClient &ModelService::gateway() { return d->gateway; }
 
 QCoro::Task<ModelService::Discovery> ModelService::discoverModels() {
+    if (d->settled && !d->settled->isOpen()) co_await d->settled->wait();
     const ModelSettings settings = d->settings->model();
     if (usesGateway(settings)) {
         // Set before the probe, so they stay even when it fails.
@@ -61,6 +72,7 @@ QCoro::Task<ModelService::Discovery> ModelService::discoverModels() {
 }
 
 QCoro::Task<OllamaMessage> ModelService::chat(QList<OllamaMessage> messages, QList<JSONValue::Object> tools) {
+    if (d->settled && !d->settled->isOpen()) co_await d->settled->wait();
     const ModelSettings settings = d->settings->model();
     if (usesGateway(settings)) {
         d->chatModel = settings.gatewayModel;
@@ -85,6 +97,7 @@ QCoro::Task<OllamaMessage> ModelService::streamChat(QList<OllamaMessage> message
 }
 
 QCoro::Task<QString> ModelService::structured(QString prompt, JSONValue::Object schema) {
+    if (d->settled && !d->settled->isOpen()) co_await d->settled->wait();
     const ModelSettings settings = d->settings->model();
     if (usesGateway(settings))
         co_return co_await d->gateway.structured(settings.gatewayModel, std::move(prompt), std::move(schema));
@@ -92,6 +105,7 @@ QCoro::Task<QString> ModelService::structured(QString prompt, JSONValue::Object 
 }
 
 QCoro::Task<std::optional<Embedding>> ModelService::embed(QString text, CancellationToken cancel) {
+    if (d->settled && !d->settled->isOpen()) co_await d->settled->wait();
     const ModelSettings settings = d->settings->model();
     if (usesGateway(settings)) co_return co_await d->gateway.embed(gatewayEmbeddingModel, std::move(text), cancel);
     co_return co_await d->ollama.embed(std::move(text), cancel);

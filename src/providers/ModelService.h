@@ -17,6 +17,8 @@ class HttpClient;
 class BundleInfo;
 class OllamaClient;
 class GatewayClient;
+class GatewayCredentials;
+class Latch;
 
 // Routes every model operation to the provider chosen in the settings at the time of the call.
 // Errors are OllamaError / GatewayError (both MizzError).
@@ -24,10 +26,10 @@ class ModelService {
 public:
     using Discovery = std::pair<QString, std::optional<QString>>; // chat model, embedding model
 
-    // Null arguments mean new settings over the standard store, QtHttpClient::shared() and
-    // BundleInfo::main().
+    // Null arguments mean new settings over the standard store, QtHttpClient::shared(),
+    // BundleInfo::main() and gateway credentials without a keyring.
     explicit ModelService(std::shared_ptr<AppSettings> settings = nullptr, std::shared_ptr<HttpClient> http = nullptr,
-                          BundleInfo *bundle = nullptr);
+                          BundleInfo *bundle = nullptr, std::shared_ptr<GatewayCredentials> credentials = nullptr);
     ~ModelService();
 
     QCoro::Task<Discovery> discoverModels();
@@ -42,7 +44,12 @@ public:
     std::optional<QString> chatModel() const;
     std::optional<QString> embeddingModel() const;
 
+    // Every operation waits until `settled` opens: the app's start-up choices (the key from the
+    // keyring, a first run's brain) decide where the first request goes.
+    void waitBeforeFirstUse(std::shared_ptr<Latch> settled);
+
     AppSettings &settings();
+    const std::shared_ptr<GatewayCredentials> &credentials() const;
     const std::shared_ptr<AppSettings> &sharedSettings() const;
     OllamaClient &ollama();
     GatewayClient &gateway();

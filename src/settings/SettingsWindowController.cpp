@@ -2,12 +2,13 @@
 
 #include "assistant/AssistantEngine.h"
 #include "config/AppSettings.h"
+#include "config/GatewayCredentials.h"
 #include "model/MizzError.h"
 #include "model/Settings.h"
 #include "platform/Autostart.h"
-#include "platform/BundleInfo.h"
 #include "platform/UserDefaults.h"
 #include "platform/Wording.h"
+#include "providers/GatewayClient.h"
 #include "providers/ModelService.h"
 #include "tools/FolderMusicLibrary.h"
 #include "tools/FolderNotesTool.h"
@@ -104,11 +105,9 @@ SettingsWindowController::SettingsWindowController(std::shared_ptr<AssistantEngi
     if (!m_access.musicStatus) m_access.musicStatus = &platformMusicAuthorizationStatus;
     if (!m_access.askMusicAgain) m_access.askMusicAgain = &askMusicAccessAgain;
 
-    // Without a deployed gateway key the cloud brain cannot work: say so instead of promising one.
-    const bool hasGatewayKey = BundleInfo::main().value(QStringLiteral("MizzGatewayAPIKey")).has_value();
-    m_view->authentication()->setText(
-        hasGatewayKey ? tr("Bundled limited-use key")
-                      : tr("No gateway key configured. Choose Local Ollama and run Ollama on this computer."));
+    m_credentials = m_engine->models().credentials();
+    connect(m_credentials.get(), &GatewayCredentials::changed, this, [this] { updateAuthentication(); });
+    connect(m_view->removeKeyButton(), &QPushButton::clicked, this, [this] { removeKey(); });
 
     for (Integration which : {Integration::notes, Integration::calendar, Integration::music})
         if (QPushButton *choose = m_view->folderButton(which))
@@ -134,6 +133,9 @@ void SettingsWindowController::loadSettings() {
         v.provider()->setCurrentIndex(std::max(providerIndex, 0));
     }
     v.gatewayModel()->setText(model.gatewayModel);
+    v.gatewayURL()->setPlaceholderText(m_credentials->fallbackBaseURL());
+    v.gatewayURL()->setText(m_credentials->baseURL());
+    v.apiKey()->clear();
     v.ollamaEndpoint()->setText(model.ollamaEndpoint);
     v.ollamaModel()->setText(model.ollamaModel);
 
@@ -158,6 +160,53 @@ void SettingsWindowController::loadSettings() {
 
     updatePermissionLabels();
     updateEnabledFields();
+    updateAuthentication();
+}
+
+// ---- The gateway key ----
+
+void SettingsWindowController::updateAuthentication() {
+    SettingsWindowView &v = *m_view;
+    switch (m_credentials->keySource()) {
+    case GatewayCredentials::KeySource::keyring:
+        v.authentication()->setText(tr("Your key, from the keyring"));
+        break;
+    case GatewayCredentials::KeySource::thisRun:
+        v.authentication()->setText(tr("Your key, for this run only: no keyring is available"));
+        break;
+    case GatewayCredentials::KeySource::deployment:
+        v.authentication()->setText(tr("Bundled limited-use key"));
+        break;
+    case GatewayCredentials::KeySource::none:
+        // Without any key the cloud brain cannot work: say so instead of promising one.
+        v.authentication()->setText(tr("No gateway key configured. Enter yours above, or choose Local Ollama and run "
+                                       "Ollama on this computer."));
+        break;
+    }
+    if (m_credentials->hasUserKey())
+        v.apiKey()->setPlaceholderText(m_credentials->keySource() == GatewayCredentials::KeySource::keyring
+                                           ? tr("Stored in the keyring")
+                                           : tr("Kept for this run only"));
+    else
+        v.apiKey()->setPlaceholderText(m_credentials->keyringAvailable() ? tr("Paste your gateway key")
+                                                                         : tr("No keyring: kept for this run only"));
+    v.removeKeyButton()->setEnabled(m_credentials->hasUserKey());
+}
+
+void SettingsWindowController::removeKey() {
+    m_view->apiKey()->clear();
+    m_view->status()->setText(tr("Your gateway key was removed"));
+    m_credentials->removeUserKey(); // the label follows through `changed`
+}
+
+std::optional<QString> SettingsWindowController::gatewayURLProblem(const QString &url) {
+    const QUrl parsed(url, QUrl::StrictMode);
+    const QString scheme = parsed.scheme().toLower();
+    if (!parsed.isValid() || parsed.host().isEmpty() ||
+        (scheme != QLatin1String("https") && scheme != QLatin1String("http")))
+        return tr("The Gateway URL must be a web address like %1.").arg(GatewayCredentials::defaultBaseURL);
+    if (!GatewayClient::isSafeBaseURL(parsed)) return GatewayError::unsafeBaseURL().description();
+    return std::nullopt;
 }
 
 // ---- The calendar for new events ----
@@ -194,6 +243,8 @@ void SettingsWindowController::updateEnabledFields() {
     const int index = m_view->provider()->currentIndex();
     const bool gateway = index <= 0 || ModelProvider::allCases().value(index) == ModelProviderKind::vercelGateway;
     m_view->gatewayModel()->setEnabled(gateway);
+    m_view->gatewayURL()->setEnabled(gateway);
+    m_view->apiKey()->setEnabled(gateway);
     m_view->ollamaEndpoint()->setEnabled(!gateway);
     m_view->ollamaModel()->setEnabled(!gateway);
 }
@@ -278,6 +329,21 @@ void SettingsWindowController::saveAndTest() {
     SettingsWindowView &v = *m_view;
     if (!v.saveButton()->isEnabled()) return; // a test is already running
 
+    // A bad address stops the save before anything is stored, so the user can correct it.
+    const QString gatewayURL = v.gatewayURL()->text().trimmed();
+    if (!gatewayURL.isEmpty()) {
+        if (const auto problem = gatewayURLProblem(gatewayURL)) {
+            v.status()->setText(*problem);
+            v.gatewayURL()->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    // The fallback is not pinned, so a later deployment address still applies.
+    const bool typedAddress = !gatewayURL.isEmpty() && gatewayURL != m_credentials->fallbackBaseURL();
+    // The key leaves the field at once: it lives in the keyring, not in a widget.
+    const QString newKey = v.apiKey()->text().trimmed();
+    v.apiKey()->clear();
+
     const ModelProviderKind provider = ModelProvider::allCases().value(std::max(v.provider()->currentIndex(), 0));
     QString gatewayModel = v.gatewayModel()->text().trimmed();
     if (gatewayModel.isEmpty()) gatewayModel = ModelSettings::defaultGatewayModel;
@@ -286,6 +352,7 @@ void SettingsWindowController::saveAndTest() {
     if (ollamaEndpoint.isEmpty()) ollamaEndpoint = ModelSettings::defaultOllamaEndpoint;
     AppSettings &settings = m_engine->settings();
     settings.setModel({provider, gatewayModel, ollamaModel, ollamaEndpoint});
+    settings.setGatewayBaseURL(typedAddress ? std::optional<QString>(gatewayURL) : std::nullopt);
 
     const IntegrationSettings integrations{v.notesEnabled()->isChecked(), v.calendarEnabled()->isChecked(),
                                            v.musicEnabled()->isChecked()};
@@ -322,18 +389,20 @@ void SettingsWindowController::saveAndTest() {
     const MusicAuthorizationStatus music = m_access.musicStatus();
     const bool askMusicAgain = integrations.appleMusicEnabled && (music == MusicAuthorizationStatus::denied ||
                                                                   music == MusicAuthorizationStatus::restricted);
-    runConnectionTest(this, m_engine, integrations.calendarEnabled, integrations.appleMusicEnabled,
+    runConnectionTest(this, m_engine, newKey, integrations.calendarEnabled, integrations.appleMusicEnabled,
                       askCalendarAgain ? m_access.askCalendarAgain : std::function<QCoro::Task<bool>()>(),
                       askMusicAgain ? m_access.askMusicAgain : std::function<QCoro::Task<bool>()>());
 }
 
 QCoro::Task<> SettingsWindowController::runConnectionTest(QPointer<SettingsWindowController> self,
-                                                          std::shared_ptr<AssistantEngine> engine, bool calendarOn,
-                                                          bool musicOn,
+                                                          std::shared_ptr<AssistantEngine> engine, QString newKey,
+                                                          bool calendarOn, bool musicOn,
                                                           std::function<QCoro::Task<bool>()> askCalendarAgain,
                                                           std::function<QCoro::Task<bool>()> askMusicAgain) {
     std::optional<QString> failure;
     QString detail;
+    // The test below uses the new key; without a keyring it is kept for this run.
+    if (!newKey.isEmpty()) co_await engine->models().credentials()->setUserKey(newKey);
     if (calendarOn) {
         try {
             const bool granted =

@@ -11,8 +11,10 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class AssistantEngine;
+class GatewayCredentials;
 
 // What the settings window does: fills its controls from the engine's AppSettings, saves them,
 // asks for calendar and music access, lets the user pick the integrations' folders and runs
@@ -45,6 +47,10 @@ public:
     void providerChanged();
     void calendarToggleChanged();
     void saveAndTest();
+    void removeKey();
+
+    // Why a typed gateway address cannot be used; absent when it can.
+    static std::optional<QString> gatewayURLProblem(const QString &url);
 
     // The user-defaults key of an integration's folder on systems without the Apple apps.
     static QString folderKey(Integration integration);
@@ -59,6 +65,7 @@ private:
     void loadSettings();
     void updatePermissionLabels();
     void updateEnabledFields();
+    void updateAuthentication();
     void requestCalendarAccess();
     void chooseFolder(Integration integration);
     // The calendar menu: "Automatic", the calendars (absent while listing) and `wanted` selected.
@@ -70,11 +77,12 @@ private:
                                             std::shared_ptr<AssistantEngine> engine, bool askAgain,
                                             std::function<QCoro::Task<bool>()> askCalendarAgain);
     static QCoro::Task<> runConnectionTest(QPointer<SettingsWindowController> self,
-                                           std::shared_ptr<AssistantEngine> engine, bool calendarOn, bool musicOn,
-                                           std::function<QCoro::Task<bool>()> askCalendarAgain,
+                                           std::shared_ptr<AssistantEngine> engine, QString newKey, bool calendarOn,
+                                           bool musicOn, std::function<QCoro::Task<bool>()> askCalendarAgain,
                                            std::function<QCoro::Task<bool>()> askMusicAgain);
 
     std::shared_ptr<AssistantEngine> m_engine;
+    std::shared_ptr<GatewayCredentials> m_credentials; // the engine's model service's
     Access m_access;
     std::unique_ptr<SettingsWindowView> m_view;
     int m_calendarListing = 0;

@@ -194,7 +194,8 @@ SettingsWindowView::SettingsWindowView(QWidget *parent)
     : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint |
                           Qt::WindowStaysOnTopHint) {
     setWindowTitle(tr("Deziv era Vad Settings"));
-    setFixedSize(500, 535);
+    // 535 and the two rows of the user's gateway address and key.
+    setFixedSize(500, 601);
     setModal(false);
 
     // Widgets are made in tab order.
@@ -253,6 +254,20 @@ QLayout *SettingsWindowView::buildForm() {
     for (ModelProviderKind kind : ModelProvider::allCases()) m_provider->addItem(ModelProvider::title(kind));
     m_gatewayModel = named(new QLineEdit(this), QStringLiteral("gatewayModel"));
     m_gatewayModel->setPlaceholderText(ModelSettings::defaultGatewayModel);
+    m_gatewayURL = named(new QLineEdit(this), QStringLiteral("gatewayURL"));
+    m_gatewayURL->setInputMethodHints(Qt::ImhUrlCharactersOnly | Qt::ImhNoAutoUppercase);
+    auto *keyRow = new QWidget(this);
+    auto *keyLayout = new QHBoxLayout(keyRow);
+    keyLayout->setContentsMargins(0, 0, 0, 0);
+    keyLayout->setSpacing(6);
+    m_apiKey = named(new QLineEdit(keyRow), QStringLiteral("apiKey"));
+    m_apiKey->setEchoMode(QLineEdit::Password);
+    m_apiKey->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
+    m_removeKey = named(new QPushButton(tr("Remove"), keyRow), QStringLiteral("removeKey"));
+    m_removeKey->setAutoDefault(false);
+    m_removeKey->setToolTip(tr("Remove your key from the keyring"));
+    keyLayout->addWidget(m_apiKey, 1);
+    keyLayout->addWidget(m_removeKey);
     m_authentication = named(new QLabel(this), QStringLiteral("authentication"));
     m_authentication->setWordWrap(true);
     m_authentication->setForegroundRole(QPalette::PlaceholderText);
@@ -278,6 +293,8 @@ QLayout *SettingsWindowView::buildForm() {
     const QList<QPair<QString, QWidget *>> rows = {
         {tr("Brain"), m_provider},
         {tr("Gateway model"), m_gatewayModel},
+        {tr("Gateway URL"), m_gatewayURL},
+        {tr("API key"), keyRow},
         {tr("Authentication"), m_authentication},
         {tr("Ollama URL"), m_ollamaEndpoint},
         {tr("Ollama model"), m_ollamaModel},

@@ -36,6 +36,12 @@ public:
     // PetAppearance::allColors() and allStyles().
     QComboBox *provider() const { return m_provider; }
     QLineEdit *gatewayModel() const { return m_gatewayModel; }
+    // The gateway's address; empty means the fallback shown as its placeholder.
+    QLineEdit *gatewayURL() const { return m_gatewayURL; }
+    // Masked; never filled with a stored key. Typing one and saving keeps it in the keyring.
+    QLineEdit *apiKey() const { return m_apiKey; }
+    QPushButton *removeKeyButton() const { return m_removeKey; }
+    // Where the key in use comes from.
     QLabel *authentication() const { return m_authentication; }
     QLineEdit *ollamaEndpoint() const { return m_ollamaEndpoint; }
     QLineEdit *ollamaModel() const { return m_ollamaModel; }
@@ -66,6 +72,9 @@ private:
 
     QComboBox *m_provider = nullptr;
     QLineEdit *m_gatewayModel = nullptr;
+    QLineEdit *m_gatewayURL = nullptr;
+    QLineEdit *m_apiKey = nullptr;
+    QPushButton *m_removeKey = nullptr;
     QLabel *m_authentication = nullptr;
     QLineEdit *m_ollamaEndpoint = nullptr;
     QLineEdit *m_ollamaModel = nullptr;

@@ -24,6 +24,12 @@
 
 namespace {
 
+// A port on which nothing listens any more.
+int deadPort() {
+    LoopbackServer server;
+    return server.port();
+}
+
 class AppWiring : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -33,6 +39,8 @@ protected:
         server.route("/api/tags", [](const LoopbackServer::Request &) {
             return LoopbackServer::json(fixture(QStringLiteral("wire/ollama-tags.json")));
         });
+        // Whatever runs on this machine's Ollama port, this launch finds no Ollama.
+        delegate.setFirstRunOllamaEndpoint(QStringLiteral("http://127.0.0.1:%1").arg(deadPort()));
         delegate.applicationDidFinishLaunching();
         view = delegate.petView();
         chat = delegate.chatController();

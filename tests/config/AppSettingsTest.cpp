@@ -191,3 +191,17 @@ TEST_F(ModelSettingsTest, EveryChangeIsStoredAndAnnounced) {
     EXPECT_EQ(reread.integrations(), (IntegrationSettings{false, true, false}));
     EXPECT_EQ(reread.appearance(), pixel);
 }
+
+TEST_F(ModelSettingsTest, GatewayAddressAndFirstRunMark) {
+    AppSettings settings;
+    EXPECT_FALSE(settings.hasSavedModel());
+    EXPECT_EQ(settings.gatewayBaseURL(), std::nullopt);
+    settings.setGatewayBaseURL(QStringLiteral("https://gateway.example.com/v1"));
+    EXPECT_EQ(AppSettings().gatewayBaseURL(), QStringLiteral("https://gateway.example.com/v1"));
+    settings.setGatewayBaseURL(QString());
+    EXPECT_EQ(AppSettings().gatewayBaseURL(), std::nullopt);
+    EXPECT_FALSE(store().string(QStringLiteral("gatewayBaseURL")));
+    // Any saved model choice, even the defaults, ends the first run.
+    settings.setModel(ModelSettings{});
+    EXPECT_TRUE(AppSettings().hasSavedModel());
+}

@@ -1,6 +1,7 @@
 #include "assistant/AssistantEngine.h"
 
 #include "config/AppSettings.h"
+#include "config/GatewayCredentials.h"
 #include "model/Settings.h"
 #include "platform/Alerts.h"
 #include "platform/Autostart.h"
@@ -15,6 +16,7 @@
 #include "support/FakeIntegrations.h"
 #include "support/Fixtures.h"
 #include "support/LoopbackServer.h"
+#include "support/MemorySecretStore.h"
 #include "support/PlatformWords.h"
 #include "tools/CalendarStore.h"
 #include "tools/FolderMusicLibrary.h"
@@ -105,7 +107,10 @@ protected:
     // The window under test; `controller` drives it.
     SettingsWindowView &make(bool platformAccess = false) {
         AssistantEngine::Dependencies deps;
-        deps.models = std::make_shared<ModelService>(nullptr, std::make_shared<QtHttpClient>());
+        auto settings = std::make_shared<AppSettings>();
+        deps.models =
+            std::make_shared<ModelService>(settings, std::make_shared<QtHttpClient>(), nullptr,
+                                           keyring ? std::make_shared<GatewayCredentials>(keyring, settings) : nullptr);
         deps.calendar = calendar;
         deps.music = music;
         deps.notes = std::make_shared<FakeNotes>();
@@ -155,12 +160,13 @@ protected:
     QList<PetAppearance> appearanceChanges;
     QString statusWhenAppearanceChanged;
     QStringList savedDetails;
+    std::shared_ptr<MemorySecretStore> keyring; // null: the model service's own credentials, without one
 };
 
 TEST_F(SettingsWindowTest, WindowAndMenusUseTheirVocabulary) {
     auto &s = make();
     EXPECT_EQ(s.windowTitle(), QStringLiteral("Deziv era Vad Settings"));
-    EXPECT_EQ(s.size(), QSize(500, 535));
+    EXPECT_EQ(s.size(), QSize(500, 601)); // 535 and the gateway address and key rows
     EXPECT_TRUE(s.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_FALSE(s.windowFlags() & Qt::WindowMinimizeButtonHint);
 
@@ -675,3 +681,81 @@ TEST_F(SettingsWindowTest, AStoredCalendarThatIsNotFoundIsKept) {
 }
 
 } // namespace
+
+TEST_F(SettingsWindowTest, GatewayKeyAndAddressRowsFollowTheProvider) {
+    auto &s = make();
+    EXPECT_EQ(s.gatewayURL()->text(), QStringLiteral("https://ai-gateway.vercel.sh/v1"));
+    EXPECT_EQ(s.apiKey()->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(s.apiKey()->text(), QString());
+    EXPECT_FALSE(s.removeKeyButton()->isEnabled());
+    EXPECT_TRUE(s.gatewayURL()->isEnabled());
+    EXPECT_TRUE(s.apiKey()->isEnabled());
+    s.provider()->setCurrentIndex(1);
+    EXPECT_FALSE(s.gatewayURL()->isEnabled());
+    EXPECT_FALSE(s.apiKey()->isEnabled());
+}
+
+TEST_F(SettingsWindowTest, ABadGatewayURLIsRefusedBeforeAnythingIsSaved) {
+    struct Row {
+        QString url;
+        QString status;
+    };
+    const QString notAnAddress =
+        QStringLiteral("The Gateway URL must be a web address like https://ai-gateway.vercel.sh/v1.");
+    const QString notSafe = QStringLiteral(
+        "The Vercel AI Gateway address must start with https:// (plain http is allowed only to this computer).");
+    const std::vector<Row> rows = {
+        {QStringLiteral("ai-gateway.vercel.sh/v1"), notAnAddress},
+        {QStringLiteral("https://"), notAnAddress},
+        {QStringLiteral("ftp://example.com/v1"), notAnAddress},
+        {QStringLiteral("http://gateway.example.com/v1"), notSafe},
+    };
+    auto &s = make();
+    for (const Row &row : rows) {
+        s.gatewayURL()->setText(row.url);
+        s.apiKey()->setText(QStringLiteral("typed-key"));
+        s.saveButton()->click();
+        EXPECT_EQ(s.status()->text(), row.status) << row.url.toStdString();
+        EXPECT_TRUE(s.saveButton()->isEnabled());
+        EXPECT_EQ(s.apiKey()->text(), QStringLiteral("typed-key")); // nothing taken yet
+        EXPECT_FALSE(UserDefaults::standard().data(SettingsKey::modelSettings)) << row.url.toStdString();
+        EXPECT_FALSE(engine->models().credentials()->hasUserKey());
+    }
+    EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(SettingsWindowTest, AKeyTypedAndSavedGoesToTheKeyringAndIsUsedAtOnce) {
+    keyring = std::make_shared<MemorySecretStore>();
+    server.route("/v1/chat/completions", [](const LoopbackServer::Request &) {
+        return LoopbackServer::json(fixture(QStringLiteral("wire/openai-chat-reply.json")));
+    });
+    auto &s = make();
+    EXPECT_EQ(s.apiKey()->placeholderText(), QStringLiteral("Paste your gateway key"));
+    const QString address = server.url().toString() + QStringLiteral("/v1");
+    s.gatewayURL()->setText(address);
+    s.apiKey()->setText(QStringLiteral(" sk-mine-42 "));
+    s.saveButton()->click();
+    EXPECT_EQ(s.apiKey()->text(), QString()); // out of the widget at once
+    ASSERT_TRUE(waitForSave());
+    EXPECT_EQ(s.status()->text(), QStringLiteral("Connected · google/gemini-3.5-flash-lite · v1.4"));
+    ASSERT_EQ(server.requests("/v1/chat/completions").size(), 1u);
+    EXPECT_EQ(server.requests("/v1/chat/completions")[0].header("Authorization"), "Bearer sk-mine-42");
+    EXPECT_EQ(keyring->secrets.value(GatewayCredentials::keyName), QStringLiteral("sk-mine-42"));
+    EXPECT_EQ(AppSettings().gatewayBaseURL(), address);
+    EXPECT_EQ(s.authentication()->text(), QStringLiteral("Your key, from the keyring"));
+    EXPECT_EQ(s.apiKey()->placeholderText(), QStringLiteral("Stored in the keyring"));
+    QFile file(dir.filePath(QStringLiteral("defaults.ini")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(file.readAll().contains("sk-mine-42"));
+
+    // Shown again, the window never holds the key; Remove brings the deployment's key back.
+    controller->show();
+    EXPECT_EQ(s.apiKey()->text(), QString());
+    EXPECT_EQ(s.gatewayURL()->text(), address);
+    ASSERT_TRUE(s.removeKeyButton()->isEnabled());
+    s.removeKeyButton()->click();
+    ASSERT_TRUE(spinUntil([&] { return !keyring->secrets.contains(GatewayCredentials::keyName); }, 5000));
+    EXPECT_TRUE(s.authentication()->text().startsWith(QStringLiteral("No gateway key configured.")));
+    EXPECT_FALSE(s.removeKeyButton()->isEnabled());
+    EXPECT_EQ(engine->models().credentials()->apiKey(), std::nullopt);
+}

@@ -19,6 +19,9 @@ int main(int argc, char **argv) {
     QFile::setPermissions(home.path() + QStringLiteral("/runtime"),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     for (const char *key : {"MizzGatewayAPIKey", "ZavudIdazurOrazADI", "MizzGatewayBaseURL"}) qunsetenv(key);
+    // No session bus but the private one a keyring test starts, so nothing reaches the user's keyring.
+    const QByteArray testBus = qgetenv("MIZZPET_TEST_SESSION_BUS");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", testBus.isEmpty() ? "unix:path=" + root + "/runtime/no-bus" : testBus);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
 
     QApplication app(argc, argv);
