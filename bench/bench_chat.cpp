@@ -92,14 +92,33 @@ void BM_RenderMixedReply(benchmark::State &state) {
     state.SetLabel(std::to_string(reply.size() * 2 / 1024) + " KB");
 }
 
-// Rendering plus writing the styled runs into a transcript, as a finished reply does.
+// Rendering plus writing the styled runs into a shown transcript, as a finished reply does
+// (the write asks for the document's height, which lays it out).
 void BM_ShowMixedReply(benchmark::State &state) {
     const QString reply = mixedReply();
     QTextBrowser transcript;
     QPushButton jump;
+    transcript.resize(360, 480);
+    transcript.show();
     ChatPresentation presentation(&transcript, &jump);
     for (auto _ : state) {
         presentation.write([&] { presentation.insertStyled(0, ChatPresentation::renderedMarkdown(reply)); });
+        state.PauseTiming();
+        transcript.clear();
+        state.ResumeTiming();
+    }
+}
+
+// The write alone, the reply rendered beforehand.
+void BM_WriteMixedReply(benchmark::State &state) {
+    const ChatStyledText rendered = ChatPresentation::renderedMarkdown(mixedReply());
+    QTextBrowser transcript;
+    QPushButton jump;
+    transcript.resize(360, 480);
+    transcript.show();
+    ChatPresentation presentation(&transcript, &jump);
+    for (auto _ : state) {
+        presentation.write([&] { presentation.insertStyled(0, rendered); });
         state.PauseTiming();
         transcript.clear();
         state.ResumeTiming();
@@ -128,6 +147,7 @@ BENCHMARK(BM_GraphemeChunks);
 
 BENCHMARK(BM_RenderMixedReply)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShowMixedReply)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteMixedReply)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderWorstCase)->Apply(worstCaseSizes)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {
