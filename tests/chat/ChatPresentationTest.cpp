@@ -151,16 +151,27 @@ TEST(ChatPresentation, HostileRepliesRenderInOneSweep) {
         {QStringLiteral("**a").repeated(100'001), QStringLiteral("a").repeated(100'001), 0},
         {QStringLiteral("`").repeated(100'001) + QStringLiteral("x"), QStringLiteral("x"), 0},
         {QStringLiteral("[a](").repeated(50'000), QStringLiteral("[a](").repeated(50'000), 0},
+        {n + QStringLiteral("**").repeated(100'000), n, 0},
     };
+    QTextBrowser transcript;
+    QPushButton jump;
+    ChatPresentation presentation(&transcript, &jump);
     for (const Row &row : rows) {
         QElapsedTimer timer;
         timer.start();
         const ChatStyledText styled = ChatPresentation::renderedMarkdown(row.input);
-        EXPECT_LT(timer.elapsed(), 5'000) << row.input.left(12).toStdString();
+        presentation.write([&] { presentation.insertStyled(presentation.length(), styled); });
+        EXPECT_LT(timer.elapsed(), 20'000) << row.input.left(12).toStdString(); // a hang, not a speed figure
         EXPECT_EQ(styled.text, row.text) << row.input.left(12).toStdString();
         ASSERT_TRUE(runsCoverText(styled)) << row.input.left(12).toStdString();
         EXPECT_EQ(linkCharacters(styled), row.linkCharacters) << row.input.left(12).toStdString();
+        EXPECT_EQ(presentation.plainText(), row.text) << row.input.left(12).toStdString();
+        transcript.clear();
     }
+    // The next reply shows as usual.
+    presentation.write(
+        [&] { presentation.insertStyled(0, ChatPresentation::renderedMarkdown(QStringLiteral("**ok** [x](y)"))); });
+    EXPECT_EQ(presentation.plainText(), QStringLiteral("ok x"));
 }
 
 TEST(ChatPresentation, OpensOnlyWebAndMailLinks) {
