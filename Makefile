@@ -11,7 +11,8 @@ ifeq ($(SANITIZE),1)
 override CMAKE_FLAGS += -DMIZZPET_SANITIZE=ON -DMIZZPET_BENCH=OFF
 # Leaks inside system libraries we cannot fix are named one function at a time.
 export LSAN_OPTIONS := suppressions=$(CURDIR)/scripts/lsan.supp print_suppressions=0
-export ASAN_OPTIONS := detect_leaks=1 abort_on_error=0
+# System libraries have no frame pointers: only the slow unwinder sees the functions named there.
+export ASAN_OPTIONS := detect_leaks=1 abort_on_error=0 fast_unwind_on_malloc=0
 export UBSAN_OPTIONS := print_stacktrace=1 halt_on_error=1
 endif
 
