@@ -11,7 +11,8 @@ ifeq ($(SANITIZE),1)
 override CMAKE_FLAGS += -DMIZZPET_SANITIZE=ON -DMIZZPET_BENCH=OFF
 # Leaks inside system libraries we cannot fix are named one function at a time.
 export LSAN_OPTIONS := suppressions=$(CURDIR)/scripts/lsan.supp print_suppressions=0
-export ASAN_OPTIONS := detect_leaks=1 abort_on_error=0
+# System libraries have no frame pointers: only the slow unwinder sees the functions named there.
+export ASAN_OPTIONS := detect_leaks=1 abort_on_error=0 fast_unwind_on_malloc=0
 export UBSAN_OPTIONS := print_stacktrace=1 halt_on_error=1
 endif
 
@@ -36,7 +37,8 @@ bench: build
 	@bash scripts/run-benchmarks $(BUILD_DIR)
 
 # libFuzzer targets in their own clang build; each runs FUZZ_SECONDS on fuzz/corpus/<name>/,
-# one after another. New inputs land in build-fuzz/corpus/, crashes in build-fuzz/crashes/.
+# one after another (a crash ends only its own run). New inputs land in build-fuzz/corpus/,
+# crashes in build-fuzz/crashes/.
 FUZZ_BUILD_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS ?= $(patsubst fuzz/%_fuzz.cpp,%,$(wildcard fuzz/*_fuzz.cpp))
@@ -45,13 +47,14 @@ fuzz: bootstrap
 	@cmake -S . -B $(FUZZ_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 		-DMIZZPET_FUZZ=ON -DMIZZPET_TESTS=OFF -DMIZZPET_BENCH=OFF $(CMAKE_FLAGS)
 	@cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS) --target $(addsuffix _fuzz,$(FUZZ_TARGETS))
-	@set -e; for t in $(FUZZ_TARGETS); do \
+	@failed=""; for t in $(FUZZ_TARGETS); do \
 		mkdir -p $(FUZZ_BUILD_DIR)/corpus/$$t $(FUZZ_BUILD_DIR)/crashes/$$t; \
 		echo "fuzz: $$t for $(FUZZ_SECONDS) s"; \
 		QT_QPA_PLATFORM=offscreen $(FUZZ_BUILD_DIR)/fuzz/$${t}_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=20 \
 			-rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD_DIR)/crashes/$$t/ \
-			$(FUZZ_BUILD_DIR)/corpus/$$t fuzz/corpus/$$t; \
-	done
+			$(FUZZ_BUILD_DIR)/corpus/$$t fuzz/corpus/$$t || failed="$$failed $$t"; \
+	done; \
+	if [ -n "$$failed" ]; then echo "fuzz: crashes in$$failed (see $(FUZZ_BUILD_DIR)/crashes/)"; exit 1; fi
 
 install: build
 	@cmake --install $(BUILD_DIR)

@@ -92,19 +92,31 @@ void BM_RenderMixedReply(benchmark::State &state) {
     state.SetLabel(std::to_string(reply.size() * 2 / 1024) + " KB");
 }
 
-// Rendering plus writing the styled runs into a transcript, as a finished reply does.
-void BM_ShowMixedReply(benchmark::State &state) {
+// Rendering plus writing the styled runs into a transcript, as a finished reply does; with
+// `onScreen` the transcript is shown, so the write's height check lays the document out too.
+void showMixedReply(benchmark::State &state, bool rendered, bool onScreen) {
     const QString reply = mixedReply();
+    const ChatStyledText prepared = ChatPresentation::renderedMarkdown(reply);
     QTextBrowser transcript;
     QPushButton jump;
+    if (onScreen) {
+        transcript.resize(360, 480);
+        transcript.show();
+    }
     ChatPresentation presentation(&transcript, &jump);
     for (auto _ : state) {
-        presentation.write([&] { presentation.insertStyled(0, ChatPresentation::renderedMarkdown(reply)); });
+        presentation.write(
+            [&] { presentation.insertStyled(0, rendered ? prepared : ChatPresentation::renderedMarkdown(reply)); });
         state.PauseTiming();
         transcript.clear();
         state.ResumeTiming();
     }
 }
+
+void BM_ShowMixedReply(benchmark::State &state) { showMixedReply(state, false, false); }
+// The write alone, the reply rendered beforehand.
+void BM_WriteMixedReply(benchmark::State &state) { showMixedReply(state, true, false); }
+void BM_ShowMixedReplyOnScreen(benchmark::State &state) { showMixedReply(state, false, true); }
 
 void BM_RenderWorstCase(benchmark::State &state) {
     const int kind = int(state.range(0));
@@ -128,6 +140,8 @@ BENCHMARK(BM_GraphemeChunks);
 
 BENCHMARK(BM_RenderMixedReply)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShowMixedReply)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteMixedReply)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowMixedReplyOnScreen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderWorstCase)->Apply(worstCaseSizes)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {

@@ -9,11 +9,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
     const ChatPresentation::Message message = ChatPresentation::splitStageDirection(text);
     const ChatStyledText rendered = ChatPresentation::renderedMarkdown(message.body);
-    // One style per UTF-16 unit, and the runs cover the text exactly.
-    if (rendered.attributes.size() != rendered.text.size()) std::abort();
+    // The runs cover the text exactly, and neighbours differ.
     int covered = 0;
-    for (const ChatStyledText::Run &run : rendered.runs()) {
+    for (int i = 0; i < rendered.runs.size(); ++i) {
+        const ChatStyledText::Run &run = rendered.runs[i];
         if (run.start != covered || run.length <= 0) std::abort();
+        if (i > 0 && rendered.runs[i - 1].attributes == run.attributes) std::abort();
         covered += run.length;
     }
     if (covered != rendered.text.size()) std::abort();

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace {
 
@@ -63,125 +64,57 @@ QString markdownLine(const QString &line) {
     return line;
 }
 
+using Font = ChatStyledText::Font;
+
+// The text under rendering with one font per UTF-16 unit; links are added by the last pass.
+struct Marked {
+    QString text;
+    std::vector<Font> fonts;
+};
+
 // One left-to-right sweep with the result of "take the first delimiter, pair it with the
 // next one, delete both, start again": removing a pair never forms a new delimiter across
 // the cut (the text before an opening delimiter and between a pair holds none), so the
 // next search may continue after the closing one. Keeps long replies linear.
-void delimiterPass(ChatStyledText &styled, const QString &delimiter, ChatStyledText::Font font) {
+void delimiterPass(Marked &marked, QStringView delimiter, Font font) {
     const qsizetype k = delimiter.size();
-    const QString &text = styled.text;
-    ChatStyledText out;
+    const QString &text = marked.text;
+    if (text.indexOf(delimiter) < 0) return;
+    Marked out;
     out.text.reserve(text.size());
-    out.attributes.reserve(text.size());
-    const auto copy = [&](qsizetype from, qsizetype to, std::optional<ChatStyledText::Font> as) {
+    out.fonts.reserve(marked.fonts.size());
+    const auto copy = [&](qsizetype from, qsizetype to) {
         out.text.append(QStringView(text).mid(from, to - from));
-        for (qsizetype i = from; i < to; ++i) {
-            ChatStyledText::Attributes attributes = std::as_const(styled.attributes)[i];
-            if (as) attributes.font = *as;
-            out.attributes.append(attributes);
-        }
+        out.fonts.insert(out.fonts.end(), marked.fonts.begin() + from, marked.fonts.begin() + to);
     };
     qsizetype position = 0;
     while (true) {
         const qsizetype open = text.indexOf(delimiter, position);
         if (open < 0) {
-            copy(position, text.size(), std::nullopt);
+            copy(position, text.size());
             break;
         }
         const qsizetype close = text.indexOf(delimiter, open + k);
-        copy(position, open, std::nullopt);
+        copy(position, open);
         if (close < 0) { // unpaired: only the delimiter goes
-            copy(open + k, text.size(), std::nullopt);
+            copy(open + k, text.size());
             break;
         }
-        copy(open + k, close, font);
+        out.text.append(QStringView(text).mid(open + k, close - open - k));
+        out.fonts.insert(out.fonts.end(), size_t(close - open - k), font);
         position = close + k;
     }
-    styled = std::move(out);
+    marked = std::move(out);
 }
 
-} // namespace
-
-// ---- palette ----
-
-bool ChatPanelPalette::isDark(const QPalette &palette) {
-    return palette.color(QPalette::Window).lightness() < palette.color(QPalette::WindowText).lightness();
-}
-
-QColor ChatPanelPalette::primaryTextColor(bool dark) {
-    return dark ? QColor::fromRgbF(0.96f, 0.96f, 0.96f, 0.84f) : QColor::fromRgbF(0.13f, 0.13f, 0.13f, 0.82f);
-}
-
-QColor ChatPanelPalette::secondaryLabelColor(const QPalette &palette) {
-    return palette.color(QPalette::Active, QPalette::PlaceholderText);
-}
-
-QColor ChatPanelPalette::linkColor(const QPalette &palette) { return palette.color(QPalette::Link); }
-
-// ---- styled text ----
-
-ChatStyledText ChatStyledText::plain(const QString &text, Font font) {
-    ChatStyledText styled;
-    styled.text = text;
-    styled.attributes = QList<Attributes>(text.size(), Attributes{font, {}});
-    return styled;
-}
-
-void ChatStyledText::remove(int position, int length) {
-    text.remove(position, length);
-    attributes.remove(position, length);
-}
-
-void ChatStyledText::setFont(int position, int length, Font font) {
-    for (int i = position; i < position + length && i < attributes.size(); ++i) attributes[i].font = font;
-}
-
-QList<ChatStyledText::Run> ChatStyledText::runs() const {
-    QList<Run> result;
-    for (int i = 0; i < attributes.size(); ++i) {
-        if (!result.isEmpty() && result.last().attributes == attributes[i])
-            ++result.last().length;
-        else
-            result.append(Run{i, 1, attributes[i]});
+// Appends a run, joining it to the last one when they look the same.
+void appendRun(QList<ChatStyledText::Run> &runs, int start, int length, ChatStyledText::Attributes attributes) {
+    if (length <= 0) return;
+    if (!runs.isEmpty() && runs.last().attributes == attributes) {
+        runs.last().length += length;
+        return;
     }
-    return result;
-}
-
-// ---- pure rules ----
-
-ChatPresentation::Message ChatPresentation::splitStageDirection(const QString &text) {
-    const QString t = text.trimmed();
-    if (!t.startsWith(u'*') || t.startsWith(QLatin1String("**"))) return {std::nullopt, t};
-    const qsizetype close = t.indexOf(u'*', 1);
-    if (close < 0) return {std::nullopt, t};
-    QString stage = t.mid(1, close - 1).trimmed();
-    QString rest = t.mid(close + 1).trimmed();
-    const qsizetype lineFeed = rest.indexOf(u'\n');
-    if (lineFeed >= 0) {
-        const QString first = trimmedSpacesAndTabs(QStringView(rest).left(lineFeed));
-        if (!first.isEmpty() && !hasAlphanumeric(first)) {
-            stage += u' ' + first;
-            rest = rest.mid(lineFeed + 1).trimmed();
-        }
-    } else if (!rest.isEmpty() && !hasAlphanumeric(rest)) {
-        stage += u' ' + rest;
-        rest.clear();
-    }
-    if (stage.isEmpty()) return {std::nullopt, t};
-    return {stage, rest};
-}
-
-ChatStyledText ChatPresentation::renderedMarkdown(const QString &body) {
-    QStringList lines = splitLines(body);
-    for (QString &line : lines) line = markdownLine(line);
-    ChatStyledText styled = ChatStyledText::plain(lines.join(u'\n'));
-    using Font = ChatStyledText::Font;
-    delimiterPass(styled, QStringLiteral("**"), Font::bold);
-    delimiterPass(styled, QStringLiteral("__"), Font::bold);
-    delimiterPass(styled, QStringLiteral("`"), Font::code);
-    delimiterPass(styled, QStringLiteral("*"), Font::italic);
-    applyMarkdownLinks(styled);
-    return styled;
+    runs.append(ChatStyledText::Run{start, length, std::move(attributes)});
 }
 
 // The result of "replace the leftmost `[label](target)` at or after the last replacement with
@@ -190,25 +123,30 @@ ChatStyledText ChatPresentation::renderedMarkdown(const QString &body) {
 // is decided at each `]`: its label starts at the leftmost `[` before it. The text still under
 // search is the last label (no `]`, one style) followed by untouched input; each character
 // enters that label at most once and is looked at a bounded number of times.
-void ChatPresentation::applyMarkdownLinks(ChatStyledText &text) {
-    using Attributes = ChatStyledText::Attributes;
-    const QString &in = text.text;
+ChatStyledText linkPass(const Marked &marked) {
+    const QString &in = marked.text;
     const qsizetype size = in.size();
     ChatStyledText out;
     out.text.reserve(size);
-    out.attributes.reserve(size);
     QString carried; // the last label; its part before carriedStart is done
     qsizetype carriedStart = 0;
-    Attributes carriedAttributes;
+    QString carriedTarget;
     const auto emitCarried = [&](qsizetype end) {
+        if (end <= carriedStart) return;
+        appendRun(out.runs, int(out.text.size()), int(end - carriedStart), {Font::link, carriedTarget});
         out.text.append(QStringView(carried).mid(carriedStart, end - carriedStart));
-        for (qsizetype i = carriedStart; i < end; ++i) out.attributes.append(carriedAttributes);
         carriedStart = end;
     };
     const auto emitInput = [&](qsizetype from, qsizetype to) {
+        const qsizetype shift = out.text.size() - from;
         out.text.append(QStringView(in).mid(from, to - from));
-        const QList<Attributes> &source = text.attributes;
-        for (qsizetype i = from; i < to; ++i) out.attributes.append(source[i]);
+        const std::vector<Font> &fonts = marked.fonts;
+        qsizetype start = from;
+        for (qsizetype i = from + 1; i <= to; ++i) {
+            if (i < to && fonts[size_t(i)] == fonts[size_t(start)]) continue;
+            appendRun(out.runs, int(start + shift), int(i - start), {fonts[size_t(start)], {}});
+            start = i;
+        }
     };
     qsizetype position = 0;   // input not yet taken
     qsizetype nextClose = -1; // the first `)` from where it was last looked for; size when none
@@ -252,12 +190,76 @@ void ChatPresentation::applyMarkdownLinks(ChatStyledText &text) {
             carried = in.mid(open + 1, bracket - open - 1);
             carriedStart = 0;
         }
-        carriedAttributes = Attributes{ChatStyledText::Font::link, in.mid(bracket + 2, close - bracket - 2)};
+        carriedTarget = in.mid(bracket + 2, close - bracket - 2);
         position = close + 1;
     }
     emitCarried(carried.size());
     emitInput(position, size);
-    text = std::move(out);
+    return out;
+}
+
+} // namespace
+
+// ---- palette ----
+
+bool ChatPanelPalette::isDark(const QPalette &palette) {
+    return palette.color(QPalette::Window).lightness() < palette.color(QPalette::WindowText).lightness();
+}
+
+QColor ChatPanelPalette::primaryTextColor(bool dark) {
+    return dark ? QColor::fromRgbF(0.96f, 0.96f, 0.96f, 0.84f) : QColor::fromRgbF(0.13f, 0.13f, 0.13f, 0.82f);
+}
+
+QColor ChatPanelPalette::secondaryLabelColor(const QPalette &palette) {
+    return palette.color(QPalette::Active, QPalette::PlaceholderText);
+}
+
+QColor ChatPanelPalette::linkColor(const QPalette &palette) { return palette.color(QPalette::Link); }
+
+// ---- styled text ----
+
+ChatStyledText ChatStyledText::plain(const QString &text, Font font) {
+    ChatStyledText styled;
+    styled.text = text;
+    if (!text.isEmpty()) styled.runs.append(Run{0, int(text.size()), Attributes{font, {}}});
+    return styled;
+}
+
+// ---- pure rules ----
+
+ChatPresentation::Message ChatPresentation::splitStageDirection(const QString &text) {
+    const QString t = text.trimmed();
+    if (!t.startsWith(u'*') || t.startsWith(QLatin1String("**"))) return {std::nullopt, t};
+    const qsizetype close = t.indexOf(u'*', 1);
+    if (close < 0) return {std::nullopt, t};
+    QString stage = t.mid(1, close - 1).trimmed();
+    QString rest = t.mid(close + 1).trimmed();
+    const qsizetype lineFeed = rest.indexOf(u'\n');
+    if (lineFeed >= 0) {
+        const QString first = trimmedSpacesAndTabs(QStringView(rest).left(lineFeed));
+        if (!first.isEmpty() && !hasAlphanumeric(first)) {
+            stage += u' ' + first;
+            rest = rest.mid(lineFeed + 1).trimmed();
+        }
+    } else if (!rest.isEmpty() && !hasAlphanumeric(rest)) {
+        stage += u' ' + rest;
+        rest.clear();
+    }
+    if (stage.isEmpty()) return {std::nullopt, t};
+    return {stage, rest};
+}
+
+ChatStyledText ChatPresentation::renderedMarkdown(const QString &body) {
+    QStringList lines = splitLines(body);
+    for (QString &line : lines) line = markdownLine(line);
+    Marked marked;
+    marked.text = lines.join(u'\n');
+    marked.fonts.assign(size_t(marked.text.size()), Font::base);
+    delimiterPass(marked, u"**", Font::bold);
+    delimiterPass(marked, u"__", Font::bold);
+    delimiterPass(marked, u"`", Font::code);
+    delimiterPass(marked, u"*", Font::italic);
+    return linkPass(marked);
 }
 
 bool ChatPresentation::isOpenableLink(const QUrl &url) {
@@ -393,7 +395,7 @@ void ChatPresentation::insertStyled(int position, const ChatStyledText &styled) 
     std::array<std::optional<QTextCharFormat>, 5> formats;
     // One edit: the document lays itself out once, not after every run.
     cursor.beginEditBlock();
-    for (const ChatStyledText::Run &run : styled.runs()) {
+    for (const ChatStyledText::Run &run : styled.runs) {
         std::optional<QTextCharFormat> &made = formats[size_t(run.attributes.font)];
         if (!made) made = format(run.attributes.font);
         QTextCharFormat f = *made;

@@ -24,10 +24,10 @@ QColor secondaryLabelColor(const QPalette &palette);
 QColor linkColor(const QPalette &palette);
 } // namespace ChatPanelPalette
 
-// Styled text kept as a plain string plus one attribute per UTF-16 unit, so deleting
-// delimiters keeps every other character's style where it was.
+// Styled text: a plain string and the runs of one style that cover it, so a reply with
+// thousands of spans costs a few bytes per character, not a style object each.
 struct ChatStyledText {
-    enum class Font { base, bold, code, italic, link };
+    enum class Font : quint8 { base, bold, code, italic, link };
     struct Attributes {
         Font font = Font::base;
         QString link; // link target, verbatim; empty when not a link
@@ -41,12 +41,9 @@ struct ChatStyledText {
     };
 
     QString text;
-    QList<Attributes> attributes;
+    QList<Run> runs; // in order, none empty, adjacent ones differ; together they cover the text
 
     static ChatStyledText plain(const QString &text, Font font = Font::base);
-    void remove(int position, int length);
-    void setFont(int position, int length, Font font);
-    QList<Run> runs() const;
 };
 
 class ChatPresentation : public QObject {
@@ -60,7 +57,6 @@ public:
 
     static Message splitStageDirection(const QString &text);
     static ChatStyledText renderedMarkdown(const QString &body);
-    static void applyMarkdownLinks(ChatStyledText &text);
 
     // Where a model-written link may go when clicked: http, https and mailto only.
     static bool isOpenableLink(const QUrl &url);

@@ -231,6 +231,8 @@ bool walkSubDaily(const Walk &w, qint64 unit, const QDateTime &fromFields, const
         QDateTime reached = from;
         bool done = false;
         while (!done) {
+            // A counted part may run to the series' step limit before it is charged.
+            if (produced % 1024 == 1023) x.budget.checkDeadline();
             const icaltimetype next = icalrecur_iterator_next(it.get());
             if (icaltime_is_null_time(next)) break;
             ++produced;

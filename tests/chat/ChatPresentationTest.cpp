@@ -20,10 +20,29 @@ struct Span {
 // The styled runs other than plain base text, as (text, font, link).
 QList<Span> marked(const ChatStyledText &styled) {
     QList<Span> spans;
-    for (const auto &run : styled.runs())
+    for (const auto &run : styled.runs)
         if (run.attributes.font != Font::base || !run.attributes.link.isEmpty())
             spans.append({styled.text.mid(run.start, run.length), run.attributes.font, run.attributes.link});
     return spans;
+}
+
+// Runs in order, none empty, neighbours different, covering the text exactly.
+bool runsCoverText(const ChatStyledText &styled) {
+    int covered = 0;
+    for (int i = 0; i < styled.runs.size(); ++i) {
+        const ChatStyledText::Run &run = styled.runs[i];
+        if (run.start != covered || run.length <= 0) return false;
+        if (i > 0 && styled.runs[i - 1].attributes == run.attributes) return false;
+        covered += run.length;
+    }
+    return covered == styled.text.size();
+}
+
+qsizetype linkCharacters(const ChatStyledText &styled) {
+    qsizetype count = 0;
+    for (const auto &run : styled.runs)
+        if (run.attributes.font == Font::link) count += run.length;
+    return count;
 }
 
 } // namespace
@@ -107,7 +126,7 @@ TEST(ChatPresentation, RendersTheMarkdownSubset) {
     for (const Row &row : rows) {
         const ChatStyledText styled = ChatPresentation::renderedMarkdown(row.input);
         EXPECT_EQ(styled.text, row.text) << row.input.toStdString();
-        ASSERT_EQ(styled.attributes.size(), styled.text.size());
+        ASSERT_TRUE(runsCoverText(styled)) << row.input.toStdString();
         const QList<Span> spans = marked(styled);
         ASSERT_EQ(spans.size(), row.spans.size()) << row.input.toStdString();
         for (int i = 0; i < spans.size(); ++i) {
@@ -132,19 +151,27 @@ TEST(ChatPresentation, HostileRepliesRenderInOneSweep) {
         {QStringLiteral("**a").repeated(100'001), QStringLiteral("a").repeated(100'001), 0},
         {QStringLiteral("`").repeated(100'001) + QStringLiteral("x"), QStringLiteral("x"), 0},
         {QStringLiteral("[a](").repeated(50'000), QStringLiteral("[a](").repeated(50'000), 0},
+        {n + QStringLiteral("**").repeated(100'000), n, 0},
     };
+    QTextBrowser transcript;
+    QPushButton jump;
+    ChatPresentation presentation(&transcript, &jump);
     for (const Row &row : rows) {
         QElapsedTimer timer;
         timer.start();
         const ChatStyledText styled = ChatPresentation::renderedMarkdown(row.input);
-        EXPECT_LT(timer.elapsed(), 5'000) << row.input.left(12).toStdString();
+        presentation.write([&] { presentation.insertStyled(presentation.length(), styled); });
+        EXPECT_LT(timer.elapsed(), 20'000) << row.input.left(12).toStdString(); // a hang, not a speed figure
         EXPECT_EQ(styled.text, row.text) << row.input.left(12).toStdString();
-        ASSERT_EQ(styled.attributes.size(), styled.text.size());
-        EXPECT_EQ(std::count_if(styled.attributes.cbegin(), styled.attributes.cend(),
-                                [](const auto &a) { return a.font == Font::link; }),
-                  row.linkCharacters)
-            << row.input.left(12).toStdString();
+        ASSERT_TRUE(runsCoverText(styled)) << row.input.left(12).toStdString();
+        EXPECT_EQ(linkCharacters(styled), row.linkCharacters) << row.input.left(12).toStdString();
+        EXPECT_EQ(presentation.plainText(), row.text) << row.input.left(12).toStdString();
+        transcript.clear();
     }
+    // The next reply shows as usual.
+    presentation.write(
+        [&] { presentation.insertStyled(0, ChatPresentation::renderedMarkdown(QStringLiteral("**ok** [x](y)"))); });
+    EXPECT_EQ(presentation.plainText(), QStringLiteral("ok x"));
 }
 
 TEST(ChatPresentation, OpensOnlyWebAndMailLinks) {

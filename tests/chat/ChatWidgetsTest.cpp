@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -237,17 +238,23 @@ TEST(MessageBoxAlertPresenter, DismissedConsentGrantsNothingAndIsAskedAgain) {
     };
     int asked = 0;
     const auto answerWith = [&](QWidget *on, std::function<void(QMessageBox *)> answer) {
-        // Each question shows once the previous one is gone.
-        auto next = std::make_shared<std::function<void()>>();
-        *next = [&asked, on, answer, next] {
+        // Each question shows once the previous one is gone: look on every turn of the event loop.
+        // The timer belongs to no window, as the answer may delete the one it watches.
+        auto *poll = new QTimer;
+        poll->setInterval(0);
+        QObject::connect(poll, &QTimer::timeout, [&asked, window = QPointer<QWidget>(on), answer, poll] {
             QMessageBox *box = nullptr;
-            for (auto *b : on->findChildren<QMessageBox *>())
-                if (b->isVisible()) box = b;
-            if (!box) return QTimer::singleShot(0, on, *next);
+            if (window)
+                for (auto *b : window->findChildren<QMessageBox *>())
+                    if (b->isVisible()) box = b;
+            if (window && !box) return;
+            poll->stop();
+            poll->deleteLater();
+            if (!box) return;
             ++asked;
             answer(box);
-        };
-        QTimer::singleShot(0, on, *next);
+        });
+        poll->start();
     };
 
     AlertPresenter::setShared(std::make_shared<MessageBoxAlertPresenter>(&window));

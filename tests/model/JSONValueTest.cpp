@@ -79,21 +79,11 @@ TEST(JSONValue, RejectsMalformedText) {
         "{\"a\" 1}",
         "NaN",
         "Infinity",
-        "1e400",
-        "\"\xC3\x28\"",
-        "\"\xFF\"",
-        "\"\xED\xA0\x80\"",
     };
     for (const char *json : bad) EXPECT_THROW(parse(json), JSONError) << json;
+    // Hostile text (deep nesting, huge numbers, invalid UTF-8) is in HostileInputTest.cpp.
     // Tiny numbers round to zero instead of failing.
     EXPECT_EQ(parse("1e-400").asNumber(), 0.0);
-}
-
-TEST(JSONValue, DeepNestingFailsInsteadOfOverflowing) {
-    const QByteArray deep = QByteArray(100000, '[') + QByteArray(100000, ']');
-    EXPECT_THROW(JSONValue::fromJson(deep), JSONError);
-    const QByteArray fine = QByteArray(JSONValue::maxDepth, '[') + QByteArray(JSONValue::maxDepth, ']');
-    EXPECT_NO_THROW(JSONValue::fromJson(fine));
 }
 
 TEST(JSONValue, WritesNumbersExactly) {
