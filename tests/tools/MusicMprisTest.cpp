@@ -24,8 +24,8 @@ protected:
         music = path(QStringLiteral("Music"));
         defaults->setString(QStringLiteral("musicFolder"), music);
         defaults->setString(QStringLiteral("musicAuthorization"), QStringLiteral("authorized"));
-        writeTone(music + QStringLiteral("/Album/01.ogg"), 30, {"Morning Tone", "Test Artist", "Tones", 1});
-        writeTone(music + QStringLiteral("/Album/02.flac"), 30, {"Evening Tone", "Test Artist", "Tones", 2});
+        writeTone(music + QStringLiteral("/Album/01.ogg"), 200, {"Morning Tone", "Test Artist", "Tones", 1});
+        writeTone(music + QStringLiteral("/Album/02.flac"), 200, {"Evening Tone", "Test Artist", "Tones", 2});
         connection = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(bus.address(), connectionName));
         ASSERT_TRUE(mpris.publish(*connection));
     }

@@ -29,8 +29,8 @@ protected:
         music = path(QStringLiteral("Music"));
         defaults->setString(QStringLiteral("musicFolder"), music);
         defaults->setString(QStringLiteral("musicAuthorization"), QStringLiteral("authorized"));
-        writeTone(file("Album/01.ogg"), 30, {"Morning Tone", "Test Artist", "Tones", 1});
-        writeTone(file("Album/02.flac"), 30, {"Evening Tone", "Test Artist", "Tones", 2});
+        writeTone(file("Album/01.ogg"), 200, {"Morning Tone", "Test Artist", "Tones", 1});
+        writeTone(file("Album/02.flac"), 200, {"Evening Tone", "Test Artist", "Tones", 2});
         QObject::connect(player.get(), &MediaMusicPlayer::playbackFailed,
                          [this](const QString &text) { failures.append(text); });
     }
@@ -40,6 +40,7 @@ protected:
         return await(tool.perform(QString::fromUtf8(action),
                                   query ? std::optional<QString>(QString::fromUtf8(query)) : std::nullopt));
     }
+    // Twenty-second tones: a loaded machine never reaches a track's end before the test moves on.
     // Sound really moves: the position advances on the null output.
     bool advances() const {
         const qint64 from = player->mediaPlayer()->position();
