@@ -54,7 +54,10 @@ TEST_F(StreamTurnTest, TextBeforeAToolCallIsWithdrawnAndTheAnswerStreams) {
     const AssistantReply reply = await(engine.respond(u"Turn mint"_qs));
 
     EXPECT_EQ(reply.text, u"Done, mint it is."_qs);
-    EXPECT_EQ(reported, (QStringList{u"Let me check."_qs, u"↺"_qs, u"Done, "_qs, u"mint it is."_qs}));
+    // Pieces that arrive together may be read together, so the answer is compared as a whole.
+    ASSERT_GE(reported.size(), 3);
+    EXPECT_EQ(reported.mid(0, 2), (QStringList{u"Let me check."_qs, u"↺"_qs}));
+    EXPECT_EQ(reported.mid(2).join(QString()), u"Done, mint it is."_qs);
     EXPECT_EQ(settings->appearance().color, PetAppearance::Color::mint); // the arguments came whole
     const auto requests = server.requests("/v1/chat/completions");
     ASSERT_EQ(requests.size(), 2u);
