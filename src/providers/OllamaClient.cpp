@@ -221,13 +221,17 @@ QCoro::Task<QString> OllamaClient::ensureChatModel() {
     co_return QString(*m_chatModel);
 }
 
-QCoro::Task<QByteArray> OllamaClient::post(QString path, JSONValue::Object body, CancellationToken cancel) {
+QCoro::Task<QByteArray> OllamaClient::post(QString path, JSONValue::Object body, CancellationToken cancel,
+                                           HttpChunkHandler onChunk) {
     const HttpRequest request =
         Wire::jsonPost(Wire::appendingPath(m_baseURL, path), body, m_timeoutOverride.value_or(Wire::postTimeout));
     auto http = m_http;
     HttpResponse response;
     try {
-        response = co_await http->send(request, cancel);
+        if (onChunk)
+            response = co_await http->stream(request, onChunk, cancel);
+        else
+            response = co_await http->send(request, cancel);
     } catch (const ReplyTooLargeError &error) {
         throw OllamaError::invalidResponse(error.description());
     } catch (const TransportError &) {
@@ -272,15 +276,12 @@ QCoro::Task<OllamaMessage> OllamaClient::chat(QList<OllamaMessage> messages, QLi
 QCoro::Task<OllamaMessage> OllamaClient::streamChat(QList<OllamaMessage> messages, QList<JSONValue::Object> tools,
                                                     Wire::ChatStreamSink sink) {
     const QString model = co_await ensureChatModel();
-    const HttpRequest request =
-        Wire::jsonPost(Wire::appendingPath(m_baseURL, QStringLiteral("api/chat")),
-                       chatBody(model, messages, tools, true), m_timeoutOverride.value_or(Wire::postTimeout));
 
     // Lines are read as they come; a server that ignores "stream" answers with one JSON body.
     std::optional<OllamaChatStream> stream;
     QByteArray whole;
     std::exception_ptr failure;
-    const auto onChunk = [&](const HttpResponse &head, const QByteArray &chunk) {
+    const HttpChunkHandler onChunk = [&](const HttpResponse &head, const QByteArray &chunk) {
         try {
             if (head.contentType != "application/x-ndjson") {
                 whole += chunk;
@@ -296,18 +297,7 @@ QCoro::Task<OllamaMessage> OllamaClient::streamChat(QList<OllamaMessage> message
         }
     };
 
-    auto http = m_http;
-    HttpResponse response;
-    try {
-        response = co_await http->stream(request, onChunk, sink.cancel);
-    } catch (const ReplyTooLargeError &error) {
-        throw OllamaError::invalidResponse(error.description());
-    } catch (const TransportError &) {
-        throw OllamaError::unavailable();
-    }
-    if (response.statusCode != 200)
-        throw OllamaError::invalidResponse(
-            Wire::errorDetail(Wire::utf8Text(response.body).value_or(QStringLiteral("HTTP error"))));
+    co_await post(QStringLiteral("api/chat"), chatBody(model, messages, tools, true), sink.cancel, onChunk);
     try {
         if (failure) std::rethrow_exception(failure);
         if (stream) co_return stream->finish();

@@ -97,7 +97,9 @@ public:
     void setRequestTimeout(std::chrono::milliseconds timeout) { m_timeoutOverride = timeout; }
 
 private:
-    QCoro::Task<QByteArray> post(QString path, JSONValue::Object body, CancellationToken cancel);
+    // With `onChunk`, a successful reply's body goes there as it arrives.
+    QCoro::Task<QByteArray> post(QString path, JSONValue::Object body, CancellationToken cancel,
+                                 HttpChunkHandler onChunk = {});
     QCoro::Task<OllamaMessage> postChat(JSONValue::Object body);
     QCoro::Task<QString> ensureChatModel();
     JSONValue::Object chatBody(const QString &model, const QList<OllamaMessage> &messages,
