@@ -1,3 +1,4 @@
+#include "MusicFiles.h"
 #include "MusicTestSupport.h"
 #include "ToolsTestSupport.h"
 #include "support/Await.h"
@@ -212,32 +213,7 @@ TEST_F(MusicToolTest, linuxTextsNameTheAppsOwnPlayer) {
 
 namespace {
 
-// A short, silent 16-bit mono WAV file.
-QByteArray tinyWav() {
-    const quint32 rate = 8000, samples = 800;
-    QByteArray data;
-    auto u32 = [&](quint32 v) {
-        for (int i = 0; i < 4; ++i) data.append(char((v >> (8 * i)) & 0xff));
-    };
-    auto u16 = [&](quint16 v) {
-        data.append(char(v & 0xff));
-        data.append(char(v >> 8));
-    };
-    data.append("RIFF");
-    u32(36 + samples * 2);
-    data.append("WAVEfmt ");
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(rate);
-    u32(rate * 2);
-    u16(2);
-    u16(16);
-    data.append("data");
-    u32(samples * 2);
-    data.append(QByteArray(samples * 2, '\0'));
-    return data;
-}
+using MusicFiles::tinyWav;
 
 class MusicFolderTest : public ToolsTest {
 protected:
