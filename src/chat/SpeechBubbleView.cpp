@@ -1,19 +1,18 @@
 #include "chat/SpeechBubbleView.h"
 
+#include "widgets/CompositingWatch.h"
 #include "widgets/FloatingWindow.h"
 
 #include <QEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTimer>
 #include <cmath>
 
 SpeechBubbleView::SpeechBubbleView(QWidget *parent) : QWidget(parent) {
     setAttribute(Qt::WA_TranslucentBackground);
-    // Asking the X server is one round trip; every 2 s while shown is plenty.
-    m_compositingCheck.setInterval(2000);
-    connect(&m_compositingCheck, &QTimer::timeout, this, [this] {
-        const bool composited = FloatingWindow::compositingActive();
-        if (composited == m_composited) return;
+    m_composited = CompositingWatch::instance()->active();
+    connect(CompositingWatch::instance(), &CompositingWatch::changed, this, [this](bool composited) {
         m_composited = composited;
         fitWindowShape();
     });
@@ -103,14 +102,12 @@ void SpeechBubbleView::changeEvent(QEvent *event) {
 void SpeechBubbleView::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
     // Shown before the window is mapped: the shape and the shadow hint are there from the start.
-    m_composited = FloatingWindow::compositingActive();
     fitWindowShape();
-    if (FloatingWindow::nativeShapes() || !m_composited) m_compositingCheck.start();
-}
-
-void SpeechBubbleView::hideEvent(QHideEvent *event) {
-    QWidget::hideEvent(event);
-    m_compositingCheck.stop();
+    // Once the compositor has seen the window map (see settleCompositorShadow).
+    if (window() != this)
+        QTimer::singleShot(500, this, [this] {
+            if (isVisible()) FloatingWindow::settleCompositorShadow(window());
+        });
 }
 
 void SpeechBubbleView::resizeEvent(QResizeEvent *event) {

@@ -3,7 +3,6 @@
 #include <QImage>
 #include <QPainterPath>
 #include <QRegion>
-#include <QTimer>
 #include <QWidget>
 
 class QPainter;
@@ -28,7 +27,6 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -41,7 +39,6 @@ private:
     // Cuts the window to the painted bubble, when the bubble or the compositor changed.
     void fitWindowShape();
     bool m_composited = true;
-    QTimer m_compositingCheck; // a compositor may start or stop while the bubble shows
     QRegion m_shape;
     WId m_shapedWindow = 0;
 };

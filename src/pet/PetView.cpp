@@ -1,6 +1,7 @@
 #include "pet/PetView.h"
 
 #include "pet/PetPainter.h"
+#include "widgets/CompositingWatch.h"
 #include "widgets/FloatingWindow.h"
 
 #include <QAction>
@@ -36,7 +37,8 @@ PetView::PetView(QWidget *parent, PetScheduler *scheduler) : QWidget(parent) {
     setMouseTracking(false);
     resize(PetPainter::viewSize, PetPainter::viewSize);
 
-    m_composited = FloatingWindow::compositingActive();
+    m_composited = CompositingWatch::instance()->active();
+    connect(CompositingWatch::instance(), &CompositingWatch::changed, this, &PetView::compositingChanged);
     m_nativeShapes = FloatingWindow::nativeShapes();
     m_timer.setTimerType(Qt::PreciseTimer);
     m_timer.setInterval(clockInterval());
@@ -56,19 +58,15 @@ int PetView::clockInterval() const {
 }
 
 void PetView::tick() {
-    int beats = 1;
     if (m_behavior->petAppearance.style == PetAppearance::Style::tamagotchi) {
-        while (!m_behavior->advanceAnimation() && beats < 5) ++beats;
+        for (int beats = 1; !m_behavior->advanceAnimation() && beats < 5;) ++beats;
     } else {
         m_behavior->advanceAnimation();
     }
     followStyleWithClock();
+}
 
-    // A compositor may start or stop while we run; asking is cheap, so do it every 2 s.
-    m_beatsSinceCompositingCheck += beats;
-    if (m_beatsSinceCompositingCheck < 60) return;
-    m_beatsSinceCompositingCheck = 0;
-    const bool composited = FloatingWindow::compositingActive();
+void PetView::compositingChanged(bool composited) {
     if (composited == m_composited) return;
     m_composited = composited;
     // The shape keeps other pixels now: the next frame finds it afresh.
@@ -80,6 +78,18 @@ void PetView::tick() {
     m_pixelShown.reset();
     m_smoothShown.reset();
     update();
+}
+
+void PetView::showEvent(QShowEvent *) {
+    // Once the compositor has seen the window map (see settleCompositorShadow).
+    QTimer::singleShot(500, this, [this] {
+        if (isVisible()) FloatingWindow::settleCompositorShadow(window());
+    });
+    // Shown before the window is mapped: cut from the first frame.
+    if (!cutsWindow()) return;
+    const qreal ratio = devicePixelRatioF();
+    if (m_behavior->petAppearance.style == PetAppearance::Style::tamagotchi) pixelFrame(ratio);
+    applyShapeMask(windowShape(ratio));
 }
 
 PetView::~PetView() = default;

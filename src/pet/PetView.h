@@ -38,6 +38,7 @@ public:
     // One wake of the animation clock: one beat in the smooth style; in the pixel style the
     // beats up to the next sprite change (the clock then runs at 6 Hz).
     void tick();
+    void compositingChanged(bool composited);
     int clockInterval() const;
     // The context menu of a right-click, built afresh each time.
     QMenu *buildContextMenu();
@@ -65,6 +66,7 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -128,7 +130,6 @@ private:
     bool m_composited = true;
     bool m_nativeShapes = false; // X11: cut with a compositor too
     bool cutsWindow() const { return !m_composited || m_nativeShapes; }
-    int m_beatsSinceCompositingCheck = 0;
     QRegion m_mask;
     WId m_maskedWindow = 0;
     struct ShapeKey {

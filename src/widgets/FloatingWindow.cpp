@@ -98,19 +98,29 @@ static int x11ScreenNumber() {
 }
 #endif
 
-bool compositingActive() {
+quint32 compositorSelection() {
 #ifdef MIZZPET_HAVE_XCB
     xcb_connection_t *c = x11Connection();
-    if (!c) return true;
-    // A compositing manager owns the selection _NET_WM_CM_S<screen>. Atoms live as long as the
-    // server, so the name is looked up once per connection.
+    if (!c) return XCB_ATOM_NONE;
+    // Atoms live as long as the server, so the name is looked up once per connection.
     static xcb_connection_t *atomConnection = nullptr;
     static xcb_atom_t selection = XCB_ATOM_NONE;
     if (atomConnection != c || selection == XCB_ATOM_NONE) {
         selection = internAtom(c, ("_NET_WM_CM_S" + QByteArray::number(x11ScreenNumber())).constData());
-        if (selection == XCB_ATOM_NONE) return true;
         atomConnection = c;
     }
+    return selection;
+#else
+    return 0;
+#endif
+}
+
+bool compositingActive() {
+#ifdef MIZZPET_HAVE_XCB
+    xcb_connection_t *c = x11Connection();
+    const xcb_atom_t selection = compositorSelection();
+    if (!c || selection == XCB_ATOM_NONE) return true;
+    // A compositing manager owns the selection _NET_WM_CM_S<screen>.
     xcb_get_selection_owner_reply_t *owner =
         xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr);
     const bool active = owner && owner->owner != XCB_NONE;
@@ -179,6 +189,21 @@ void suppressCompositorShadow(QWidget *window) {
     if (atom == XCB_ATOM_NONE) return;
     const uint32_t none = 0;
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()), atom, XCB_ATOM_CARDINAL, 32, 1, &none);
+    xcb_flush(c);
+#else
+    Q_UNUSED(window);
+#endif
+}
+
+void settleCompositorShadow(QWidget *window) {
+#ifdef MIZZPET_HAVE_XCB
+    xcb_connection_t *c = x11Connection();
+    if (!c || !window->windowHandle()) return;
+    const xcb_atom_t atom = internAtom(c, "_NET_WM_WINDOW_OPACITY");
+    if (atom == XCB_ATOM_NONE) return;
+    const uint32_t opaque = 0xFFFFFFFF;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()), atom, XCB_ATOM_CARDINAL, 32, 1,
+                        &opaque);
     xcb_flush(c);
 #else
     Q_UNUSED(window);

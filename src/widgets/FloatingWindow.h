@@ -38,6 +38,8 @@ QScreen *screenUnder(QPoint point);
 // True when the window system shows per-pixel alpha. Only X11 without a compositing
 // manager says no: there, transparent pixels would show black.
 bool compositingActive();
+// X11: the atom of the selection a compositing manager owns (_NET_WM_CM_S<screen>); else 0.
+quint32 compositorSelection();
 
 // Cuts the window to `region` (logical coordinates of the window; empty: no cut), for what is
 // shown and for clicks alike: a click outside it reaches the window below. On X11 the shape goes
@@ -63,6 +65,11 @@ ShapeAlpha shapeAlpha(bool composited);
 // Asks picom and compton not to draw their shadow around the window (_COMPTON_SHADOW = 0): the
 // floating windows paint their own. Creates the native window; only X11 has it.
 void suppressCompositorShadow(QWidget *window);
+
+// Writes _NET_WM_WINDOW_OPACITY as fully opaque (every window's default) on a mapped window.
+// xcompmgr settles a newly mapped window's shadow before it takes in its alpha channel and
+// shades the whole translucent square; a change of this property makes it look again.
+void settleCompositorShadow(QWidget *window);
 
 // Pixels whose alpha is at least `minAlpha`, as a region of the image's logical size
 // (device pixels are divided by the image's device pixel ratio).

@@ -264,13 +264,21 @@ TEST_F(X11Desktop, ClearPixelsShowTheDesktopAndLetClicksThroughUnderACompositor)
     const std::optional<Window> chat = shapedWindow(chatWidth, chatHeight);
     ASSERT_TRUE(chat) << "no chat window appeared";
     EXPECT_FALSE(shapeContains(chat->input, 1, 1));
+    for (const auto &[x, y] :
+         {std::pair{2, 2}, {chatWidth - 3, 2}, {2, chatHeight - 3}, {chatWidth - 3, chatHeight - 3}})
+        EXPECT_TRUE(waitFor([&] { return screenPixel(c, chat->x + x, chat->y + y) == desktop(); }, 3000))
+            << "chat corner " << x << "," << y;
 
     // picom and compton are asked to leave both windows without a shadow of their own.
     EXPECT_EQ(cardinalProperty(c, pet->id, "_COMPTON_SHADOW"), std::optional<uint32_t>(0));
     EXPECT_EQ(cardinalProperty(c, chat->id, "_COMPTON_SHADOW"), std::optional<uint32_t>(0));
 
-    // The cat itself is painted over the desktop.
+    // The cat itself is painted over the desktop, and its clear corners show the desktop: no box
+    // of the compositor's shadow (xcompmgr takes the shape a window has when it maps).
     EXPECT_TRUE(waitFor([&] { return screenPixel(c, pet->x + 60, pet->y + 70) != desktop(); }, 5000));
+    for (const auto &[x, y] : {std::pair{2, 2}, {petSide - 3, 2}, {2, petSide - 3}, {petSide - 3, petSide - 3}})
+        EXPECT_TRUE(waitFor([&] { return screenPixel(c, pet->x + x, pet->y + y) == desktop(); }, 3000))
+            << "pet corner " << x << "," << y;
 
 #ifdef MIZZPET_HAVE_XTEST
     const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
@@ -292,6 +300,29 @@ TEST_F(X11Desktop, ClearPixelsShowTheDesktopAndLetClicksThroughUnderACompositor)
     click(pet->x + 60, pet->y + 70);
     EXPECT_TRUE(waitFor(chatShown, 5000));
 #endif
+}
+
+TEST_F(X11Desktop, CompositorStartingAndStoppingIsFollowed) {
+    if (QStandardPaths::findExecutable(QStringLiteral("xcompmgr")).isEmpty())
+        GTEST_SKIP() << "xcompmgr is not installed";
+    if (!startDisplay()) GTEST_SKIP() << "Xvfb is not installed or did not start";
+    ASSERT_TRUE(startApp());
+    const std::optional<Window> pet = shapedWindow(petSide, petSide);
+    ASSERT_TRUE(pet) << "no pet window appeared";
+    // The soft shadow under the cat is kept only where a compositor blends it.
+    const auto keepsShadow = [&] {
+        const std::optional<Window> now = findWindow(c, petSide, petSide);
+        return now && shapeContains(now->shape, 61, 113);
+    };
+    EXPECT_FALSE(keepsShadow());
+    ASSERT_TRUE(startCompositor()) << "xcompmgr did not take the display";
+    EXPECT_TRUE(waitFor(keepsShadow, 5000)) << "the pet did not notice the compositor";
+    for (const auto &[x, y] : {std::pair{2, 2}, {petSide - 3, petSide - 3}})
+        EXPECT_TRUE(waitFor([&] { return screenPixel(c, pet->x + x, pet->y + y) == desktop(); }, 5000))
+            << "pet corner " << x << "," << y;
+    compositor.terminate();
+    ASSERT_TRUE(compositor.waitForFinished(10000));
+    EXPECT_TRUE(waitFor([&] { return !keepsShadow(); }, 5000)) << "the pet did not notice the compositor leave";
 }
 
 } // namespace
