@@ -19,6 +19,7 @@
 #include "tools/MediaMusicPlayer.h"
 #include "tools/MprisService.h"
 #include "updates/UpdateChecker.h"
+#include "widgets/CursorBlinkTimeout.h"
 #include "widgets/FloatingWindow.h"
 #include "widgets/MessageBoxAlertPresenter.h"
 
@@ -45,6 +46,7 @@ struct AppDelegate::Impl {
     std::unique_ptr<ChatPanelController> chat;
     std::unique_ptr<SettingsWindowController> settingsWindow;
     std::unique_ptr<MprisService> mpris;
+    CursorBlinkTimeout cursorBlink; // the chat's input keeps focus for as long as the chat is open
     QString firstRunOllamaEndpoint = ModelSettings::defaultOllamaEndpoint;
 };
 

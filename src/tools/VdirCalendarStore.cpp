@@ -330,7 +330,11 @@ void expand(icalcomponent *event, const QSet<qint64> &overridden, const Expansio
         const QDateTime walkFrom = x.rangeStart.addSecs(-lengthSeconds - lengthDays * 86400);
         const Walk walk{recurrence, startValue, stopFields, event, x.calendarTitle};
         const qint64 unit = periodSeconds(recurrence.freq);
-        if (unit > 0 && !allDay) {
+        if (unit > 0 && allDay) {
+            // A day has no time to repeat by: libical would step through every second of every
+            // day, giving the same date over and over. Such a series shows its first day.
+            add(*start);
+        } else if (unit > 0) {
             if (!walkSubDaily(walk, unit, fieldTime(walkFrom.toTimeZone(ruleZone)), rule, x, add)) add(*start);
         } else if (Iterator it = iterator(clamped(recurrence, stopFields, startValue), startValue)) {
             // Occurrences that end well before the range are skipped on their raw fields, without

@@ -253,6 +253,11 @@ TEST_F(VdirCalendarTest, hostileRepeatRulesAreBounded) {
         {"endless by the minute",
          calendar(vevent(QStringLiteral("m"), "20200101T000300Z", "FREQ=MINUTELY;INTERVAL=7", QStringLiteral("Tock"))),
          "2025-03-05", "2025-03-06", 200, "Tock | 2025-03-05T00:00:00+01:00", "Tock | 2025-03-05T23:06:00+01:00"},
+        // A day has no seconds to repeat by: listed once, not once per second of the day.
+        {"all day by the second",
+         calendar(vevent(QStringLiteral("d"), "20250301", "FREQ=SECONDLY;BYSECOND=1,2;COUNT=100000",
+                         QStringLiteral("Day"))),
+         "2025-03-01", "2025-03-02", 1, "Day | 2025-03-01", "Day | 2025-03-01"},
         {"a hundred by the minute", calendar(hundred), "2025-03-05", "2025-03-06", 200,
          "S000 | 2025-03-05T00:00:00+01:00", "S099 | 2025-03-05T00:01:00+01:00"},
     };
