@@ -2,6 +2,9 @@
 
 #include "model/JSONText.h"
 
+#include <QSysInfo>
+#include <QtEndian>
+
 #include <algorithm>
 #include <bit>
 #include <charconv>
@@ -9,6 +12,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace MemoryFile {
 
@@ -366,7 +370,18 @@ private:
         if (p < m_end && *p == '.') {
             ++p;
             if (!digit(p)) return false;
-            for (; digit(p); ++p, ++digits, ++fraction) mantissa = mantissa * 10 + quint64(*p - '0');
+            for (;;) {
+                quint32 eight;
+                if (digits <= 11 && eightDigits(p, eight)) {
+                    mantissa = mantissa * 100000000 + eight;
+                    p += 8, digits += 8, fraction += 8;
+                } else if (digit(p)) {
+                    mantissa = mantissa * 10 + quint64(*p - '0');
+                    ++p, ++digits, ++fraction;
+                } else {
+                    break;
+                }
+            }
         }
         if (digits > 19 || fraction > 22 || mantissa > (quint64(1) << 53)) return false;
         if (p < m_end && (*p == 'e' || *p == 'E' || *p == '.' || (*p >= '0' && *p <= '9'))) return false;
@@ -376,6 +391,25 @@ private:
         const float f = float(value);
         out = negative ? -f : f;
         m_p = p;
+        return true;
+    }
+
+    // Eight ASCII digits at `p` as one number, read at once (SWAR, little-endian loads);
+    // false when fewer than eight bytes are left or any of them is not a digit.
+    bool eightDigits(const char *p, quint32 &out) const {
+        if (m_end - p < 8) return false;
+        quint64 chunk;
+        std::memcpy(&chunk, p, 8);
+        if (QSysInfo::ByteOrder != QSysInfo::LittleEndian) chunk = qbswap(chunk);
+        if (((chunk & 0xF0F0F0F0F0F0F0F0) | (((chunk + 0x0606060606060606) & 0xF0F0F0F0F0F0F0F0) >> 4)) !=
+            0x3333333333333333)
+            return false;
+        chunk -= 0x3030303030303030;
+        chunk = chunk * 10 + (chunk >> 8); // pairs of digits
+        chunk = (((chunk & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
+                 (((chunk >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >>
+                32;
+        out = quint32(chunk);
         return true;
     }
 
@@ -431,23 +465,22 @@ private:
             return true;
         }
         if (!take('[')) return false;
-        Embedding v;
+        // Components go into a reused buffer first, then into the record in one copy: appending
+        // to the list one float at a time costs more than reading the number.
+        m_components.clear();
         skipSpace();
         if (!take(']')) {
-            // Most files carry one size throughout; a rough guess saves regrowth.
-            v.reserve(std::min<qsizetype>((m_end - m_p) / 8 + 1, m_lastEmbeddingSize));
             for (;;) {
                 float f;
                 if (!plainFloat(f) && !number(f)) return false;
-                v.append(f);
+                m_components.push_back(f);
                 skipSpace();
                 if (take(']')) break;
                 if (!take(',')) return false;
                 skipSpace();
             }
         }
-        m_lastEmbeddingSize = std::max<qsizetype>(v.size(), 16);
-        out = std::move(v);
+        out = Embedding(m_components.begin(), m_components.end());
         return true;
     }
 
@@ -534,7 +567,7 @@ private:
     const char *m_p;
     const char *m_end;
     std::string m_scratch;
-    qsizetype m_lastEmbeddingSize = 16;
+    std::vector<float> m_components;
 };
 
 } // namespace
