@@ -6,7 +6,6 @@
 #include <QEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QTimer>
 #include <cmath>
 
 SpeechBubbleView::SpeechBubbleView(QWidget *parent) : QWidget(parent) {
@@ -103,11 +102,7 @@ void SpeechBubbleView::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
     // Shown before the window is mapped: the shape and the shadow hint are there from the start.
     fitWindowShape();
-    // Once the compositor has seen the window map (see settleCompositorShadow).
-    if (window() != this)
-        QTimer::singleShot(500, this, [this] {
-            if (isVisible()) FloatingWindow::settleCompositorShadow(window());
-        });
+    if (window() != this) FloatingWindow::settleCompositorShadow(window());
 }
 
 void SpeechBubbleView::resizeEvent(QResizeEvent *event) {

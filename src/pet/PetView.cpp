@@ -81,10 +81,7 @@ void PetView::compositingChanged(bool composited) {
 }
 
 void PetView::showEvent(QShowEvent *) {
-    // Once the compositor has seen the window map (see settleCompositorShadow).
-    QTimer::singleShot(500, this, [this] {
-        if (isVisible()) FloatingWindow::settleCompositorShadow(window());
-    });
+    FloatingWindow::settleCompositorShadow(window());
     // Shown before the window is mapped: cut from the first frame.
     if (!cutsWindow()) return;
     const qreal ratio = devicePixelRatioF();

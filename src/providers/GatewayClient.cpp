@@ -370,29 +370,10 @@ QCoro::Task<OllamaMessage> GatewayClient::streamChat(QString model, QList<Ollama
         body.insert(QStringLiteral("tools"), list);
     }
 
-    // Events are read as they come; a server that ignores "stream" answers with one JSON body.
-    std::optional<GatewayChatStream> stream;
-    QByteArray whole;
-    std::exception_ptr failure;
-    const HttpChunkHandler onChunk = [&](const HttpResponse &head, const QByteArray &chunk) {
-        try {
-            if (head.contentType != "text/event-stream") {
-                whole += chunk;
-                return true;
-            }
-            if (!stream) stream.emplace();
-            const QString text = stream->feed(chunk);
-            if (!text.isEmpty() && sink.onText) sink.onText(text);
-            return true;
-        } catch (...) {
-            failure = std::current_exception();
-            return false;
-        }
-    };
-    co_await post(QStringLiteral("chat/completions"), std::move(body), sink.cancel, onChunk);
-    if (failure) std::rethrow_exception(failure);
-    if (stream) co_return stream->finish();
-    OllamaMessage message = decodeChatResponse(whole);
+    Wire::StreamedReply<GatewayChatStream> reply("text/event-stream", sink.onText);
+    co_await post(QStringLiteral("chat/completions"), std::move(body), sink.cancel, reply.handler());
+    if (std::optional<OllamaMessage> streamed = reply.finish()) co_return *streamed;
+    OllamaMessage message = decodeChatResponse(reply.whole());
     if (!message.content.isEmpty() && sink.onText) sink.onText(message.content);
     co_return message;
 }

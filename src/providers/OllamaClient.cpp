@@ -277,31 +277,11 @@ QCoro::Task<OllamaMessage> OllamaClient::streamChat(QList<OllamaMessage> message
                                                     Wire::ChatStreamSink sink) {
     const QString model = co_await ensureChatModel();
 
-    // Lines are read as they come; a server that ignores "stream" answers with one JSON body.
-    std::optional<OllamaChatStream> stream;
-    QByteArray whole;
-    std::exception_ptr failure;
-    const HttpChunkHandler onChunk = [&](const HttpResponse &head, const QByteArray &chunk) {
-        try {
-            if (head.contentType != "application/x-ndjson") {
-                whole += chunk;
-                return true;
-            }
-            if (!stream) stream.emplace();
-            const QString text = stream->feed(chunk);
-            if (!text.isEmpty() && sink.onText) sink.onText(text);
-            return true;
-        } catch (...) {
-            failure = std::current_exception();
-            return false;
-        }
-    };
-
-    co_await post(QStringLiteral("api/chat"), chatBody(model, messages, tools, true), sink.cancel, onChunk);
+    Wire::StreamedReply<OllamaChatStream> reply("application/x-ndjson", sink.onText);
+    co_await post(QStringLiteral("api/chat"), chatBody(model, messages, tools, true), sink.cancel, reply.handler());
     try {
-        if (failure) std::rethrow_exception(failure);
-        if (stream) co_return stream->finish();
-        OllamaMessage message = chatResponseMessage(whole);
+        if (std::optional<OllamaMessage> streamed = reply.finish()) co_return *streamed;
+        OllamaMessage message = chatResponseMessage(reply.whole());
         if (!message.content.isEmpty() && sink.onText) sink.onText(message.content);
         co_return message;
     } catch (const JSONError &error) {

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QUrl>
 #include <chrono>
+#include <exception>
 #include <functional>
 #include <optional>
 
@@ -54,6 +55,50 @@ QString errorDetail(const QString &text);
 struct ChatStreamSink {
     std::function<void(const QString &text)> onText;
     CancellationToken cancel;
+};
+
+// A chat reply asked for as a stream: while the server streams with `contentType`, each piece
+// goes through `Stream` and its text to `onText`; a server that ignores "stream" answers with
+// one body, which is kept whole.
+template <typename Stream>
+class StreamedReply {
+public:
+    StreamedReply(QByteArray contentType, std::function<void(const QString &)> onText)
+        : m_contentType(std::move(contentType)), m_onText(std::move(onText)) {}
+
+    // For HttpClient: a piece that cannot be read stops the reply (finish() throws its error).
+    HttpChunkHandler handler() {
+        return [this](const HttpResponse &head, const QByteArray &chunk) {
+            try {
+                if (head.contentType != m_contentType) {
+                    m_whole += chunk;
+                    return true;
+                }
+                if (!m_stream) m_stream.emplace();
+                const QString text = m_stream->feed(chunk);
+                if (!text.isEmpty() && m_onText) m_onText(text);
+                return true;
+            } catch (...) {
+                m_failure = std::current_exception();
+                return false;
+            }
+        };
+    }
+
+    // The streamed message; nullopt when the reply came whole (see whole()).
+    auto finish() -> std::optional<decltype(std::declval<Stream &>().finish())> {
+        if (m_failure) std::rethrow_exception(m_failure);
+        if (m_stream) return m_stream->finish();
+        return std::nullopt;
+    }
+    const QByteArray &whole() const { return m_whole; }
+
+private:
+    QByteArray m_contentType;
+    std::function<void(const QString &)> m_onText;
+    std::optional<Stream> m_stream;
+    QByteArray m_whole;
+    std::exception_ptr m_failure;
 };
 
 // Splits arriving bytes into complete lines ("\n", a trailing "\r" dropped); the rest waits

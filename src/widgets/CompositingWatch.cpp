@@ -17,32 +17,35 @@ CompositingWatch *CompositingWatch::instance() {
 }
 
 CompositingWatch::CompositingWatch() : QObject(qGuiApp) {
+    if (!subscribe()) {
+        m_poll.setInterval(2000);
+        connect(&m_poll, &QTimer::timeout, this, [this] { update(FloatingWindow::compositingActive()); });
+        m_poll.start();
+    }
+    // Asked after subscribing, so a compositor that comes in between is not missed.
     m_active = FloatingWindow::compositingActive();
+}
+
+bool CompositingWatch::subscribe() {
 #ifdef MIZZPET_HAVE_XCB
     auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     xcb_connection_t *c = x11 ? x11->connection() : nullptr;
-    if (!c) return;
+    if (!c) return true; // not X11: compositing never changes
     const xcb_query_extension_reply_t *xfixes = xcb_get_extension_data(c, &xcb_xfixes_id);
     m_selection = FloatingWindow::compositorSelection();
-    if (xfixes && xfixes->present && m_selection != XCB_ATOM_NONE) {
-        // The version handshake comes first; Qt has made it already, once more does no harm.
-        std::free(xcb_xfixes_query_version_reply(c, xcb_xfixes_query_version(c, 1, 0), nullptr));
-        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-        xcb_xfixes_select_selection_input(c, root, m_selection,
-                                          XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
-                                              XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
-                                              XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
-        xcb_flush(c);
-        m_selectionNotify = quint8(xfixes->first_event + XCB_XFIXES_SELECTION_NOTIFY);
-        qGuiApp->installNativeEventFilter(this);
-        // A compositor that took over between the first question and the subscription.
-        m_active = FloatingWindow::compositingActive();
-        return;
-    }
-    m_poll.setInterval(2000);
-    connect(&m_poll, &QTimer::timeout, this, &CompositingWatch::recheck);
-    m_poll.start();
+    if (!xfixes || !xfixes->present || m_selection == XCB_ATOM_NONE) return false;
+    // The version handshake comes first; Qt has made it already, once more does no harm.
+    std::free(xcb_xfixes_query_version_reply(c, xcb_xfixes_query_version(c, 1, 0), nullptr));
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_xfixes_select_selection_input(c, root, m_selection,
+                                      XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
+                                          XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
+                                          XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
+    xcb_flush(c);
+    m_selectionNotify = quint8(xfixes->first_event + XCB_XFIXES_SELECTION_NOTIFY);
+    qGuiApp->installNativeEventFilter(this);
 #endif
+    return true;
 }
 
 bool CompositingWatch::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) {
@@ -51,12 +54,7 @@ bool CompositingWatch::nativeEventFilter(const QByteArray &eventType, void *mess
     const auto *event = static_cast<const xcb_generic_event_t *>(message);
     if ((event->response_type & 0x7f) != m_selectionNotify) return false;
     const auto *notify = reinterpret_cast<const xcb_xfixes_selection_notify_event_t *>(event);
-    if (notify->selection != m_selection) return false;
-    const bool active = notify->owner != XCB_NONE;
-    if (active != m_active) {
-        m_active = active;
-        Q_EMIT changed(active);
-    }
+    if (notify->selection == m_selection) update(notify->owner != XCB_NONE);
 #else
     Q_UNUSED(eventType);
     Q_UNUSED(message);
@@ -64,8 +62,7 @@ bool CompositingWatch::nativeEventFilter(const QByteArray &eventType, void *mess
     return false; // Qt follows the same events
 }
 
-void CompositingWatch::recheck() {
-    const bool active = FloatingWindow::compositingActive();
+void CompositingWatch::update(bool active) {
     if (active == m_active) return;
     m_active = active;
     Q_EMIT changed(active);

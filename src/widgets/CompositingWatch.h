@@ -23,7 +23,9 @@ Q_SIGNALS:
 
 private:
     CompositingWatch();
-    void recheck();
+    // Asks the X server to report changes of the compositing selection; false when it cannot.
+    bool subscribe();
+    void update(bool active);
 
     bool m_active = true;
     quint8 m_selectionNotify = 0; // XFixes' SelectionNotify event code; 0 without XFixes

@@ -4,6 +4,7 @@
 #include <QBitmap>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 #ifdef MIZZPET_HAVE_XCB
@@ -41,24 +42,32 @@ static xcb_atom_t internAtom(xcb_connection_t *c, const char *name) {
     std::free(reply);
     return atom;
 }
+
+// Sets a 32-bit CARDINAL property on the window's native window (made if need be); the atom,
+// or none when the server has no such name.
+static xcb_atom_t setCardinal(xcb_connection_t *c, QWidget *window, const char *name, uint32_t value) {
+    const xcb_atom_t atom = internAtom(c, name);
+    if (atom != XCB_ATOM_NONE)
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()), atom, XCB_ATOM_CARDINAL, 32, 1,
+                            &value);
+    return atom;
+}
 #endif
 
 void joinAllWorkspaces(QWidget *window) {
 #ifdef MIZZPET_HAVE_XCB
     xcb_connection_t *c = x11Connection();
     if (!c || !window->windowHandle()) return;
-    const xcb_atom_t desktop = internAtom(c, "_NET_WM_DESKTOP");
-    if (desktop == XCB_ATOM_NONE) return;
-    const auto id = xcb_window_t(window->winId());
     const uint32_t all = 0xFFFFFFFF;
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, desktop, XCB_ATOM_CARDINAL, 32, 1, &all);
+    const xcb_atom_t desktop = setCardinal(c, window, "_NET_WM_DESKTOP", all);
+    if (desktop == XCB_ATOM_NONE) return;
     if (window->isVisible()) {
         // A mapped window changes desktop through a message to the root window.
         const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
         xcb_client_message_event_t event{};
         event.response_type = XCB_CLIENT_MESSAGE;
         event.format = 32;
-        event.window = id;
+        event.window = xcb_window_t(window->winId());
         event.type = desktop;
         event.data.data32[0] = all;
         event.data.data32[1] = 2; // from a pager-like source: always honoured
@@ -183,13 +192,10 @@ ShapeAlpha shapeAlpha(bool composited) {
 
 void suppressCompositorShadow(QWidget *window) {
 #ifdef MIZZPET_HAVE_XCB
-    xcb_connection_t *c = x11Connection();
-    if (!c) return;
-    const xcb_atom_t atom = internAtom(c, "_COMPTON_SHADOW");
-    if (atom == XCB_ATOM_NONE) return;
-    const uint32_t none = 0;
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()), atom, XCB_ATOM_CARDINAL, 32, 1, &none);
-    xcb_flush(c);
+    if (xcb_connection_t *c = x11Connection()) {
+        setCardinal(c, window, "_COMPTON_SHADOW", 0);
+        xcb_flush(c);
+    }
 #else
     Q_UNUSED(window);
 #endif
@@ -197,14 +203,13 @@ void suppressCompositorShadow(QWidget *window) {
 
 void settleCompositorShadow(QWidget *window) {
 #ifdef MIZZPET_HAVE_XCB
-    xcb_connection_t *c = x11Connection();
-    if (!c || !window->windowHandle()) return;
-    const xcb_atom_t atom = internAtom(c, "_NET_WM_WINDOW_OPACITY");
-    if (atom == XCB_ATOM_NONE) return;
-    const uint32_t opaque = 0xFFFFFFFF;
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()), atom, XCB_ATOM_CARDINAL, 32, 1,
-                        &opaque);
-    xcb_flush(c);
+    // Once the compositor has seen the window map.
+    QTimer::singleShot(500, window, [window] {
+        xcb_connection_t *c = x11Connection();
+        if (!c || !window->isVisible() || !window->windowHandle()) return;
+        setCardinal(c, window, "_NET_WM_WINDOW_OPACITY", 0xFFFFFFFF);
+        xcb_flush(c);
+    });
 #else
     Q_UNUSED(window);
 #endif

@@ -66,9 +66,10 @@ ShapeAlpha shapeAlpha(bool composited);
 // floating windows paint their own. Creates the native window; only X11 has it.
 void suppressCompositorShadow(QWidget *window);
 
-// Writes _NET_WM_WINDOW_OPACITY as fully opaque (every window's default) on a mapped window.
-// xcompmgr settles a newly mapped window's shadow before it takes in its alpha channel and
-// shades the whole translucent square; a change of this property makes it look again.
+// Call as the window shows: shortly after it maps, writes _NET_WM_WINDOW_OPACITY as fully
+// opaque (every window's default). xcompmgr settles a newly mapped window's shadow before it
+// takes in its alpha channel and shades the whole translucent square; a change of this
+// property makes it look again.
 void settleCompositorShadow(QWidget *window);
 
 // Pixels whose alpha is at least `minAlpha`, as a region of the image's logical size
