@@ -12,9 +12,9 @@
 #include "platform/UserDefaults.h"
 #include "providers/ModelService.h"
 #include "support/Await.h"
-#include "tools/AppleMusicTool.h"
-#include "tools/AppleNotesTool.h"
-#include "tools/CalendarTool.h"
+#include "integrations/AppleMusicTool.h"
+#include "integrations/AppleNotesTool.h"
+#include "integrations/CalendarTool.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -3,8 +3,8 @@
 // on a worker thread, and the figure that matters for the app there is how long the main
 // thread is ever kept busy at a time while that happens.
 #include "support/Await.h"
-#include "tools/FolderMusicLibrary.h"
-#include "tools/MusicIndex.h"
+#include "integrations/FolderMusicLibrary.h"
+#include "integrations/MusicIndex.h"
 
 #include "platform/Clock.h"
 

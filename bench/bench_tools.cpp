@@ -2,9 +2,9 @@
 // thousands of events (one of them a daily event for decades), a music folder of thousands
 // of files, a notes folder of a thousand notes. Each runs on a worker thread in the app; these
 // figures say how long the model waits for a tool result.
-#include "tools/FolderMusicLibrary.h"
-#include "tools/FolderNotesTool.h"
-#include "tools/VdirCalendarStore.h"
+#include "integrations/FolderMusicLibrary.h"
+#include "integrations/FolderNotesTool.h"
+#include "integrations/VdirCalendarStore.h"
 
 #include <QCoreApplication>
 #include <QDir>

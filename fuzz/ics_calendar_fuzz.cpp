@@ -1,5 +1,5 @@
 // An event file in the user's calendar folder, as another program may have written it.
-#include "tools/VdirCalendarStore.h"
+#include "integrations/VdirCalendarStore.h"
 
 #include <QDir>
 #include <QFile>

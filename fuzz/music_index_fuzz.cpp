@@ -1,5 +1,5 @@
 // The music library's cache file can be damaged on disk; a damaged one is refused, never a crash.
-#include "tools/MusicIndex.h"
+#include "integrations/MusicIndex.h"
 
 #include <QCryptographicHash>
 #include <cstddef>

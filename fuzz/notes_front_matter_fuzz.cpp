@@ -1,5 +1,5 @@
 // Note files and their names are hand-editable; the title comes from the front matter or the name.
-#include "tools/FolderNotesTool.h"
+#include "integrations/FolderNotesTool.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -8,9 +8,9 @@
 #include "platform/BundleInfo.h"
 #include "platform/Clock.h"
 #include "providers/ModelService.h"
-#include "tools/AppleMusicTool.h"
-#include "tools/AppleNotesTool.h"
-#include "tools/CalendarTool.h"
+#include "integrations/AppleMusicTool.h"
+#include "integrations/AppleNotesTool.h"
+#include "integrations/CalendarTool.h"
 
 #include <QCoreApplication>
 #include <QPointer>

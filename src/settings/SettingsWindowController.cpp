@@ -10,9 +10,9 @@
 #include "platform/Wording.h"
 #include "providers/GatewayClient.h"
 #include "providers/ModelService.h"
-#include "tools/FolderMusicLibrary.h"
-#include "tools/FolderNotesTool.h"
-#include "tools/VdirCalendarStore.h"
+#include "integrations/FolderMusicLibrary.h"
+#include "integrations/FolderNotesTool.h"
+#include "integrations/VdirCalendarStore.h"
 
 #include <QCheckBox>
 #include <QComboBox>

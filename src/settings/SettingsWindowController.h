@@ -1,9 +1,9 @@
 #pragma once
 
 #include "settings/SettingsWindowView.h"
-#include "tools/AppleMusicTool.h"
-#include "tools/CalendarStore.h"
-#include "tools/CalendarTool.h"
+#include "integrations/AppleMusicTool.h"
+#include "integrations/CalendarStore.h"
+#include "integrations/CalendarTool.h"
 
 #include <QCoroTask>
 #include <QObject>

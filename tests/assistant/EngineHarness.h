@@ -16,9 +16,9 @@
 #include "support/FakeIntegrations.h"
 #include "support/LoopbackServer.h"
 #include "support/PlatformWords.h"
-#include "tools/AppleMusicTool.h"
-#include "tools/AppleNotesTool.h"
-#include "tools/CalendarTool.h"
+#include "integrations/AppleMusicTool.h"
+#include "integrations/AppleNotesTool.h"
+#include "integrations/CalendarTool.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

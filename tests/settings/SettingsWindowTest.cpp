@@ -18,9 +18,9 @@
 #include "support/LoopbackServer.h"
 #include "support/MemorySecretStore.h"
 #include "support/PlatformWords.h"
-#include "tools/CalendarStore.h"
-#include "tools/FolderMusicLibrary.h"
-#include "tools/VdirCalendarStore.h"
+#include "integrations/CalendarStore.h"
+#include "integrations/FolderMusicLibrary.h"
+#include "integrations/VdirCalendarStore.h"
 
 #include <QApplication>
 #include <QCheckBox>

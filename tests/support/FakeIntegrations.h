@@ -3,9 +3,9 @@
 // Fakes of the three integrations: they log what they were asked and answer as told.
 // They use tools/ headers, so only test programs that link the tools module include this.
 
-#include "tools/AppleMusicTool.h"
-#include "tools/AppleNotesTool.h"
-#include "tools/CalendarTool.h"
+#include "integrations/AppleMusicTool.h"
+#include "integrations/AppleNotesTool.h"
+#include "integrations/CalendarTool.h"
 
 #include <QCoroTimer>
 #include <QStringList>

@@ -2,7 +2,7 @@
 
 #include "assistant/AssistantEngine.h"
 #include "platform/Wording.h"
-#include "tools/CalendarTool.h"
+#include "integrations/CalendarTool.h"
 
 bool CalendarFamily::isEnabled(const IntegrationSettings &integrations) const { return integrations.calendarEnabled; }
 

@@ -1,7 +1,7 @@
 #include "assistant/tools/ControlAppleMusicTool.h"
 
 #include "platform/Wording.h"
-#include "tools/AppleMusicTool.h"
+#include "integrations/AppleMusicTool.h"
 
 QString ControlAppleMusicTool::name() const { return QStringLiteral("control_apple_music"); }
 

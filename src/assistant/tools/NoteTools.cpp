@@ -1,7 +1,7 @@
 #include "assistant/tools/NoteTools.h"
 
 #include "platform/Wording.h"
-#include "tools/AppleNotesTool.h"
+#include "integrations/AppleNotesTool.h"
 
 bool AppleNotesFamily::isEnabled(const IntegrationSettings &integrations) const {
     return integrations.appleNotesEnabled;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/MusicService.h"
+#include "integrations/MusicService.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/AppleNotesTool.h"
+#include "integrations/AppleNotesTool.h"
 
 #include <QByteArray>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "support/ErrorOf.h"
 #include "ToolsTestSupport.h"
 #include "support/Await.h"
-#include "tools/CalendarStore.h"
+#include "integrations/CalendarStore.h"
 
 #include <gmock/gmock.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/CalendarTool.h"
+#include "integrations/CalendarTool.h"
 
 #include <QCoroTask>
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "tools/VdirCalendarStore.h"
+#include "integrations/VdirCalendarStore.h"
 #include "ToolsTestSupport.h"
 #include "support/Await.h"
 #include "support/Fixtures.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/AppleMusicTool.h"
+#include "integrations/AppleMusicTool.h"
 
 #include <QCoroTask>
 #include <QList>

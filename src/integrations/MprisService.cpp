@@ -1,6 +1,6 @@
-#include "tools/MprisService.h"
+#include "integrations/MprisService.h"
 
-#include "tools/MediaMusicPlayer.h"
+#include "integrations/MediaMusicPlayer.h"
 
 #include <QCoreApplication>
 #include <QDBusAbstractAdaptor>

@@ -1,8 +1,8 @@
-#include "tools/MusicIndex.h"
+#include "integrations/MusicIndex.h"
 #include "MusicFiles.h"
 #include "ToolsTestSupport.h"
 #include "support/Await.h"
-#include "tools/FolderMusicLibrary.h"
+#include "integrations/FolderMusicLibrary.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>

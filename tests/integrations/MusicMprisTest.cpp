@@ -4,9 +4,9 @@
 #include "support/Await.h"
 #include "support/ErrorOf.h"
 #include "support/PlatformWords.h"
-#include "tools/FolderMusicLibrary.h"
-#include "tools/MediaMusicPlayer.h"
-#include "tools/MprisService.h"
+#include "integrations/FolderMusicLibrary.h"
+#include "integrations/MediaMusicPlayer.h"
+#include "integrations/MprisService.h"
 
 #include <QDBusConnection>
 #include <gmock/gmock.h>

@@ -1,4 +1,4 @@
-#include "tools/Playlist.h"
+#include "integrations/Playlist.h"
 
 #include <QCollator>
 #include <QDir>

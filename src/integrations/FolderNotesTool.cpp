@@ -1,11 +1,11 @@
-#include "tools/FolderNotesTool.h"
+#include "integrations/FolderNotesTool.h"
 
 #include "config/AppSettings.h"
 
 #include "platform/Files.h"
 #include "platform/UserDefaults.h"
 #include "platform/Wording.h"
-#include "tools/ScriptNotesTool.h"
+#include "integrations/ScriptNotesTool.h"
 
 #include <QCoroFuture>
 #include <QCryptographicHash>

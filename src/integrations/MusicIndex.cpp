@@ -1,7 +1,7 @@
-#include "tools/MusicIndex.h"
+#include "integrations/MusicIndex.h"
 
 #include "platform/Files.h"
-#include "tools/FolderMusicLibrary.h"
+#include "integrations/FolderMusicLibrary.h"
 
 #include <QCryptographicHash>
 #include <QDataStream>

@@ -1,4 +1,4 @@
-#include "tools/Consent.h"
+#include "integrations/Consent.h"
 
 #include "platform/Alerts.h"
 

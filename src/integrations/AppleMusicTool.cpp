@@ -1,7 +1,7 @@
-#include "tools/AppleMusicTool.h"
+#include "integrations/AppleMusicTool.h"
 
 #include "platform/Wording.h"
-#include "tools/MusicService.h"
+#include "integrations/MusicService.h"
 
 #include <QList>
 #include <utility>

@@ -5,8 +5,8 @@
 #include "support/ErrorOf.h"
 #include "support/LoopbackServer.h"
 #include "support/PlatformWords.h"
-#include "tools/FolderMusicLibrary.h"
-#include "tools/MediaMusicPlayer.h"
+#include "integrations/FolderMusicLibrary.h"
+#include "integrations/MediaMusicPlayer.h"
 
 #include <QMediaPlayer>
 #include <functional>

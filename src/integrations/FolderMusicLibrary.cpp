@@ -1,11 +1,11 @@
-#include "tools/FolderMusicLibrary.h"
+#include "integrations/FolderMusicLibrary.h"
 
 #include "config/AppSettings.h"
 
 #include "platform/Clock.h"
 #include "platform/UserDefaults.h"
-#include "tools/Consent.h"
-#include "tools/MusicIndex.h"
+#include "integrations/Consent.h"
+#include "integrations/MusicIndex.h"
 
 #include <QCoroFuture>
 #include <QDir>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/Cancellation.h"
-#include "tools/MusicService.h"
-#include "tools/Playlist.h"
+#include "integrations/MusicService.h"
+#include "integrations/Playlist.h"
 
 #include <QObject>
 #include <QStringList>

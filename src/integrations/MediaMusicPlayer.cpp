@@ -1,4 +1,4 @@
-#include "tools/MediaMusicPlayer.h"
+#include "integrations/MediaMusicPlayer.h"
 
 #include "config/AppSettings.h"
 
@@ -6,7 +6,7 @@
 #include "platform/Awaitable.h"
 #include "platform/Clock.h"
 #include "platform/UserDefaults.h"
-#include "tools/FolderMusicLibrary.h"
+#include "integrations/FolderMusicLibrary.h"
 
 #include <QAudioDevice>
 #include <QAudioOutput>

@@ -1,8 +1,8 @@
-#include "tools/CalendarTool.h"
+#include "integrations/CalendarTool.h"
 
 #include "platform/Clock.h"
 #include "platform/Wording.h"
-#include "tools/CalendarStore.h"
+#include "integrations/CalendarStore.h"
 
 #include <QRegularExpression>
 #include <algorithm>

@@ -1,9 +1,9 @@
-#include "tools/FolderNotesTool.h"
+#include "integrations/FolderNotesTool.h"
 #include "ToolsTestSupport.h"
 #include "support/Await.h"
 #include "support/ErrorOf.h"
 #include "support/PlatformWords.h"
-#include "tools/ScriptNotesTool.h"
+#include "integrations/ScriptNotesTool.h"
 
 #include <gmock/gmock.h>
 

@@ -1,11 +1,11 @@
-#include "tools/VdirCalendarStore.h"
+#include "integrations/VdirCalendarStore.h"
 
 #include "config/AppSettings.h"
 
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/UserDefaults.h"
-#include "tools/Consent.h"
+#include "integrations/Consent.h"
 
 #include <QCoroFuture>
 #include <QDeadlineTimer>

@@ -1,4 +1,4 @@
-#include "tools/ScriptNotesTool.h"
+#include "integrations/ScriptNotesTool.h"
 
 #include "platform/ProcessRunner.h"
 

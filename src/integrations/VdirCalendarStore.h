@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/CalendarStore.h"
+#include "integrations/CalendarStore.h"
 
 #include <QMutex>
 #include <QTimeZone>
