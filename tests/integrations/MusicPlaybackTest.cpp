@@ -41,11 +41,20 @@ protected:
                                   query ? std::optional<QString>(QString::fromUtf8(query)) : std::nullopt));
     }
     // Twenty-second tones: a loaded machine never reaches a track's end before the test moves on.
-    // Sound really moves: the position advances on the null output.
+    // Sound really moves: the player reports 300 ms of forward progress on the null output. Counted
+    // from its position reports, so a report still from the previous track cannot raise the bar;
+    // the long deadline only ends a test that hangs.
     bool advances() const {
-        const qint64 from = player->mediaPlayer()->position();
-        return spinUntil([&] { return player->mediaPlayer()->position() >= from + 300; });
+        qint64 last = player->mediaPlayer()->position(), moved = 0;
+        const auto counting = QObject::connect(player->mediaPlayer(), &QMediaPlayer::positionChanged, [&](qint64 at) {
+            if (at > last) moved += at - last;
+            last = at;
+        });
+        const bool done = spinUntil([&] { return moved >= 300; }, eventDeadlineMs);
+        QObject::disconnect(counting);
+        return done;
     }
+    static constexpr int eventDeadlineMs = 60000;
 
     WordingFor wording{Platform::macOS};
     QString music;
@@ -89,7 +98,7 @@ TEST_F(MusicPlaybackTest, aSongPlaysWithItsAlbumQueued) {
 
     // The end of a track starts the next one.
     player->mediaPlayer()->setPosition(player->mediaPlayer()->duration() - 200);
-    EXPECT_TRUE(spinUntil([&] { return player->source() == fileUrl("Album/02.flac"); }));
+    EXPECT_TRUE(spinUntil([&] { return player->source() == fileUrl("Album/02.flac"); }, eventDeadlineMs));
     EXPECT_EQ(player->state(), MediaMusicPlayer::State::playing);
     EXPECT_TRUE(advances());
     EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
