@@ -103,6 +103,7 @@ void PetBehavior::mouseUp() {
     m_windowStartOrigin.reset();
     if (m_didDrag) {
         setMood(m_moodBeforeDrag);
+        if (onDragEnded) onDragEnded();
         return;
     }
     if (onClick) onClick();

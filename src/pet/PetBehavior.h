@@ -23,6 +23,8 @@ public:
     std::function<void()> onSettings;
     std::function<void()> onCheckUpdates;
     std::function<void()> onDragStarted;
+    // The cat was put down where the user carried it.
+    std::function<void()> onDragEnded;
     // The view's side: redraw, and move its window to a top-left origin.
     std::function<void()> requestRedraw;
     std::function<void(QPointF)> moveWindow;

@@ -34,7 +34,8 @@ void ManualPetScheduler::advance(double seconds) {
     for (;;) {
         auto next = m_queue.end();
         for (auto it = m_queue.begin(); it != m_queue.end(); ++it)
-            if (it->second.due <= target + 1e-9 && (next == m_queue.end() || it->second.due < next->second.due)) next = it;
+            if (it->second.due <= target + 1e-9 && (next == m_queue.end() || it->second.due < next->second.due))
+                next = it;
         if (next == m_queue.end()) break;
         m_now = std::max(m_now, next->second.due);
         auto action = std::move(next->second.action);

@@ -29,6 +29,7 @@ PetView::PetView(QWidget *parent, PetScheduler *scheduler) : QWidget(parent) {
     m_behavior->onSettings = [this] { Q_EMIT settingsRequested(); };
     m_behavior->onCheckUpdates = [this] { Q_EMIT updateCheckRequested(); };
     m_behavior->onDragStarted = [this] { Q_EMIT dragStarted(); };
+    m_behavior->onDragEnded = [this] { Q_EMIT dragEnded(); };
 
     setAttribute(Qt::WA_NoSystemBackground);
     setAttribute(Qt::WA_Hover, false);

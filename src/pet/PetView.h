@@ -63,6 +63,7 @@ Q_SIGNALS:
     void updateCheckRequested();
     void startAtLoginToggled(bool on);
     void dragStarted();
+    void dragEnded();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

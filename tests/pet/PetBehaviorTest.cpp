@@ -8,22 +8,22 @@ namespace {
 struct Harness {
     ManualPetScheduler clock;
     PetBehavior pet{clock};
-    int clicks = 0, dragStarts = 0, redraws = 0;
+    int clicks = 0, dragStarts = 0, dragEnds = 0, redraws = 0;
     std::vector<QPointF> moves;
 
     explicit Harness(PetMood start = PetMood::sleeping) {
         pet.setMood(start);
         pet.onClick = [this] { ++clicks; };
         pet.onDragStarted = [this] { ++dragStarts; };
+        pet.onDragEnded = [this] { ++dragEnds; };
         pet.requestRedraw = [this] { ++redraws; };
         pet.moveWindow = [this](QPointF origin) { moves.push_back(origin); };
     }
     void press(QPointF at = {500, 500}) { pet.mouseDown(at, QPointF(1000, 600)); }
 };
 
-const PetMood allMoods[] = {PetMood::idle,    PetMood::listening, PetMood::thinking, PetMood::talking,
-                            PetMood::purring, PetMood::happy,     PetMood::worried,  PetMood::scared,
-                            PetMood::furious, PetMood::sleeping};
+const PetMood allMoods[] = {PetMood::idle,  PetMood::listening, PetMood::thinking, PetMood::talking, PetMood::purring,
+                            PetMood::happy, PetMood::worried,   PetMood::scared,   PetMood::furious, PetMood::sleeping};
 
 TEST(PetBehavior, StartsAsleepWithIdleBeforeDrag) {
     ManualPetScheduler clock;
@@ -91,6 +91,7 @@ TEST(PetBehavior, SmallMovementMovesWindowButIsNotADrag) {
     EXPECT_EQ(h.pet.mood(), PetMood::scared);
     h.pet.mouseUp();
     EXPECT_EQ(h.clicks, 1);
+    EXPECT_EQ(h.dragEnds, 0) << "a click leaves the stored place alone";
 }
 
 TEST(PetBehavior, ThresholdIsStrictlyMoreThanThreePoints) {
@@ -127,7 +128,9 @@ TEST(PetBehavior, LongDragScaresThenFuriousThenRestoresMoodBeforePress) {
     h.pet.mouseDragged({530, 530});
     EXPECT_EQ(h.pet.mood(), PetMood::furious) << "stays furious for the rest of the drag";
     EXPECT_EQ(h.dragStarts, 1);
+    EXPECT_EQ(h.dragEnds, 0);
     h.pet.mouseUp();
+    EXPECT_EQ(h.dragEnds, 1) << "the drop is where the cat now lives";
     EXPECT_EQ(h.pet.mood(), PetMood::listening);
     EXPECT_EQ(h.clicks, 0);
     EXPECT_FALSE(h.pet.pressInProgress());
@@ -168,8 +171,8 @@ TEST(PetBehavior, DragWithoutWindowDoesNothing) {
 
 TEST(PetBehavior, TimerActionsRespectPressState) {
     Harness h(PetMood::happy);
-    h.pet.becomeScaredFromHeldClick();   // no press
-    h.pet.becomeFuriousFromDragging();   // no drag
+    h.pet.becomeScaredFromHeldClick(); // no press
+    h.pet.becomeFuriousFromDragging(); // no drag
     EXPECT_EQ(h.pet.mood(), PetMood::happy);
 }
 
