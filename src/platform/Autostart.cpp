@@ -62,12 +62,12 @@ bool setEnabled(bool on, const QString &program) {
                                          "Type=Application\n"
                                          "Name=Deziv era Vad\n"
                                          "Comment=A small cat on your desktop that chats, remembers and helps\n"
-                                         "Exec=%1\n"
+                                         "Exec=%1 %2\n"
                                          "Icon=mizzpet\n"
                                          "Terminal=false\n"
                                          "StartupNotify=false\n"
                                          "X-GNOME-Autostart-enabled=true\n")
-                              .arg(execLine(program));
+                              .arg(execLine(program), loginFlag);
     file.write(entry.toUtf8());
     return file.commit();
 }

@@ -48,7 +48,7 @@ TEST_F(AutostartEntry, IsWrittenAndRemoved) {
     EXPECT_TRUE(Autostart::isEnabled());
     const QString text = readFile(entry);
     EXPECT_TRUE(text.startsWith(QStringLiteral("[Desktop Entry]\n"))) << qPrintable(text);
-    EXPECT_TRUE(text.contains(QStringLiteral("\nExec=/opt/mizzpet/mizzpet\n"))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("\nExec=/opt/mizzpet/mizzpet --at-login\n"))) << qPrintable(text);
     EXPECT_TRUE(text.contains(QStringLiteral("\nType=Application\n"))) << qPrintable(text);
     const QString validator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
     if (!validator.isEmpty()) {
@@ -119,7 +119,8 @@ TEST_F(AutostartEntry, ThePetMenuSwitchWritesAndRemovesTheEntry) {
         item->trigger();
         EXPECT_TRUE(view->startsAtLogin());
         EXPECT_TRUE(readFile(entry).contains(QStringLiteral("\nExec=") +
-                                             Autostart::execLine(QCoreApplication::applicationFilePath()) + u'\n'));
+                                             Autostart::execLine(QCoreApplication::applicationFilePath()) +
+                                             QStringLiteral(" --at-login\n")));
 
         menu.reset(view->buildContextMenu());
         item = loginItem(menu.get());
