@@ -151,6 +151,7 @@ MemoryStore &AssistantEngine::memory() { return *d->memory; }
 CalendarTool &AssistantEngine::calendar() { return *d->calendar; }
 AppleNotesTool &AssistantEngine::notes() { return *d->notes; }
 AppleMusicTool &AssistantEngine::music() { return *d->music; }
+Conversation &AssistantEngine::conversation() { return d->conversation; }
 
 QString AssistantEngine::versionLabel() {
     const auto version = BundleInfo::main().value(QStringLiteral("CFBundleShortVersionString"));
@@ -202,9 +203,10 @@ QCoro::Task<QString> AssistantEngine::execute(OllamaToolCall call, QString userI
 }
 
 QCoro::Task<AssistantReply> AssistantEngine::respond(QString input, CancellationToken stop) {
+    Conversation &conversation = d->conversation;
     if (const auto explanation = architectureExplanation(input)) {
-        session.append(plainMessage(QStringLiteral("user"), input));
-        session.append(plainMessage(QStringLiteral("assistant"), *explanation));
+        conversation.append(QStringLiteral("user"), input);
+        conversation.append(QStringLiteral("assistant"), *explanation);
         co_return AssistantReply{*explanation, QStringLiteral("Dodav app")};
     }
 
@@ -219,11 +221,13 @@ QCoro::Task<AssistantReply> AssistantEngine::respond(QString input, Cancellation
 
     const IntegrationSettings integrations = settings().integrations();
     const OllamaMessage system = plainMessage(QStringLiteral("system"), systemPrompt(memories, integrations));
-    session.append(plainMessage(QStringLiteral("user"), input));
-    const qsizetype sessionBefore = session.size() - 1;
+    // The question joins the conversation only when the turn ends: a turn sent while this one
+    // still runs (after a Stop) must not carry it.
+    QList<OllamaMessage> history = conversation.messages();
+    history.append(plainMessage(QStringLiteral("user"), input));
 
     QList<OllamaMessage> outgoing{system};
-    outgoing += session.mid(std::max<qsizetype>(0, session.size() - historyLimit));
+    outgoing += history.mid(std::max<qsizetype>(0, history.size() - historyLimit));
     const QList<JSONValue::Object> tools = availableTools(integrations);
     const bool gateway = settings().model().provider == ModelProviderKind::vercelGateway;
 
@@ -276,29 +280,28 @@ QCoro::Task<AssistantReply> AssistantEngine::respond(QString input, Cancellation
         }
         if (stop.isCancelled()) throw TurnStopped();
     } catch (...) {
-        if (!self || !stop.isCancelled()) throw;
-        // A stopped turn leaves the session as it found it.
-        if (session.size() > sessionBefore && session[sessionBefore].role == QLatin1String("user") &&
-            session[sessionBefore].content == input)
-            session.remove(sessionBefore);
-        throw TurnStopped();
+        if (!self) throw;
+        // A stopped turn leaves the conversation as it found it; a failed one keeps the question.
+        if (stop.isCancelled()) throw TurnStopped();
+        conversation.append(QStringLiteral("user"), input);
+        throw;
     }
 
     QString reply = response.content.trimmed();
     if (reply.isEmpty()) reply = QStringLiteral("I finished, but the model returned no message.");
-    session.append(plainMessage(QStringLiteral("assistant"), reply));
-    ++turns;
+    conversation.addTurn(input, reply);
 
     MemoryJob job;
     job.episode = QStringLiteral("User: ") + leadingCharacters(input, 500) + QStringLiteral("\nDodav: ") +
                   leadingCharacters(reply, 700);
-    if (turns % compressionEvery == 0) {
+    if (conversation.turns() % compressionEvery == 0) {
+        const QList<OllamaMessage> &messages = conversation.messages();
         QStringList lines;
-        for (const OllamaMessage &message : session.mid(std::max<qsizetype>(0, session.size() - transcriptMessages)))
+        for (const OllamaMessage &message : messages.mid(std::max<qsizetype>(0, messages.size() - transcriptMessages)))
             lines.append(message.role + QStringLiteral(": ") + message.content);
         job.transcript = lines.join(QLatin1Char('\n'));
         job.sixthTurn = true;
-        if (session.size() > keptAfterCompression) session = session.mid(session.size() - keptAfterCompression);
+        conversation.keepLast(keptAfterCompression);
     }
     scheduleMemoryWork(d->worker, std::move(job));
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "assistant/Conversation.h"
 #include "memory/MemoryRecord.h"
 #include "model/JSONValue.h"
 #include "model/MizzError.h"
@@ -59,7 +60,7 @@ public:
 
     // Throws the model service's error (a MizzError) when a model request fails. The reply's
     // text is reported through `replyText` while it arrives. Cancelling `stop` ends the request
-    // at once and throws TurnStopped; the session and the memory then keep nothing of the turn.
+    // at once and throws TurnStopped; the conversation and the memory then keep nothing of the turn.
     QCoro::Task<AssistantReply> respond(QString input, CancellationToken stop = {});
 
     // "v" + the bundle's short version, or "vdev".
@@ -72,10 +73,8 @@ public:
     AppleNotesTool &notes();
     AppleMusicTool &music();
 
-    // Conversation history (user messages and final replies only); the chat's
-    // "Forget Everything" clears it and resets `turns`.
-    QList<OllamaMessage> session;
-    int turns = 0;
+    // The history sent with each turn; the chat's "Forget Everything" clears it.
+    Conversation &conversation();
 
     // --- Turn pieces ---
 

@@ -44,6 +44,7 @@ struct AssistantEngine::Impl {
     std::shared_ptr<AppleMusicTool> music;
     Clock *clock = nullptr;
     std::shared_ptr<MemoryWorker> worker;
+    Conversation conversation;
 };
 
 namespace assistant_detail {

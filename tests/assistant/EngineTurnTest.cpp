@@ -68,10 +68,10 @@ TEST_F(TurnTest, LocalModelAskingForToolsForeverGetsThreePassesAndFourRequests) 
     for (const auto &r : requests) EXPECT_EQ(jsonBody(r).value(u"tools"_qs).toArray().size(), 4);
 
     // Only the user's text and the final reply enter the history.
-    ASSERT_EQ(engine.session.size(), 2);
-    EXPECT_EQ(engine.session[1].content, u"still busy"_qs);
-    EXPECT_FALSE(engine.session[1].toolCalls.has_value());
-    EXPECT_EQ(engine.turns, 1);
+    ASSERT_EQ(engine.conversation().messages().size(), 2);
+    EXPECT_EQ(engine.conversation().messages()[1].content, u"still busy"_qs);
+    EXPECT_FALSE(engine.conversation().messages()[1].toolCalls.has_value());
+    EXPECT_EQ(engine.conversation().turns(), 1);
 }
 
 TEST_F(TurnTest, OnlyTheFirstEightCallsOfAReplyRunAndTheRestAreAnswered) {
@@ -209,15 +209,15 @@ TEST_F(TurnTest, SixthTurnCompressesPrunesAndCutsTheHistory) {
     clock.advance(std::chrono::hours(24 * 91));
 
     for (int i = 1; i <= 5; ++i) await(engine.respond(QStringLiteral("question %1").arg(i)));
-    EXPECT_EQ(engine.session.size(), 10);
+    EXPECT_EQ(engine.conversation().messages().size(), 10);
     EXPECT_TRUE(storedOfKind(MemoryRecord::Kind::summary).isEmpty());
     EXPECT_EQ(storedOfKind(MemoryRecord::Kind::episodic).size(), 6); // the old one is still there
 
     await(engine.respond(u"question 6"_qs));
-    EXPECT_EQ(engine.turns, 6);
-    ASSERT_EQ(engine.session.size(), 8);
-    EXPECT_EQ(engine.session.front().content, u"question 3"_qs);
-    EXPECT_EQ(engine.session.back().content, u"reply to question 6"_qs);
+    EXPECT_EQ(engine.conversation().turns(), 6);
+    ASSERT_EQ(engine.conversation().messages().size(), 8);
+    EXPECT_EQ(engine.conversation().messages().front().content, u"question 3"_qs);
+    EXPECT_EQ(engine.conversation().messages().back().content, u"reply to question 6"_qs);
 
     const QList<MemoryRecord> summaries = storedOfKind(MemoryRecord::Kind::summary);
     ASSERT_EQ(summaries.size(), 1);
@@ -249,8 +249,7 @@ TEST_F(TurnTest, OutgoingHistoryIsTheLastFourteenMessages) {
     server.route("/api/chat", [](const LoopbackServer::Request &) { return ollamaChat(u"ok"_qs); });
     AssistantEngine &engine = makeEngine(Provider::local);
     for (int i = 0; i < 20; ++i)
-        engine.session.append(OllamaMessage{i % 2 ? u"assistant"_qs : u"user"_qs, QString::number(i), std::nullopt,
-                                            std::nullopt, std::nullopt});
+        engine.conversation().append(i % 2 ? u"assistant"_qs : u"user"_qs, QString::number(i));
     await(engine.respond(u"newest"_qs));
     const QJsonArray sent = messagesOf(chatRequests(server, "/api/chat").front());
     ASSERT_EQ(sent.size(), 15);
@@ -272,9 +271,9 @@ TEST_F(TurnTest, ChatFailureAfterAToolRanFailsTheTurn) {
         EXPECT_EQ(error.description(), u"Ollama returned an invalid response: {\"error\":\"model went away\"}"_qs);
     }
     EXPECT_EQ(notes->calls, QStringList{u"create|Plan|x"_qs}); // the tool stays done
-    ASSERT_EQ(engine.session.size(), 1);
-    EXPECT_EQ(engine.session[0].content, u"Write my plan"_qs);
-    EXPECT_EQ(engine.turns, 0);
+    ASSERT_EQ(engine.conversation().messages().size(), 1);
+    EXPECT_EQ(engine.conversation().messages()[0].content, u"Write my plan"_qs);
+    EXPECT_EQ(engine.conversation().turns(), 0);
     EXPECT_TRUE(storedRecords().isEmpty());
 }
 
@@ -288,9 +287,9 @@ TEST_F(TurnTest, PrivacyQuestionsNeverReachAModel) {
         EXPECT_EQ(reply.modelLabel, u"Dodav app"_qs);
     }
     EXPECT_TRUE(server.requests().empty());
-    EXPECT_EQ(engine.session.size(), 8);
-    EXPECT_EQ(engine.session[1].role, u"assistant"_qs);
-    EXPECT_EQ(engine.turns, 0);
+    EXPECT_EQ(engine.conversation().messages().size(), 8);
+    EXPECT_EQ(engine.conversation().messages()[1].role, u"assistant"_qs);
+    EXPECT_EQ(engine.conversation().turns(), 0);
     EXPECT_TRUE(storedRecords().isEmpty());
 }
 
@@ -299,7 +298,7 @@ TEST_F(TurnTest, BlankReplyWithEmptyToolListIsFinal) {
     AssistantEngine &engine = makeEngine(Provider::local);
     const AssistantReply reply = await(engine.respond(u"hello"_qs));
     EXPECT_EQ(reply.text, u"I finished, but the model returned no message."_qs);
-    EXPECT_EQ(engine.session.back().content, reply.text);
+    EXPECT_EQ(engine.conversation().messages().back().content, reply.text);
     EXPECT_EQ(chatRequests(server, "/api/chat").size(), 1u);
     EXPECT_TRUE(activity.isEmpty());
 }
