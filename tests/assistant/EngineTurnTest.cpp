@@ -1,6 +1,7 @@
 #include "EngineHarness.h"
 
 #include "model/MizzError.h"
+#include "platform/Latch.h"
 
 namespace {
 
@@ -22,6 +23,18 @@ std::vector<LoopbackServer::Request> chatRequests(const LoopbackServer &server, 
         if (!isStructured(r)) out.push_back(r);
     return out;
 }
+
+// A notes folder that writes only when the test lets it, like a slow permission prompt.
+class GatedNotes : public FakeNotes {
+public:
+    Latch release;
+    bool entered = false;
+    QCoro::Task<QString> create(QString title, QString body) override {
+        entered = true;
+        co_await release.wait();
+        co_return co_await FakeNotes::create(title, body);
+    }
+};
 
 class TurnTest : public EngineHarness {
 protected:
@@ -340,3 +353,43 @@ TEST_F(TurnTest, MemoryWorkOfATurnDoesNotHoldUpTheNextTurn) {
 }
 
 } // namespace
+
+TEST_F(TurnTest, AStopDuringASlowToolLeavesNothingForTheNextTurn) {
+    server.route("/api/chat", [](const LoopbackServer::Request &request) {
+        if (contentOf(messagesOf(request).last()) == u"Save my plan"_qs)
+            return ollamaChat(QString(), {ollamaCall(u"create_apple_note"_qs, {{u"title"_qs, u"Plan"_qs},
+                                                                              {u"body"_qs, u"x"_qs}})});
+        return ollamaChat(u"Hello there"_qs);
+    });
+    const auto gated = std::make_shared<GatedNotes>();
+    notes = gated;
+    AssistantEngine &engine = makeEngine(Provider::local);
+
+    CancellationToken stop;
+    bool stopped = false;
+    auto first = [](AssistantEngine &engine, CancellationToken stop, bool &stopped) -> QCoro::Task<> {
+        try {
+            co_await engine.respond(u"Save my plan"_qs, stop);
+        } catch (const TurnStopped &) {
+            stopped = true;
+        }
+    }(engine, stop, stopped);
+    ASSERT_TRUE(spinUntil([&] { return gated->entered; }));
+    stop.cancel(); // the chat takes the next question at once, while the note is still being written
+
+    EXPECT_EQ(await(engine.respond(u"Hi again"_qs)).text, u"Hello there"_qs);
+    const auto requests = chatRequests(server, "/api/chat");
+    ASSERT_EQ(requests.size(), 2u);
+    const QJsonArray sent = messagesOf(requests[1]);
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_EQ(contentOf(sent[1]), u"Hi again"_qs);
+
+    gated->release.open();
+    ASSERT_TRUE(spinUntil([&] { return stopped; }));
+    const QList<OllamaMessage> &kept = engine.conversation().messages();
+    ASSERT_EQ(kept.size(), 2);
+    EXPECT_EQ(kept[0].content, u"Hi again"_qs);
+    EXPECT_EQ(engine.conversation().turns(), 1);
+    for (const MemoryRecord &record : storedRecords())
+        EXPECT_FALSE(record.text.contains(u"Save my plan"_qs)) << record.text.toStdString();
+}
