@@ -152,6 +152,8 @@ CalendarTool &AssistantEngine::calendar() { return *d->calendar; }
 AppleNotesTool &AssistantEngine::notes() { return *d->notes; }
 AppleMusicTool &AssistantEngine::music() { return *d->music; }
 Conversation &AssistantEngine::conversation() { return d->conversation; }
+ToolRegistry &AssistantEngine::tools() { return d->tools; }
+const ToolRegistry &AssistantEngine::tools() const { return d->tools; }
 
 QString AssistantEngine::versionLabel() {
     const auto version = BundleInfo::main().value(QStringLiteral("CFBundleShortVersionString"));
@@ -199,7 +201,7 @@ QCoro::Task<QString> AssistantEngine::execute(OllamaToolCall call, QString userI
                         .notes = d->notes,
                         .music = d->music,
                         .userInput = std::move(userInput)};
-    return ToolRegistry::standard().execute(std::move(call), std::move(context));
+    return d->tools.execute(std::move(call), std::move(context));
 }
 
 QCoro::Task<AssistantReply> AssistantEngine::respond(QString input, CancellationToken stop) {
@@ -228,7 +230,7 @@ QCoro::Task<AssistantReply> AssistantEngine::respond(QString input, Cancellation
 
     QList<OllamaMessage> outgoing{system};
     outgoing += history.mid(std::max<qsizetype>(0, history.size() - historyLimit));
-    const QList<JSONValue::Object> tools = availableTools(integrations);
+    const QList<JSONValue::Object> tools = d->tools.offeredSchemas(integrations);
     const bool gateway = settings().model().provider == ModelProviderKind::vercelGateway;
 
     bool textSent = false;
@@ -258,7 +260,7 @@ QCoro::Task<AssistantReply> AssistantEngine::respond(QString input, Cancellation
                 QString result = QStringLiteral("Tool error: too many tool calls in one reply.");
                 if (i < maxToolCallsPerReply) {
                     if (stop.isCancelled()) throw TurnStopped();
-                    Q_EMIT toolActivity(activityDescription(call));
+                    Q_EMIT toolActivity(d->tools.activity(call.function.name));
                     result = co_await execute(call, input);
                     if (!self) throw TurnStopped();
                 }

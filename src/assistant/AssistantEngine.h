@@ -27,6 +27,7 @@ class CalendarTool;
 class AppleNotesTool;
 class AppleMusicTool;
 class Clock;
+class ToolRegistry;
 
 struct AssistantReply {
     QString text;
@@ -75,6 +76,10 @@ public:
 
     // The history sent with each turn; the chat's "Forget Everything" clears it.
     Conversation &conversation();
+    // The tools offered to the model, the standard ones to begin with. Tools added or removed
+    // while the app runs take effect from the next turn; a call already running finishes.
+    ToolRegistry &tools();
+    const ToolRegistry &tools() const;
 
     // --- Turn pieces ---
 
@@ -86,7 +91,7 @@ public:
     // Completes once the memory work of every turn answered so far has finished.
     QCoro::Task<> memoryWorkFinished();
 
-    // --- Tool catalog and dispatch, answered by ToolRegistry::standard() ---
+    // --- The standard catalog (ToolRegistry::standard()), whatever was added to an engine ---
 
     // The seven tool schemas, in catalog order.
     static const QList<JSONValue::Object> &allTools();
@@ -94,7 +99,9 @@ public:
     static QList<JSONValue::Object> availableTools(const IntegrationSettings &integrations);
     // The phrase shown in the chat while the call runs.
     static QString activityDescription(const OllamaToolCall &call);
-    // Runs one call. Never throws: refusals and failures come back as "Tool error: …".
+
+    // Runs one call with this engine's tools. Never throws: refusals and failures come back as
+    // "Tool error: …".
     QCoro::Task<QString> execute(OllamaToolCall call, QString userInput);
 
     // --- System prompt and intents ---

@@ -3,6 +3,7 @@
 // Shared between the engine's source files; not part of its public interface.
 
 #include "assistant/AssistantEngine.h"
+#include "assistant/tools/ToolRegistry.h"
 #include "platform/Cancellation.h"
 
 #include <QCoroTask>
@@ -45,6 +46,7 @@ struct AssistantEngine::Impl {
     Clock *clock = nullptr;
     std::shared_ptr<MemoryWorker> worker;
     Conversation conversation;
+    ToolRegistry tools{ToolRegistry::standardTools()};
 };
 
 namespace assistant_detail {

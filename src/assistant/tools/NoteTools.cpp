@@ -26,6 +26,12 @@ QString CreateAppleNoteTool::activity() const {
     return Wording::pick(u"Dodav is writing to Apple Notes", u"Dodav is writing to your notes");
 }
 
+QStringList CreateAppleNoteTool::promptLines() const {
+    return {Wording::pick(
+        u"Use create_apple_note only when the user clearly asks to create or save something in Apple Notes.",
+        u"Use create_apple_note only when the user clearly asks to create or save something in Notes.")};
+}
+
 QCoro::Task<QString> CreateAppleNoteTool::execute(OllamaToolCall call, ToolContext context) const {
     const auto title = textArgument(call, QStringLiteral("title"));
     const auto body = textArgument(call, QStringLiteral("body"));
@@ -53,6 +59,14 @@ JSONValue::Object UpdateAppleNoteTool::schema() const {
 
 QString UpdateAppleNoteTool::activity() const {
     return Wording::pick(u"Dodav is updating an Apple Note", u"Dodav is updating a note");
+}
+
+QStringList UpdateAppleNoteTool::promptLines() const {
+    return {Wording::pick(u"Use update_apple_note only when the user clearly asks to modify an existing Apple Note and",
+                          u"Use update_apple_note only when the user clearly asks to modify an existing note and"),
+            QStringLiteral("provides its exact title. Choose append when adding material and replace only when the user"),
+            QStringLiteral(
+                "clearly asks to replace the note. Never create a new note when an update cannot find its target.")};
 }
 
 QCoro::Task<QString> UpdateAppleNoteTool::execute(OllamaToolCall call, ToolContext context) const {
