@@ -4,7 +4,7 @@
 #include "config/GatewayCredentials.h"
 #include "platform/Latch.h"
 #include "providers/GatewayClient.h"
-#include "providers/ModelProvider.h"
+#include "providers/ModelBackend.h"
 #include "providers/OllamaClient.h"
 
 struct ModelService::Impl {
@@ -16,17 +16,17 @@ struct ModelService::Impl {
           ollama(http), gateway(http, bundle, credentials) {}
 
     struct Route {
-        ModelProvider *provider;
+        ModelBackend *backend;
         ModelSettings settings;
     };
-    // Where a request goes: the provider the settings name once the app's start-up choices are
+    // Where a request goes: the backend of the provider the settings name once the app's start-up choices are
     // made. Every operation passes here, and here alone waits.
     QCoro::Task<Route> route() {
         if (settled && !settled->isOpen()) co_await settled->wait();
         const ModelSettings model = settings->model();
-        ModelProvider *provider = &localProvider;
-        if (model.provider == ModelProviderKind::vercelGateway) provider = &gatewayProvider;
-        co_return Route{provider, model};
+        ModelBackend *backend = &localBackend;
+        if (model.provider == ModelProviderKind::vercelGateway) backend = &gatewayBackend;
+        co_return Route{backend, model};
     }
 
     std::shared_ptr<AppSettings> settings;
@@ -35,8 +35,8 @@ struct ModelService::Impl {
     OllamaClient ollama;
     GatewayClient gateway;
     ChosenModels chosen;
-    OllamaProvider localProvider{ollama, chosen};
-    GatewayProvider gatewayProvider{gateway, chosen};
+    OllamaBackend localBackend{ollama, chosen};
+    GatewayBackend gatewayBackend{gateway, chosen};
 };
 
 ModelService::ModelService(std::shared_ptr<AppSettings> settings, std::shared_ptr<HttpClient> http, BundleInfo *bundle,
@@ -56,27 +56,27 @@ GatewayClient &ModelService::gateway() { return d->gateway; }
 
 QCoro::Task<ModelService::Discovery> ModelService::discoverModels() {
     const Impl::Route route = co_await d->route();
-    co_return co_await route.provider->discoverModels(route.settings);
+    co_return co_await route.backend->discoverModels(route.settings);
 }
 
 QCoro::Task<OllamaMessage> ModelService::chat(QList<OllamaMessage> messages, QList<JSONValue::Object> tools) {
     const Impl::Route route = co_await d->route();
-    co_return co_await route.provider->chat(route.settings, std::move(messages), std::move(tools));
+    co_return co_await route.backend->chat(route.settings, std::move(messages), std::move(tools));
 }
 
 QCoro::Task<OllamaMessage> ModelService::streamChat(QList<OllamaMessage> messages, QList<JSONValue::Object> tools,
                                                     Wire::ChatStreamSink sink) {
     const Impl::Route route = co_await d->route();
-    co_return co_await route.provider->streamChat(route.settings, std::move(messages), std::move(tools),
+    co_return co_await route.backend->streamChat(route.settings, std::move(messages), std::move(tools),
                                                   std::move(sink));
 }
 
 QCoro::Task<QString> ModelService::structured(QString prompt, JSONValue::Object schema) {
     const Impl::Route route = co_await d->route();
-    co_return co_await route.provider->structured(route.settings, std::move(prompt), std::move(schema));
+    co_return co_await route.backend->structured(route.settings, std::move(prompt), std::move(schema));
 }
 
 QCoro::Task<std::optional<Embedding>> ModelService::embed(QString text, CancellationToken cancel) {
     const Impl::Route route = co_await d->route();
-    co_return co_await route.provider->embed(route.settings, std::move(text), std::move(cancel));
+    co_return co_await route.backend->embed(route.settings, std::move(text), std::move(cancel));
 }

@@ -20,7 +20,7 @@ class GatewayClient;
 class GatewayCredentials;
 class Latch;
 
-// Routes every model operation to the provider (ModelProvider: Ollama or the gateway) chosen in
+// Routes every model operation to the provider (ModelBackend: Ollama or the gateway) chosen in
 // the settings at the time of the call. Errors are OllamaError / GatewayError (both MizzError).
 class ModelService {
 public:

@@ -24,11 +24,11 @@ struct ChosenModels {
 };
 
 // One way to reach a model. Every call gets the model settings in effect when it was made.
-class ModelProvider {
+class ModelBackend {
 public:
     using Discovery = std::pair<QString, std::optional<QString>>; // chat model, embedding model
 
-    virtual ~ModelProvider() = default;
+    virtual ~ModelBackend() = default;
     virtual QCoro::Task<Discovery> discoverModels(ModelSettings settings) = 0;
     virtual QCoro::Task<OllamaMessage> chat(ModelSettings settings, QList<OllamaMessage> messages,
                                             QList<JSONValue::Object> tools) = 0;
@@ -41,9 +41,9 @@ public:
 };
 
 // A local Ollama server: its models are found by asking it, before the first chat after a switch.
-class OllamaProvider : public ModelProvider {
+class OllamaBackend : public ModelBackend {
 public:
-    OllamaProvider(OllamaClient &client, ChosenModels &chosen) : m_client(client), m_chosen(chosen) {}
+    OllamaBackend(OllamaClient &client, ChosenModels &chosen) : m_client(client), m_chosen(chosen) {}
     QCoro::Task<Discovery> discoverModels(ModelSettings settings) override;
     QCoro::Task<OllamaMessage> chat(ModelSettings settings, QList<OllamaMessage> messages,
                                     QList<JSONValue::Object> tools) override;
@@ -61,11 +61,11 @@ private:
 };
 
 // The AI gateway: the chat model is the one in the settings, the embedding model is fixed.
-class GatewayProvider : public ModelProvider {
+class GatewayBackend : public ModelBackend {
 public:
     static inline const QString embeddingModel = QStringLiteral("alibaba/qwen3-embedding-0.6b");
 
-    GatewayProvider(GatewayClient &client, ChosenModels &chosen) : m_client(client), m_chosen(chosen) {}
+    GatewayBackend(GatewayClient &client, ChosenModels &chosen) : m_client(client), m_chosen(chosen) {}
     QCoro::Task<Discovery> discoverModels(ModelSettings settings) override;
     QCoro::Task<OllamaMessage> chat(ModelSettings settings, QList<OllamaMessage> messages,
                                     QList<JSONValue::Object> tools) override;

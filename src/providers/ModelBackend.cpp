@@ -1,9 +1,9 @@
-#include "providers/ModelProvider.h"
+#include "providers/ModelBackend.h"
 
 #include "providers/GatewayClient.h"
 #include "providers/OllamaClient.h"
 
-QCoro::Task<ModelProvider::Discovery> OllamaProvider::discoverModels(ModelSettings settings) {
+QCoro::Task<ModelBackend::Discovery> OllamaBackend::discoverModels(ModelSettings settings) {
     // A failed connect must not leave the gateway's models standing for the local ones.
     m_chosen = ChosenModels{std::nullopt, std::nullopt, ModelProviderKind::localOllama};
     m_client.configure(settings.ollamaEndpoint);
@@ -13,37 +13,37 @@ QCoro::Task<ModelProvider::Discovery> OllamaProvider::discoverModels(ModelSettin
     co_return found;
 }
 
-QCoro::Task<> OllamaProvider::ensureDiscovered(ModelSettings settings) {
+QCoro::Task<> OllamaBackend::ensureDiscovered(ModelSettings settings) {
     if (!m_chosen.chat || m_chosen.from != ModelProviderKind::localOllama) co_await discoverModels(std::move(settings));
 }
 
-QCoro::Task<OllamaMessage> OllamaProvider::chat(ModelSettings settings, QList<OllamaMessage> messages,
+QCoro::Task<OllamaMessage> OllamaBackend::chat(ModelSettings settings, QList<OllamaMessage> messages,
                                                 QList<JSONValue::Object> tools) {
     co_await ensureDiscovered(std::move(settings));
     co_return co_await m_client.chat(std::move(messages), std::move(tools));
 }
 
-QCoro::Task<OllamaMessage> OllamaProvider::streamChat(ModelSettings settings, QList<OllamaMessage> messages,
+QCoro::Task<OllamaMessage> OllamaBackend::streamChat(ModelSettings settings, QList<OllamaMessage> messages,
                                                       QList<JSONValue::Object> tools, Wire::ChatStreamSink sink) {
     co_await ensureDiscovered(std::move(settings));
     co_return co_await m_client.streamChat(std::move(messages), std::move(tools), std::move(sink));
 }
 
-QCoro::Task<QString> OllamaProvider::structured(ModelSettings, QString prompt, JSONValue::Object schema) {
+QCoro::Task<QString> OllamaBackend::structured(ModelSettings, QString prompt, JSONValue::Object schema) {
     // The client picks a chat model itself when it has none.
     return m_client.structured(std::move(prompt), std::move(schema));
 }
 
-QCoro::Task<std::optional<Embedding>> OllamaProvider::embed(ModelSettings, QString text, CancellationToken cancel) {
+QCoro::Task<std::optional<Embedding>> OllamaBackend::embed(ModelSettings, QString text, CancellationToken cancel) {
     return m_client.embed(std::move(text), std::move(cancel));
 }
 
-void GatewayProvider::choose(const QString &chatModel) {
+void GatewayBackend::choose(const QString &chatModel) {
     m_chosen.chat = chatModel;
     m_chosen.from = ModelProviderKind::vercelGateway;
 }
 
-QCoro::Task<ModelProvider::Discovery> GatewayProvider::discoverModels(ModelSettings settings) {
+QCoro::Task<ModelBackend::Discovery> GatewayBackend::discoverModels(ModelSettings settings) {
     // Set before the probe, so they stay even when it fails.
     choose(settings.gatewayModel);
     m_chosen.embedding = embeddingModel;
@@ -54,22 +54,22 @@ QCoro::Task<ModelProvider::Discovery> GatewayProvider::discoverModels(ModelSetti
     co_return Discovery{settings.gatewayModel, embeddingModel};
 }
 
-QCoro::Task<OllamaMessage> GatewayProvider::chat(ModelSettings settings, QList<OllamaMessage> messages,
+QCoro::Task<OllamaMessage> GatewayBackend::chat(ModelSettings settings, QList<OllamaMessage> messages,
                                                  QList<JSONValue::Object> tools) {
     choose(settings.gatewayModel);
     return m_client.chat(settings.gatewayModel, std::move(messages), std::move(tools));
 }
 
-QCoro::Task<OllamaMessage> GatewayProvider::streamChat(ModelSettings settings, QList<OllamaMessage> messages,
+QCoro::Task<OllamaMessage> GatewayBackend::streamChat(ModelSettings settings, QList<OllamaMessage> messages,
                                                        QList<JSONValue::Object> tools, Wire::ChatStreamSink sink) {
     choose(settings.gatewayModel);
     return m_client.streamChat(settings.gatewayModel, std::move(messages), std::move(tools), std::move(sink));
 }
 
-QCoro::Task<QString> GatewayProvider::structured(ModelSettings settings, QString prompt, JSONValue::Object schema) {
+QCoro::Task<QString> GatewayBackend::structured(ModelSettings settings, QString prompt, JSONValue::Object schema) {
     return m_client.structured(settings.gatewayModel, std::move(prompt), std::move(schema));
 }
 
-QCoro::Task<std::optional<Embedding>> GatewayProvider::embed(ModelSettings, QString text, CancellationToken cancel) {
+QCoro::Task<std::optional<Embedding>> GatewayBackend::embed(ModelSettings, QString text, CancellationToken cancel) {
     return m_client.embed(embeddingModel, std::move(text), std::move(cancel));
 }
