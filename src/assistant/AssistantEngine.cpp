@@ -3,14 +3,14 @@
 #include "assistant/AssistantEnginePrivate.h"
 #include "assistant/tools/ToolRegistry.h"
 #include "config/AppSettings.h"
+#include "integrations/AppleMusicTool.h"
+#include "integrations/AppleNotesTool.h"
+#include "integrations/CalendarTool.h"
 #include "memory/MemoryStore.h"
 #include "platform/Awaitable.h"
 #include "platform/BundleInfo.h"
 #include "platform/Clock.h"
 #include "providers/ModelService.h"
-#include "integrations/AppleMusicTool.h"
-#include "integrations/AppleNotesTool.h"
-#include "integrations/CalendarTool.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -264,8 +264,8 @@ QCoro::Task<OllamaMessage> AssistantEngine::Impl::converse(Turn &turn) {
         if (turn.stop.isCancelled()) throw TurnStopped();
         if (turn.gateway) {
             // The gateway gets one pass; its answer to the verified results is final.
-            response = co_await requestReply(
-                turn, detachedGatewayContinuation(turn.system, turn.input, verifiedResults), {});
+            response =
+                co_await requestReply(turn, detachedGatewayContinuation(turn.system, turn.input, verifiedResults), {});
             break;
         }
         response = co_await requestReply(turn, turn.outgoing, turn.tools);

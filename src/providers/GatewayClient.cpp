@@ -282,8 +282,7 @@ QString GatewayChatStream::readEvent(const QByteArray &data) {
 OllamaMessage GatewayChatStream::finish() {
     readLine(m_lines.rest());
     readLine(QByteArray()); // an event the stream did not end with a blank line
-    if (!m_done && !m_finished)
-        throw GatewayError::invalidResponse(Wire::cutShortDetail);
+    if (!m_done && !m_finished) throw GatewayError::invalidResponse(Wire::cutShortDetail);
     JSONValue::Object message{{QStringLiteral("role"), QStringLiteral("assistant")},
                               {QStringLiteral("content"), m_content ? JSONValue(*m_content) : JSONValue::null()}};
     if (!m_calls.empty()) {

@@ -18,13 +18,13 @@ QCoro::Task<> OllamaBackend::ensureDiscovered(ModelSettings settings) {
 }
 
 QCoro::Task<OllamaMessage> OllamaBackend::chat(ModelSettings settings, QList<OllamaMessage> messages,
-                                                QList<JSONValue::Object> tools) {
+                                               QList<JSONValue::Object> tools) {
     co_await ensureDiscovered(std::move(settings));
     co_return co_await m_client.chat(std::move(messages), std::move(tools));
 }
 
 QCoro::Task<OllamaMessage> OllamaBackend::streamChat(ModelSettings settings, QList<OllamaMessage> messages,
-                                                      QList<JSONValue::Object> tools, Wire::ChatStreamSink sink) {
+                                                     QList<JSONValue::Object> tools, Wire::ChatStreamSink sink) {
     co_await ensureDiscovered(std::move(settings));
     co_return co_await m_client.streamChat(std::move(messages), std::move(tools), std::move(sink));
 }
@@ -55,13 +55,13 @@ QCoro::Task<ModelBackend::Discovery> GatewayBackend::discoverModels(ModelSetting
 }
 
 QCoro::Task<OllamaMessage> GatewayBackend::chat(ModelSettings settings, QList<OllamaMessage> messages,
-                                                 QList<JSONValue::Object> tools) {
+                                                QList<JSONValue::Object> tools) {
     choose(settings.gatewayModel);
     return m_client.chat(settings.gatewayModel, std::move(messages), std::move(tools));
 }
 
 QCoro::Task<OllamaMessage> GatewayBackend::streamChat(ModelSettings settings, QList<OllamaMessage> messages,
-                                                       QList<JSONValue::Object> tools, Wire::ChatStreamSink sink) {
+                                                      QList<JSONValue::Object> tools, Wire::ChatStreamSink sink) {
     choose(settings.gatewayModel);
     return m_client.streamChat(settings.gatewayModel, std::move(messages), std::move(tools), std::move(sink));
 }

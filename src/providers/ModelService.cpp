@@ -68,7 +68,7 @@ QCoro::Task<OllamaMessage> ModelService::streamChat(QList<OllamaMessage> message
                                                     Wire::ChatStreamSink sink) {
     const Impl::Route route = co_await d->route();
     co_return co_await route.backend->streamChat(route.settings, std::move(messages), std::move(tools),
-                                                  std::move(sink));
+                                                 std::move(sink));
 }
 
 QCoro::Task<QString> ModelService::structured(QString prompt, JSONValue::Object schema) {

@@ -72,8 +72,7 @@ struct ChatStreamSink {
 // A chat reply asked for as a stream: while the server streams with `contentType`, each piece
 // goes through `Stream` and its text to `onText`; a server that ignores "stream" answers with
 // one body, which is kept whole.
-template <typename Stream>
-class StreamedReply {
+template <typename Stream> class StreamedReply {
 public:
     StreamedReply(QByteArray contentType, std::function<void(const QString &)> onText)
         : m_contentType(std::move(contentType)), m_onText(std::move(onText)) {}

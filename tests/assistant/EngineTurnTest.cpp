@@ -261,8 +261,7 @@ TEST_F(TurnTest, SixthTurnCompressesPrunesAndCutsTheHistory) {
 TEST_F(TurnTest, OutgoingHistoryIsTheLastFourteenMessages) {
     server.route("/api/chat", [](const LoopbackServer::Request &) { return ollamaChat(u"ok"_qs); });
     AssistantEngine &engine = makeEngine(Provider::local);
-    for (int i = 0; i < 20; ++i)
-        engine.conversation().append(i % 2 ? u"assistant"_qs : u"user"_qs, QString::number(i));
+    for (int i = 0; i < 20; ++i) engine.conversation().append(i % 2 ? u"assistant"_qs : u"user"_qs, QString::number(i));
     await(engine.respond(u"newest"_qs));
     const QJsonArray sent = messagesOf(chatRequests(server, "/api/chat").front());
     ASSERT_EQ(sent.size(), 15);
@@ -357,8 +356,8 @@ TEST_F(TurnTest, MemoryWorkOfATurnDoesNotHoldUpTheNextTurn) {
 TEST_F(TurnTest, AStopDuringASlowToolLeavesNothingForTheNextTurn) {
     server.route("/api/chat", [](const LoopbackServer::Request &request) {
         if (contentOf(messagesOf(request).last()) == u"Save my plan"_qs)
-            return ollamaChat(QString(), {ollamaCall(u"create_apple_note"_qs, {{u"title"_qs, u"Plan"_qs},
-                                                                              {u"body"_qs, u"x"_qs}})});
+            return ollamaChat(
+                QString(), {ollamaCall(u"create_apple_note"_qs, {{u"title"_qs, u"Plan"_qs}, {u"body"_qs, u"x"_qs}})});
         return ollamaChat(u"Hello there"_qs);
     });
     const auto gated = std::make_shared<GatedNotes>();

@@ -493,8 +493,9 @@ TEST_F(ChatFixture, AStreamCutMidwayFailsTheTurnAsBefore) {
         return chat->view()->input()->isEnabled();
     }));
     // Lost connection or a body that ends early, the turn fails with that one error alone.
-    EXPECT_EQ(transcript().section(QStringLiteral("\nYou: hi\n"), -1),
-              QStringLiteral("\nDodav: Ollama returned an invalid response: The reply ended before it was complete.\n"));
+    EXPECT_EQ(
+        transcript().section(QStringLiteral("\nYou: hi\n"), -1),
+        QStringLiteral("\nDodav: Ollama returned an invalid response: The reply ended before it was complete.\n"));
     EXPECT_EQ(chat->view()->status()->text(), QStringLiteral("Offline"));
     ASSERT_EQ(engine->conversation().messages().size(), 1); // the question stays, as after any failure; no half reply
     EXPECT_EQ(engine->conversation().messages().first().role, QStringLiteral("user"));

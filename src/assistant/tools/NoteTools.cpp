@@ -1,7 +1,7 @@
 #include "assistant/tools/NoteTools.h"
 
-#include "platform/Wording.h"
 #include "integrations/AppleNotesTool.h"
+#include "platform/Wording.h"
 
 bool AppleNotesFamily::isEnabled(const IntegrationSettings &integrations) const {
     return integrations.appleNotesEnabled;
@@ -62,11 +62,12 @@ QString UpdateAppleNoteTool::activity() const {
 }
 
 QStringList UpdateAppleNoteTool::promptLines() const {
-    return {Wording::pick(u"Use update_apple_note only when the user clearly asks to modify an existing Apple Note and",
-                          u"Use update_apple_note only when the user clearly asks to modify an existing note and"),
-            QStringLiteral("provides its exact title. Choose append when adding material and replace only when the user"),
-            QStringLiteral(
-                "clearly asks to replace the note. Never create a new note when an update cannot find its target.")};
+    return {
+        Wording::pick(u"Use update_apple_note only when the user clearly asks to modify an existing Apple Note and",
+                      u"Use update_apple_note only when the user clearly asks to modify an existing note and"),
+        QStringLiteral("provides its exact title. Choose append when adding material and replace only when the user"),
+        QStringLiteral(
+            "clearly asks to replace the note. Never create a new note when an update cannot find its target.")};
 }
 
 QCoro::Task<QString> UpdateAppleNoteTool::execute(OllamaToolCall call, ToolContext context) const {
