@@ -3,14 +3,14 @@
 #include "assistant/AssistantEnginePrivate.h"
 #include "assistant/tools/ToolRegistry.h"
 #include "config/AppSettings.h"
+#include "integrations/AppleMusicTool.h"
+#include "integrations/AppleNotesTool.h"
+#include "integrations/CalendarTool.h"
 #include "memory/MemoryStore.h"
 #include "platform/Awaitable.h"
 #include "platform/BundleInfo.h"
 #include "platform/Clock.h"
 #include "providers/ModelService.h"
-#include "integrations/AppleMusicTool.h"
-#include "integrations/AppleNotesTool.h"
-#include "integrations/CalendarTool.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -151,6 +151,9 @@ MemoryStore &AssistantEngine::memory() { return *d->memory; }
 CalendarTool &AssistantEngine::calendar() { return *d->calendar; }
 AppleNotesTool &AssistantEngine::notes() { return *d->notes; }
 AppleMusicTool &AssistantEngine::music() { return *d->music; }
+Conversation &AssistantEngine::conversation() { return d->conversation; }
+ToolRegistry &AssistantEngine::tools() { return d->tools; }
+const ToolRegistry &AssistantEngine::tools() const { return d->tools; }
 
 QString AssistantEngine::versionLabel() {
     const auto version = BundleInfo::main().value(QStringLiteral("CFBundleShortVersionString"));
@@ -198,109 +201,121 @@ QCoro::Task<QString> AssistantEngine::execute(OllamaToolCall call, QString userI
                         .notes = d->notes,
                         .music = d->music,
                         .userInput = std::move(userInput)};
-    return ToolRegistry::standard().execute(std::move(call), std::move(context));
+    return d->tools.execute(std::move(call), std::move(context));
+}
+
+QCoro::Task<> AssistantEngine::Impl::prepareTurn(Turn &turn) {
+    Impl &d = *turn.engine->d;
+    const EmbeddingResult queryVector = co_await retrievalEmbedding(turn.models, d.clock, turn.input);
+    const QList<MemoryRecord> memories = co_await turn.memory->retrieve(turn.input, queryVector, retrievalLimit);
+    if (!turn.engine || turn.stop.isCancelled()) throw TurnStopped();
+
+    const AppSettings &settings = turn.engine->settings();
+    const IntegrationSettings integrations = settings.integrations();
+    turn.system = plainMessage(QStringLiteral("system"), turn.engine->systemPrompt(memories, integrations));
+    // The question joins the conversation only when the turn ends: a turn sent while this one
+    // still runs (after a Stop) must not carry it.
+    QList<OllamaMessage> history = d.conversation.messages();
+    history.append(plainMessage(QStringLiteral("user"), turn.input));
+    turn.outgoing = {turn.system};
+    turn.outgoing += history.mid(std::max<qsizetype>(0, history.size() - historyLimit));
+    turn.tools = d.tools.offeredSchemas(integrations);
+    turn.gateway = settings.model().provider == ModelProviderKind::vercelGateway;
+}
+
+QCoro::Task<OllamaMessage> AssistantEngine::Impl::requestReply(Turn &turn, QList<OllamaMessage> messages,
+                                                               QList<JSONValue::Object> offered) {
+    Wire::ChatStreamSink sink{[&turn](const QString &text) {
+                                  turn.textSent = true;
+                                  if (turn.engine) Q_EMIT turn.engine->replyText(text);
+                              },
+                              turn.stop};
+    OllamaMessage response = co_await turn.models->streamChat(std::move(messages), std::move(offered), sink);
+    // A request can outlive the engine; then nothing of the turn is left to answer.
+    if (!turn.engine) throw TurnStopped();
+    co_return response;
+}
+
+QCoro::Task<QStringList> AssistantEngine::Impl::runToolPass(Turn &turn, OllamaMessage response) {
+    // A reply that asks for tools is not the answer, whatever text came with it.
+    if (std::exchange(turn.textSent, false)) Q_EMIT turn.engine->replyWithdrawn();
+    turn.outgoing.append(response);
+    const QList<OllamaToolCall> calls = *response.toolCalls;
+    QStringList verifiedResults;
+    for (qsizetype i = 0; i < calls.size(); ++i) {
+        const OllamaToolCall &call = calls[i];
+        QString result = QStringLiteral("Tool error: too many tool calls in one reply.");
+        if (i < maxToolCallsPerReply) {
+            if (turn.stop.isCancelled()) throw TurnStopped();
+            Q_EMIT turn.engine->toolActivity(turn.engine->d->tools.activity(call.function.name));
+            result = co_await turn.engine->execute(call, turn.input);
+            if (!turn.engine) throw TurnStopped();
+        }
+        verifiedResults.append(call.function.name + QStringLiteral(": ") + result);
+        turn.outgoing.append(OllamaMessage{QStringLiteral("tool"), result, std::nullopt, call.function.name, call.id});
+    }
+    co_return verifiedResults;
+}
+
+QCoro::Task<OllamaMessage> AssistantEngine::Impl::converse(Turn &turn) {
+    OllamaMessage response = co_await requestReply(turn, turn.outgoing, turn.tools);
+    for (int passes = 0; response.toolCalls && !response.toolCalls->isEmpty();) {
+        const QStringList verifiedResults = co_await runToolPass(turn, response);
+        if (turn.stop.isCancelled()) throw TurnStopped();
+        if (turn.gateway) {
+            // The gateway gets one pass; its answer to the verified results is final.
+            response =
+                co_await requestReply(turn, detachedGatewayContinuation(turn.system, turn.input, verifiedResults), {});
+            break;
+        }
+        response = co_await requestReply(turn, turn.outgoing, turn.tools);
+        if (++passes == localToolPasses) break;
+    }
+    if (turn.stop.isCancelled()) throw TurnStopped();
+    co_return response;
+}
+
+AssistantReply AssistantEngine::Impl::finishTurn(Turn &turn, const OllamaMessage &response) {
+    Impl &d = *turn.engine->d;
+    QString reply = response.content.trimmed();
+    if (reply.isEmpty()) reply = QStringLiteral("I finished, but the model returned no message.");
+    d.conversation.addTurn(turn.input, reply);
+
+    MemoryJob job;
+    job.episode = QStringLiteral("User: ") + leadingCharacters(turn.input, 500) + QStringLiteral("\nDodav: ") +
+                  leadingCharacters(reply, 700);
+    if (d.conversation.turns() % compressionEvery == 0) {
+        const QList<OllamaMessage> &messages = d.conversation.messages();
+        QStringList lines;
+        for (const OllamaMessage &message : messages.mid(std::max<qsizetype>(0, messages.size() - transcriptMessages)))
+            lines.append(message.role + QStringLiteral(": ") + message.content);
+        job.transcript = lines.join(QLatin1Char('\n'));
+        job.sixthTurn = true;
+        d.conversation.keepLast(keptAfterCompression);
+    }
+    scheduleMemoryWork(d.worker, std::move(job));
+    return AssistantReply{reply, turn.models->chatModel().value_or(QStringLiteral("Local model"))};
 }
 
 QCoro::Task<AssistantReply> AssistantEngine::respond(QString input, CancellationToken stop) {
     if (const auto explanation = architectureExplanation(input)) {
-        session.append(plainMessage(QStringLiteral("user"), input));
-        session.append(plainMessage(QStringLiteral("assistant"), *explanation));
+        d->conversation.append(QStringLiteral("user"), input);
+        d->conversation.append(QStringLiteral("assistant"), *explanation);
         co_return AssistantReply{*explanation, QStringLiteral("Dodav app")};
     }
 
-    // Held for the whole turn, whatever happens to the engine's own references.
-    const std::shared_ptr<ModelService> models = d->models;
-    const std::shared_ptr<MemoryStore> memory = d->memory;
-    QPointer<AssistantEngine> self(this);
-
-    const EmbeddingResult queryVector = co_await retrievalEmbedding(models, d->clock, input);
-    const QList<MemoryRecord> memories = co_await memory->retrieve(input, queryVector, retrievalLimit);
-    if (!self || stop.isCancelled()) throw TurnStopped();
-
-    const IntegrationSettings integrations = settings().integrations();
-    const OllamaMessage system = plainMessage(QStringLiteral("system"), systemPrompt(memories, integrations));
-    session.append(plainMessage(QStringLiteral("user"), input));
-    const qsizetype sessionBefore = session.size() - 1;
-
-    QList<OllamaMessage> outgoing{system};
-    outgoing += session.mid(std::max<qsizetype>(0, session.size() - historyLimit));
-    const QList<JSONValue::Object> tools = availableTools(integrations);
-    const bool gateway = settings().model().provider == ModelProviderKind::vercelGateway;
-
-    bool textSent = false;
-    Wire::ChatStreamSink sink{[self, &textSent](const QString &text) {
-                                  textSent = true;
-                                  if (self) Q_EMIT self->replyText(text);
-                              },
-                              stop};
-    const auto request = [&](QList<OllamaMessage> messages, QList<JSONValue::Object> offered) {
-        return models->streamChat(std::move(messages), std::move(offered), sink);
-    };
-
+    // Lives in this frame, whatever happens to the engine.
+    Turn turn{.input = input, .stop = stop, .engine = this, .models = d->models, .memory = d->memory};
+    co_await Impl::prepareTurn(turn);
     OllamaMessage response;
     try {
-        response = co_await request(outgoing, tools);
-        // A request can outlive the engine; then nothing of the turn is left to answer.
-        if (!self) throw TurnStopped();
-        int passes = 0;
-        while (response.toolCalls && !response.toolCalls->isEmpty()) {
-            // A reply that asks for tools is not the answer, whatever text came with it.
-            if (std::exchange(textSent, false)) Q_EMIT replyWithdrawn();
-            outgoing.append(response);
-            const QList<OllamaToolCall> calls = *response.toolCalls;
-            QStringList verifiedResults;
-            for (qsizetype i = 0; i < calls.size(); ++i) {
-                const OllamaToolCall &call = calls[i];
-                QString result = QStringLiteral("Tool error: too many tool calls in one reply.");
-                if (i < maxToolCallsPerReply) {
-                    if (stop.isCancelled()) throw TurnStopped();
-                    Q_EMIT toolActivity(activityDescription(call));
-                    result = co_await execute(call, input);
-                    if (!self) throw TurnStopped();
-                }
-                verifiedResults.append(call.function.name + QStringLiteral(": ") + result);
-                outgoing.append(
-                    OllamaMessage{QStringLiteral("tool"), result, std::nullopt, call.function.name, call.id});
-            }
-            if (stop.isCancelled()) throw TurnStopped();
-            if (gateway) {
-                // The gateway gets one pass; its answer to the verified results is final.
-                const QList<OllamaMessage> continuation = detachedGatewayContinuation(system, input, verifiedResults);
-                response = co_await request(continuation, {});
-                if (!self) throw TurnStopped();
-                break;
-            }
-            response = co_await request(outgoing, tools);
-            if (!self) throw TurnStopped();
-            if (++passes == localToolPasses) break;
-        }
-        if (stop.isCancelled()) throw TurnStopped();
+        response = co_await Impl::converse(turn);
     } catch (...) {
-        if (!self || !stop.isCancelled()) throw;
-        // A stopped turn leaves the session as it found it.
-        if (session.size() > sessionBefore && session[sessionBefore].role == QLatin1String("user") &&
-            session[sessionBefore].content == input)
-            session.remove(sessionBefore);
-        throw TurnStopped();
+        if (!turn.engine) throw;
+        // A stopped turn leaves the conversation as it found it; a failed one keeps the question.
+        if (stop.isCancelled()) throw TurnStopped();
+        d->conversation.append(QStringLiteral("user"), input);
+        throw;
     }
-
-    QString reply = response.content.trimmed();
-    if (reply.isEmpty()) reply = QStringLiteral("I finished, but the model returned no message.");
-    session.append(plainMessage(QStringLiteral("assistant"), reply));
-    ++turns;
-
-    MemoryJob job;
-    job.episode = QStringLiteral("User: ") + leadingCharacters(input, 500) + QStringLiteral("\nDodav: ") +
-                  leadingCharacters(reply, 700);
-    if (turns % compressionEvery == 0) {
-        QStringList lines;
-        for (const OllamaMessage &message : session.mid(std::max<qsizetype>(0, session.size() - transcriptMessages)))
-            lines.append(message.role + QStringLiteral(": ") + message.content);
-        job.transcript = lines.join(QLatin1Char('\n'));
-        job.sixthTurn = true;
-        if (session.size() > keptAfterCompression) session = session.mid(session.size() - keptAfterCompression);
-    }
-    scheduleMemoryWork(d->worker, std::move(job));
-
-    co_return AssistantReply{reply, models->chatModel().value_or(QStringLiteral("Local model"))};
+    co_return Impl::finishTurn(turn, response);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "assistant/Conversation.h"
 #include "memory/MemoryRecord.h"
 #include "model/JSONValue.h"
 #include "model/MizzError.h"
@@ -26,6 +27,7 @@ class CalendarTool;
 class AppleNotesTool;
 class AppleMusicTool;
 class Clock;
+class ToolRegistry;
 
 struct AssistantReply {
     QString text;
@@ -59,7 +61,7 @@ public:
 
     // Throws the model service's error (a MizzError) when a model request fails. The reply's
     // text is reported through `replyText` while it arrives. Cancelling `stop` ends the request
-    // at once and throws TurnStopped; the session and the memory then keep nothing of the turn.
+    // at once and throws TurnStopped; the conversation and the memory then keep nothing of the turn.
     QCoro::Task<AssistantReply> respond(QString input, CancellationToken stop = {});
 
     // "v" + the bundle's short version, or "vdev".
@@ -72,10 +74,12 @@ public:
     AppleNotesTool &notes();
     AppleMusicTool &music();
 
-    // Conversation history (user messages and final replies only); the chat's
-    // "Forget Everything" clears it and resets `turns`.
-    QList<OllamaMessage> session;
-    int turns = 0;
+    // The history sent with each turn; the chat's "Forget Everything" clears it.
+    Conversation &conversation();
+    // The tools offered to the model, the standard ones to begin with. Tools added or removed
+    // while the app runs take effect from the next turn; a call already running finishes.
+    ToolRegistry &tools();
+    const ToolRegistry &tools() const;
 
     // --- Turn pieces ---
 
@@ -87,7 +91,7 @@ public:
     // Completes once the memory work of every turn answered so far has finished.
     QCoro::Task<> memoryWorkFinished();
 
-    // --- Tool catalog and dispatch, answered by ToolRegistry::standard() ---
+    // --- The standard catalog (ToolRegistry::standard()), whatever was added to an engine ---
 
     // The seven tool schemas, in catalog order.
     static const QList<JSONValue::Object> &allTools();
@@ -95,7 +99,9 @@ public:
     static QList<JSONValue::Object> availableTools(const IntegrationSettings &integrations);
     // The phrase shown in the chat while the call runs.
     static QString activityDescription(const OllamaToolCall &call);
-    // Runs one call. Never throws: refusals and failures come back as "Tool error: …".
+
+    // Runs one call with this engine's tools. Never throws: refusals and failures come back as
+    // "Tool error: …".
     QCoro::Task<QString> execute(OllamaToolCall call, QString userInput);
 
     // --- System prompt and intents ---

@@ -3,9 +3,11 @@
 // Shared between the engine's source files; not part of its public interface.
 
 #include "assistant/AssistantEngine.h"
+#include "assistant/tools/ToolRegistry.h"
 #include "platform/Cancellation.h"
 
 #include <QCoroTask>
+#include <QPointer>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -36,7 +38,38 @@ struct MemoryWorker {
     std::vector<std::function<void(bool)>> idleWaiters;
 };
 
+// What one turn carries from step to step. It holds its own references to the model service
+// and the store; `engine` tells whether the engine is still there after each wait.
+struct Turn {
+    QString input;
+    CancellationToken stop;
+    QPointer<AssistantEngine> engine;
+    std::shared_ptr<ModelService> models;
+    std::shared_ptr<MemoryStore> memory;
+    OllamaMessage system;
+    QList<OllamaMessage> outgoing; // the next request: system, history, question, tool traffic
+    QList<JSONValue::Object> tools;
+    bool gateway = false;
+    bool textSent = false; // reply text went out since the last request
+};
+
 struct AssistantEngine::Impl {
+    // The steps of a turn. They reach the engine only through `turn.engine`, and throw
+    // TurnStopped when it went or the turn was stopped.
+
+    // Retrieval, the system prompt, and the first request's messages and tools.
+    static QCoro::Task<> prepareTurn(Turn &turn);
+    // One streamed request; its text goes out as the engine's replyText.
+    static QCoro::Task<OllamaMessage> requestReply(Turn &turn, QList<OllamaMessage> messages,
+                                                   QList<JSONValue::Object> offered);
+    // Runs the calls of a reply that asks for tools and adds them and their results to the next
+    // request. Returns the verified results, for the gateway's continuation.
+    static QCoro::Task<QStringList> runToolPass(Turn &turn, OllamaMessage response);
+    // Requests and tool passes until a reply asks for no tools or the passes run out.
+    static QCoro::Task<OllamaMessage> converse(Turn &turn);
+    // Keeps the answered turn in the conversation and queues its memory work.
+    static AssistantReply finishTurn(Turn &turn, const OllamaMessage &response);
+
     std::shared_ptr<ModelService> models;
     std::shared_ptr<MemoryStore> memory;
     std::shared_ptr<CalendarTool> calendar;
@@ -44,6 +77,8 @@ struct AssistantEngine::Impl {
     std::shared_ptr<AppleMusicTool> music;
     Clock *clock = nullptr;
     std::shared_ptr<MemoryWorker> worker;
+    Conversation conversation;
+    ToolRegistry tools{ToolRegistry::standardTools()};
 };
 
 namespace assistant_detail {

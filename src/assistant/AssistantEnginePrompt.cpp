@@ -19,7 +19,8 @@ struct Line {
     QString text() const { return linuxDesktop ? Wording::pick(macOS, linuxDesktop) : QString::fromUtf16(macOS); }
 };
 
-// One line per entry; every line but the last is followed by a line feed.
+// One line per entry; every line but the last is followed by a line feed. The tools' own lines
+// follow, then the current appearance.
 const Line fixedPromptLines[] = {
     {u"You are Deziv era Vad, a clever macOS assistant embodied as an extremely adorable tiny cat.",
      u"You are Deziv era Vad, a clever desktop assistant embodied as an extremely adorable tiny cat."},
@@ -76,19 +77,6 @@ const Line fixedPromptLines[] = {
     {u"and change your supported colors and accessories."},
     {u"Be equally clear that you cannot browse, inspect arbitrary files, see the user's screen, send"},
     {u"messages, or perform unlisted actions."},
-    {u"Use create_apple_note only when the user clearly asks to create or save something in Apple Notes.",
-     u"Use create_apple_note only when the user clearly asks to create or save something in Notes."},
-    {u"Use update_apple_note only when the user clearly asks to modify an existing Apple Note and",
-     u"Use update_apple_note only when the user clearly asks to modify an existing note and"},
-    {u"provides its exact title. Choose append when adding material and replace only when the user"},
-    {u"clearly asks to replace the note. Never create a new note when an update cannot find its target."},
-    {u"Use remember only when the user explicitly asks you to remember durable information."},
-    {u"Use set_pet_appearance whenever the user asks you to change your color, accessory, or art style."},
-    {u"Available colors are sky blue, lavender, pink, mint, peach, cream, and charcoal."},
-    {u"Available accessories are bow, collar, and star. Accessories can be combined."},
-    {u"Available art styles are smooth and tamagotchi. Treat requests for pixel art, 16-bit,"},
-    {u"retro game, N64-ish, or Tamagotchi as the tamagotchi style."},
-    {u"Current appearance: "},
 };
 
 const Line explanationLines[] = {
@@ -205,7 +193,9 @@ QString enabledText(bool on) { return on ? QStringLiteral("enabled") : QStringLi
 QString AssistantEngine::systemPrompt(const QList<MemoryRecord> &memories,
                                       const IntegrationSettings &integrations) const {
     const PetAppearance &appearance = settings().appearance();
-    QString prompt = fixedPrompt();
+    QString prompt = fixedPrompt() + QLatin1Char('\n');
+    for (const QString &line : tools().promptLines()) prompt += line + QLatin1Char('\n');
+    prompt += QStringLiteral("Current appearance: ");
 
     prompt += PetAppearance::rawValue(appearance.color) + QStringLiteral(", ") +
               PetAppearance::rawValue(appearance.style) + QStringLiteral(" style, accessories: ");

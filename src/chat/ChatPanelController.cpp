@@ -472,8 +472,7 @@ QCoro::Task<> ChatPanelController::showMemory() {
     if (!self || confirmed != AlertPresenter::firstButton + 1) co_return;
 
     co_await engine->memory().removeAll();
-    engine->session.clear();
-    engine->turns = 0;
+    engine->conversation().clear();
     if (!self) co_return;
     m_presentation->append(u'\n' + tr("Dodav: I’ve forgotten all saved memories. Mysterious. Probably cat business.") +
                            u'\n');

@@ -282,8 +282,7 @@ QString GatewayChatStream::readEvent(const QByteArray &data) {
 OllamaMessage GatewayChatStream::finish() {
     readLine(m_lines.rest());
     readLine(QByteArray()); // an event the stream did not end with a blank line
-    if (!m_done && !m_finished)
-        throw GatewayError::invalidResponse(QStringLiteral("The reply ended before it was complete."));
+    if (!m_done && !m_finished) throw GatewayError::invalidResponse(Wire::cutShortDetail);
     JSONValue::Object message{{QStringLiteral("role"), QStringLiteral("assistant")},
                               {QStringLiteral("content"), m_content ? JSONValue(*m_content) : JSONValue::null()}};
     if (!m_calls.empty()) {
@@ -320,13 +319,17 @@ QCoro::Task<QByteArray> GatewayClient::post(QString path, JSONValue::Object body
     request.followRedirects = false;
 
     HttpResponse response;
+    bool received = false;
     try {
         if (onChunk)
-            response = co_await http->stream(request, onChunk, cancel);
+            response = co_await http->stream(request, Wire::noticingArrival(std::move(onChunk), received), cancel);
         else
             response = co_await http->send(request, cancel);
     } catch (const ReplyTooLargeError &error) {
         throw GatewayError::invalidResponse(error.description());
+    } catch (const TransportError &) {
+        if (received && !cancel.isCancelled()) throw GatewayError::invalidResponse(Wire::cutShortDetail);
+        throw;
     }
     if (response.statusCode >= 200 && response.statusCode <= 299) co_return response.body;
 

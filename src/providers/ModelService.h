@@ -20,8 +20,8 @@ class GatewayClient;
 class GatewayCredentials;
 class Latch;
 
-// Routes every model operation to the provider chosen in the settings at the time of the call.
-// Errors are OllamaError / GatewayError (both MizzError).
+// Routes every model operation to the provider (ModelBackend: Ollama or the gateway) chosen in
+// the settings at the time of the call. Errors are OllamaError / GatewayError (both MizzError).
 class ModelService {
 public:
     using Discovery = std::pair<QString, std::optional<QString>>; // chat model, embedding model

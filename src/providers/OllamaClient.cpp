@@ -119,7 +119,7 @@ QString OllamaChatStream::readLine(const QByteArray &line) {
 
 OllamaMessage OllamaChatStream::finish() {
     readLine(m_lines.rest());
-    if (!m_done) throw JSONError(QStringLiteral("The reply ended before it was complete."));
+    if (!m_done) throw JSONError(Wire::cutShortDetail);
     JSONValue::Object message{{QStringLiteral("content"), m_content}};
     if (m_role) message.insert(QStringLiteral("role"), *m_role);
     if (m_calls) message.insert(QStringLiteral("tool_calls"), *m_calls);
@@ -227,14 +227,16 @@ QCoro::Task<QByteArray> OllamaClient::post(QString path, JSONValue::Object body,
         Wire::jsonPost(Wire::appendingPath(m_baseURL, path), body, m_timeoutOverride.value_or(Wire::postTimeout));
     auto http = m_http;
     HttpResponse response;
+    bool received = false;
     try {
         if (onChunk)
-            response = co_await http->stream(request, onChunk, cancel);
+            response = co_await http->stream(request, Wire::noticingArrival(std::move(onChunk), received), cancel);
         else
             response = co_await http->send(request, cancel);
     } catch (const ReplyTooLargeError &error) {
         throw OllamaError::invalidResponse(error.description());
     } catch (const TransportError &) {
+        if (received && !cancel.isCancelled()) throw OllamaError::invalidResponse(Wire::cutShortDetail);
         throw OllamaError::unavailable();
     }
     if (response.statusCode != 200)

@@ -50,6 +50,18 @@ QString argumentsRefusal();
 // A server's error text as shown to the user: a huge one is cut.
 QString errorDetail(const QString &text);
 
+// Why a streamed reply failed once part of it had come: the server was reached, so a connection
+// lost midway and a body that simply stops are the same fault.
+inline const QString cutShortDetail = QStringLiteral("The reply ended before it was complete.");
+
+// `onChunk`, noting in `received` (which must outlive the request) that a piece arrived.
+inline HttpChunkHandler noticingArrival(HttpChunkHandler onChunk, bool &received) {
+    return [onChunk = std::move(onChunk), &received](const HttpResponse &head, const QByteArray &chunk) {
+        received = true;
+        return onChunk(head, chunk);
+    };
+}
+
 // Where a streamed chat reply goes while it arrives: `onText` gets each piece of the reply's
 // text; cancelling ends the request.
 struct ChatStreamSink {
@@ -60,8 +72,7 @@ struct ChatStreamSink {
 // A chat reply asked for as a stream: while the server streams with `contentType`, each piece
 // goes through `Stream` and its text to `onText`; a server that ignores "stream" answers with
 // one body, which is kept whole.
-template <typename Stream>
-class StreamedReply {
+template <typename Stream> class StreamedReply {
 public:
     StreamedReply(QByteArray contentType, std::function<void(const QString &)> onText)
         : m_contentType(std::move(contentType)), m_onText(std::move(onText)) {}

@@ -63,8 +63,8 @@ TEST_F(StreamTurnTest, TextBeforeAToolCallIsWithdrawnAndTheAnswerStreams) {
     ASSERT_EQ(requests.size(), 2u);
     for (const auto &request : requests) EXPECT_TRUE(jsonBody(request).value(u"stream"_qs).toBool());
     EXPECT_EQ(jsonBody(requests[1]).value(u"messages"_qs).toArray().size(), 3); // the continuation as before
-    ASSERT_EQ(engine.session.size(), 2);
-    EXPECT_EQ(engine.session[1].content, u"Done, mint it is."_qs);
+    ASSERT_EQ(engine.conversation().messages().size(), 2);
+    EXPECT_EQ(engine.conversation().messages()[1].content, u"Done, mint it is."_qs);
 }
 
 TEST_F(StreamTurnTest, AStoppedTurnEndsAtOnceAndLeavesNothing) {
@@ -85,7 +85,7 @@ TEST_F(StreamTurnTest, AStoppedTurnEndsAtOnceAndLeavesNothing) {
     EXPECT_THROW(await(engine.respond(u"Tell me a story"_qs, stop)), TurnStopped);
     EXPECT_LT(timer.elapsed(), 5000);
     EXPECT_EQ(reported, QStringList{u"Once upon"_qs});
-    EXPECT_TRUE(engine.session.isEmpty());
-    EXPECT_EQ(engine.turns, 0);
+    EXPECT_TRUE(engine.conversation().messages().isEmpty());
+    EXPECT_EQ(engine.conversation().turns(), 0);
     EXPECT_TRUE(storedRecords().isEmpty());
 }

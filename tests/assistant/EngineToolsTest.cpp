@@ -1,6 +1,7 @@
 #include "EngineHarness.h"
 
 #include "assistant/tools/ToolRegistry.h"
+#include "platform/Latch.h"
 #include "support/Fixtures.h"
 
 #include <stdexcept>
@@ -311,3 +312,84 @@ TEST_F(ToolsTest, AppearanceChangesAreSavedAndAnnounced) {
 }
 
 } // namespace
+
+// A tool from outside the app: it answers when the test lets it, and says when it is gone.
+class WeatherTool : public AssistantTool {
+public:
+    WeatherTool(std::shared_ptr<Latch> release, bool &entered, bool &destroyed)
+        : m_release(std::move(release)), m_entered(entered), m_destroyed(destroyed) {}
+    ~WeatherTool() override { m_destroyed = true; }
+    QString name() const override { return QStringLiteral("look_up_weather"); }
+    JSONValue::Object schema() const override {
+        return functionSchema(u"Looks up the weather.", {{QStringLiteral("city"), stringParameter()}},
+                              JSONValue::Array{u"city"});
+    }
+    QString activity() const override { return QStringLiteral("Dodav is looking outside"); }
+    QCoro::Task<QString> execute(OllamaToolCall call, ToolContext) const override {
+        m_entered = true;
+        const std::shared_ptr<Latch> release = m_release;
+        co_await release->wait();
+        co_return QStringLiteral("Sunny in ") + textArgument(call, QStringLiteral("city")).value_or(QString());
+    }
+
+private:
+    std::shared_ptr<Latch> m_release;
+    bool &m_entered;
+    bool &m_destroyed;
+};
+
+QStringList offeredNames(const LoopbackServer::Request &request) {
+    QStringList names;
+    for (const QJsonValue &tool : jsonBody(request).value(u"tools"_qs).toArray())
+        names.append(tool[u"function"_qs][u"name"_qs].toString());
+    return names;
+}
+
+TEST_F(ToolsTest, AToolAddedWhileRunningIsOfferedAndARemovedOneFinishesItsCall) {
+    server.route("/api/chat", [](const LoopbackServer::Request &request) {
+        const QJsonArray sent = jsonBody(request).value(u"messages"_qs).toArray();
+        const QJsonObject last = sent.last().toObject();
+        if (last.value(u"content"_qs).toString() == u"Weather?"_qs)
+            return ollamaChat(QString(), {ollamaCall(u"look_up_weather"_qs, {{u"city"_qs, u"Berlin"_qs}})});
+        if (last.value(u"role"_qs).toString() == u"tool"_qs)
+            return ollamaChat(last.value(u"content"_qs).toString() + u", apparently."_qs);
+        return ollamaChat(u"Hi!"_qs);
+    });
+    AssistantEngine &engine = makeEngine(Provider::local);
+    const QStringList standard = engine.tools().names();
+    int changes = 0;
+    QObject::connect(&engine.tools(), &ToolRegistry::changed, [&] { ++changes; });
+
+    const auto release = std::make_shared<Latch>();
+    bool entered = false, destroyed = false;
+    engine.tools().add(std::make_unique<WeatherTool>(release, entered, destroyed));
+    EXPECT_EQ(changes, 1);
+
+    std::optional<AssistantReply> reply;
+    auto turn = [](AssistantEngine &engine, std::optional<AssistantReply> &reply) -> QCoro::Task<> {
+        reply = co_await engine.respond(u"Weather?"_qs);
+    }(engine, reply);
+    ASSERT_TRUE(spinUntil([&] { return entered; }));
+    // Gone from the catalog while its call runs: the call still ends with the tool's answer.
+    EXPECT_TRUE(engine.tools().remove(u"look_up_weather"_qs));
+    EXPECT_FALSE(engine.tools().remove(u"look_up_weather"_qs));
+    EXPECT_EQ(changes, 2);
+    EXPECT_FALSE(destroyed);
+    release->open();
+    ASSERT_TRUE(spinUntil([&] { return reply.has_value(); }));
+    EXPECT_EQ(reply->text, u"Sunny in Berlin, apparently."_qs);
+    EXPECT_TRUE(destroyed);
+    EXPECT_EQ(activity, QStringList{u"Dodav is looking outside"_qs});
+
+    await(engine.respond(u"Hello"_qs));
+    const auto requests = server.requests("/api/chat");
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(offeredNames(requests[0]).size(), 5);
+    EXPECT_EQ(offeredNames(requests[0]).last(), u"look_up_weather"_qs);
+    bool unused = false;
+    EXPECT_EQ(jsonBody(requests[0]).value(u"tools"_qs).toArray().last(),
+              asJson(WeatherTool(release, unused, unused).schema()));
+    EXPECT_FALSE(offeredNames(requests[2]).contains(u"look_up_weather"_qs));
+    EXPECT_EQ(offeredNames(requests[2]).size(), 4);
+    EXPECT_EQ(engine.tools().names(), standard);
+}

@@ -1,6 +1,7 @@
 #include "EngineHarness.h"
 
 #include "model/MizzError.h"
+#include "platform/Latch.h"
 
 namespace {
 
@@ -22,6 +23,18 @@ std::vector<LoopbackServer::Request> chatRequests(const LoopbackServer &server, 
         if (!isStructured(r)) out.push_back(r);
     return out;
 }
+
+// A notes folder that writes only when the test lets it, like a slow permission prompt.
+class GatedNotes : public FakeNotes {
+public:
+    Latch release;
+    bool entered = false;
+    QCoro::Task<QString> create(QString title, QString body) override {
+        entered = true;
+        co_await release.wait();
+        co_return co_await FakeNotes::create(title, body);
+    }
+};
 
 class TurnTest : public EngineHarness {
 protected:
@@ -68,10 +81,10 @@ TEST_F(TurnTest, LocalModelAskingForToolsForeverGetsThreePassesAndFourRequests) 
     for (const auto &r : requests) EXPECT_EQ(jsonBody(r).value(u"tools"_qs).toArray().size(), 4);
 
     // Only the user's text and the final reply enter the history.
-    ASSERT_EQ(engine.session.size(), 2);
-    EXPECT_EQ(engine.session[1].content, u"still busy"_qs);
-    EXPECT_FALSE(engine.session[1].toolCalls.has_value());
-    EXPECT_EQ(engine.turns, 1);
+    ASSERT_EQ(engine.conversation().messages().size(), 2);
+    EXPECT_EQ(engine.conversation().messages()[1].content, u"still busy"_qs);
+    EXPECT_FALSE(engine.conversation().messages()[1].toolCalls.has_value());
+    EXPECT_EQ(engine.conversation().turns(), 1);
 }
 
 TEST_F(TurnTest, OnlyTheFirstEightCallsOfAReplyRunAndTheRestAreAnswered) {
@@ -209,15 +222,15 @@ TEST_F(TurnTest, SixthTurnCompressesPrunesAndCutsTheHistory) {
     clock.advance(std::chrono::hours(24 * 91));
 
     for (int i = 1; i <= 5; ++i) await(engine.respond(QStringLiteral("question %1").arg(i)));
-    EXPECT_EQ(engine.session.size(), 10);
+    EXPECT_EQ(engine.conversation().messages().size(), 10);
     EXPECT_TRUE(storedOfKind(MemoryRecord::Kind::summary).isEmpty());
     EXPECT_EQ(storedOfKind(MemoryRecord::Kind::episodic).size(), 6); // the old one is still there
 
     await(engine.respond(u"question 6"_qs));
-    EXPECT_EQ(engine.turns, 6);
-    ASSERT_EQ(engine.session.size(), 8);
-    EXPECT_EQ(engine.session.front().content, u"question 3"_qs);
-    EXPECT_EQ(engine.session.back().content, u"reply to question 6"_qs);
+    EXPECT_EQ(engine.conversation().turns(), 6);
+    ASSERT_EQ(engine.conversation().messages().size(), 8);
+    EXPECT_EQ(engine.conversation().messages().front().content, u"question 3"_qs);
+    EXPECT_EQ(engine.conversation().messages().back().content, u"reply to question 6"_qs);
 
     const QList<MemoryRecord> summaries = storedOfKind(MemoryRecord::Kind::summary);
     ASSERT_EQ(summaries.size(), 1);
@@ -248,9 +261,7 @@ TEST_F(TurnTest, SixthTurnCompressesPrunesAndCutsTheHistory) {
 TEST_F(TurnTest, OutgoingHistoryIsTheLastFourteenMessages) {
     server.route("/api/chat", [](const LoopbackServer::Request &) { return ollamaChat(u"ok"_qs); });
     AssistantEngine &engine = makeEngine(Provider::local);
-    for (int i = 0; i < 20; ++i)
-        engine.session.append(OllamaMessage{i % 2 ? u"assistant"_qs : u"user"_qs, QString::number(i), std::nullopt,
-                                            std::nullopt, std::nullopt});
+    for (int i = 0; i < 20; ++i) engine.conversation().append(i % 2 ? u"assistant"_qs : u"user"_qs, QString::number(i));
     await(engine.respond(u"newest"_qs));
     const QJsonArray sent = messagesOf(chatRequests(server, "/api/chat").front());
     ASSERT_EQ(sent.size(), 15);
@@ -272,9 +283,9 @@ TEST_F(TurnTest, ChatFailureAfterAToolRanFailsTheTurn) {
         EXPECT_EQ(error.description(), u"Ollama returned an invalid response: {\"error\":\"model went away\"}"_qs);
     }
     EXPECT_EQ(notes->calls, QStringList{u"create|Plan|x"_qs}); // the tool stays done
-    ASSERT_EQ(engine.session.size(), 1);
-    EXPECT_EQ(engine.session[0].content, u"Write my plan"_qs);
-    EXPECT_EQ(engine.turns, 0);
+    ASSERT_EQ(engine.conversation().messages().size(), 1);
+    EXPECT_EQ(engine.conversation().messages()[0].content, u"Write my plan"_qs);
+    EXPECT_EQ(engine.conversation().turns(), 0);
     EXPECT_TRUE(storedRecords().isEmpty());
 }
 
@@ -288,9 +299,9 @@ TEST_F(TurnTest, PrivacyQuestionsNeverReachAModel) {
         EXPECT_EQ(reply.modelLabel, u"Dodav app"_qs);
     }
     EXPECT_TRUE(server.requests().empty());
-    EXPECT_EQ(engine.session.size(), 8);
-    EXPECT_EQ(engine.session[1].role, u"assistant"_qs);
-    EXPECT_EQ(engine.turns, 0);
+    EXPECT_EQ(engine.conversation().messages().size(), 8);
+    EXPECT_EQ(engine.conversation().messages()[1].role, u"assistant"_qs);
+    EXPECT_EQ(engine.conversation().turns(), 0);
     EXPECT_TRUE(storedRecords().isEmpty());
 }
 
@@ -299,7 +310,7 @@ TEST_F(TurnTest, BlankReplyWithEmptyToolListIsFinal) {
     AssistantEngine &engine = makeEngine(Provider::local);
     const AssistantReply reply = await(engine.respond(u"hello"_qs));
     EXPECT_EQ(reply.text, u"I finished, but the model returned no message."_qs);
-    EXPECT_EQ(engine.session.back().content, reply.text);
+    EXPECT_EQ(engine.conversation().messages().back().content, reply.text);
     EXPECT_EQ(chatRequests(server, "/api/chat").size(), 1u);
     EXPECT_TRUE(activity.isEmpty());
 }
@@ -341,3 +352,43 @@ TEST_F(TurnTest, MemoryWorkOfATurnDoesNotHoldUpTheNextTurn) {
 }
 
 } // namespace
+
+TEST_F(TurnTest, AStopDuringASlowToolLeavesNothingForTheNextTurn) {
+    server.route("/api/chat", [](const LoopbackServer::Request &request) {
+        if (contentOf(messagesOf(request).last()) == u"Save my plan"_qs)
+            return ollamaChat(
+                QString(), {ollamaCall(u"create_apple_note"_qs, {{u"title"_qs, u"Plan"_qs}, {u"body"_qs, u"x"_qs}})});
+        return ollamaChat(u"Hello there"_qs);
+    });
+    const auto gated = std::make_shared<GatedNotes>();
+    notes = gated;
+    AssistantEngine &engine = makeEngine(Provider::local);
+
+    CancellationToken stop;
+    bool stopped = false;
+    auto first = [](AssistantEngine &engine, CancellationToken stop, bool &stopped) -> QCoro::Task<> {
+        try {
+            co_await engine.respond(u"Save my plan"_qs, stop);
+        } catch (const TurnStopped &) {
+            stopped = true;
+        }
+    }(engine, stop, stopped);
+    ASSERT_TRUE(spinUntil([&] { return gated->entered; }));
+    stop.cancel(); // the chat takes the next question at once, while the note is still being written
+
+    EXPECT_EQ(await(engine.respond(u"Hi again"_qs)).text, u"Hello there"_qs);
+    const auto requests = chatRequests(server, "/api/chat");
+    ASSERT_EQ(requests.size(), 2u);
+    const QJsonArray sent = messagesOf(requests[1]);
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_EQ(contentOf(sent[1]), u"Hi again"_qs);
+
+    gated->release.open();
+    ASSERT_TRUE(spinUntil([&] { return stopped; }));
+    const QList<OllamaMessage> &kept = engine.conversation().messages();
+    ASSERT_EQ(kept.size(), 2);
+    EXPECT_EQ(kept[0].content, u"Hi again"_qs);
+    EXPECT_EQ(engine.conversation().turns(), 1);
+    for (const MemoryRecord &record : storedRecords())
+        EXPECT_FALSE(record.text.contains(u"Save my plan"_qs)) << record.text.toStdString();
+}

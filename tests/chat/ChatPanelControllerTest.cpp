@@ -280,9 +280,7 @@ TEST_F(ChatFixture, EscapeClosesTheWindowAndToggleReopensIt) {
 
 TEST_F(ChatFixture, MemoryDialogCountsAndForgetsInTwoSteps) {
     await(engine->memory().add(MemoryRecord::Kind::semantic, QStringLiteral("The user likes tea."), 0.8, std::nullopt));
-    engine->session.append(
-        OllamaMessage{QStringLiteral("user"), QStringLiteral("hi"), std::nullopt, std::nullopt, std::nullopt});
-    engine->turns = 3;
+    engine->conversation().addTurn(QStringLiteral("hi"), QStringLiteral("hello"));
 
     // The answers of three dialogs, in order (the last one repeats).
     for (int answer : {1001, 1000, 1001, 1001, 1000}) alerts.answer(answer);
@@ -298,8 +296,8 @@ TEST_F(ChatFixture, MemoryDialogCountsAndForgetsInTwoSteps) {
     // Forget Everything, confirmed.
     await(chat->showMemory());
     EXPECT_EQ(await(engine->memory().count()), 0);
-    EXPECT_TRUE(engine->session.isEmpty());
-    EXPECT_EQ(engine->turns, 0);
+    EXPECT_TRUE(engine->conversation().messages().isEmpty());
+    EXPECT_EQ(engine->conversation().turns(), 0);
     EXPECT_TRUE(transcript().endsWith(
         QStringLiteral("\nDodav: I’ve forgotten all saved memories. Mysterious. Probably cat business.\n")));
 
@@ -428,8 +426,8 @@ TEST_F(ChatFixture, StreamedTextIsTypedAsItArrivesAndNeverAhead) {
     }));
     EXPECT_TRUE(endsWith(QStringLiteral("\nYou: hi\n\nDodav: Hello world\n")));
     EXPECT_EQ(moods.last(), PetMood::purring);
-    ASSERT_EQ(engine->session.size(), 2);
-    EXPECT_EQ(engine->session.last().content, QStringLiteral("Hello world"));
+    ASSERT_EQ(engine->conversation().messages().size(), 2);
+    EXPECT_EQ(engine->conversation().messages().last().content, QStringLiteral("Hello world"));
 }
 
 TEST_F(ChatFixture, StopKeepsWhatWasTypedAndNothingOfTheTurn) {
@@ -450,7 +448,7 @@ TEST_F(ChatFixture, StopKeepsWhatWasTypedAndNothingOfTheTurn) {
     EXPECT_FALSE(chat->isTurnRunning());
     EXPECT_EQ(moods.last(), PetMood::listening);
     runEventsFor(50);
-    EXPECT_TRUE(engine->session.isEmpty());
+    EXPECT_TRUE(engine->conversation().messages().isEmpty());
 
     // The next message works, and only it is remembered.
     replyWith(QStringLiteral("Once upon a nap."));
@@ -460,8 +458,8 @@ TEST_F(ChatFixture, StopKeepsWhatWasTypedAndNothingOfTheTurn) {
         return chat->view()->input()->isEnabled();
     }));
     EXPECT_TRUE(endsWith(QStringLiteral("Purr — stopped\n\nYou: a short one\n\nDodav: Once upon a nap.\n")));
-    ASSERT_EQ(engine->session.size(), 2);
-    EXPECT_EQ(engine->session.first().content, QStringLiteral("a short one"));
+    ASSERT_EQ(engine->conversation().messages().size(), 2);
+    EXPECT_EQ(engine->conversation().messages().first().content, QStringLiteral("a short one"));
     await(engine->memoryWorkFinished());
     const QList<MemoryRecord> records = await(engine->memory().records());
     ASSERT_EQ(records.size(), 1);
@@ -494,15 +492,13 @@ TEST_F(ChatFixture, AStreamCutMidwayFailsTheTurnAsBefore) {
         clock.advance(22ms);
         return chat->view()->input()->isEnabled();
     }));
-    // Lost connection or a body that ends early, the turn fails with that error alone.
-    const QString last = transcript().section(QStringLiteral("\nYou: hi\n"), -1);
-    EXPECT_TRUE(last == QStringLiteral("\nDodav: Ollama is not reachable. Open Ollama, then try again.\n") ||
-                last == QStringLiteral("\nDodav: Ollama returned an invalid response: The reply ended before it was "
-                                       "complete.\n"))
-        << last.toStdString();
+    // Lost connection or a body that ends early, the turn fails with that one error alone.
+    EXPECT_EQ(
+        transcript().section(QStringLiteral("\nYou: hi\n"), -1),
+        QStringLiteral("\nDodav: Ollama returned an invalid response: The reply ended before it was complete.\n"));
     EXPECT_EQ(chat->view()->status()->text(), QStringLiteral("Offline"));
-    ASSERT_EQ(engine->session.size(), 1); // the question stays, as after any failure; no half reply
-    EXPECT_EQ(engine->session.first().role, QStringLiteral("user"));
+    ASSERT_EQ(engine->conversation().messages().size(), 1); // the question stays, as after any failure; no half reply
+    EXPECT_EQ(engine->conversation().messages().first().role, QStringLiteral("user"));
     await(engine->memoryWorkFinished());
     EXPECT_EQ(await(engine->memory().count()), 0);
 }

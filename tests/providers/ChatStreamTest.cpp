@@ -182,11 +182,12 @@ TEST(OllamaStreamChat, AWholeAnswerACutStreamAndAStop) {
     EXPECT_EQ(whole.toJSONValue(), ollamaChatReply(fixture(str("wire/ollama-chat-toolcalls.json"))).toJSONValue());
     EXPECT_TRUE(pieces.isEmpty());
 
-    // Cut after two lines: the text so far came, the request fails as a lost server does.
+    // Cut after two lines: the text so far came; the server was reached, so the reply is broken,
+    // however the cut shows (a lost connection or a body that just stops).
     const auto lines = linesOf(fixture(str("wire/ollama-chat-reply-stream.ndjson")));
     f.server.script("/api/chat", {LoopbackServer::streamed({lines[0], lines[1]}, ndjson, 30ms, true)});
     EXPECT_EQ(failureText<OllamaError>(f.client.streamChat({user(str("hi"))}, {}, {collect})),
-              OllamaError::unavailable().description());
+              OllamaError::invalidResponse(Wire::cutShortDetail).description());
     EXPECT_EQ(pieces.join(QString()), str("Hello!"));
 
     // Cancelling ends the request at once, long before the server would finish.
@@ -225,6 +226,17 @@ TEST(GatewayStreamChat, ArgumentsSplitMidStringAssembleAndTextStreams) {
     const JSONValue body = bodyOf(f.server.requests("/v1/chat/completions").front());
     EXPECT_EQ(body.asObject().value(str("stream")), JSONValue(true));
     EXPECT_EQ(body.asObject().value(str("max_tokens")), JSONValue(4096));
+}
+
+TEST(GatewayStreamChat, ACutStreamIsABrokenReply) {
+    GatewayFixture f;
+    const auto events = eventsOf(fixture(str("wire/openai-chat-reply-stream.sse")));
+    f.server.script("/v1/chat/completions", {LoopbackServer::streamed({events[0], events[1]}, sse, 30ms, true)});
+    QStringList pieces;
+    EXPECT_EQ(failureText<GatewayError>(f.client.streamChat(str("m"), {user(str("hi"))}, {},
+                                                            {[&](const QString &text) { pieces.append(text); }})),
+              GatewayError::invalidResponse(Wire::cutShortDetail).description());
+    EXPECT_FALSE(pieces.isEmpty());
 }
 
 TEST(HttpStream, TheSizeCapCountsStreamedBytes) {

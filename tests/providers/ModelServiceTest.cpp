@@ -3,6 +3,7 @@
 #include "config/AppSettings.h"
 #include "model/Settings.h"
 #include "platform/BundleInfo.h"
+#include "platform/Latch.h"
 #include "platform/UserDefaults.h"
 #include "providers/GatewayClient.h"
 #include "providers/ModelService.h"
@@ -198,4 +199,22 @@ TEST_F(ModelServiceTest, LocalRepliesAfterTheGatewayNameTheLocalModel) {
         EXPECT_EQ(fresh.chatModel(), str("qwen3:4b"));
         EXPECT_EQ(bodyOf(server.requests("/api/chat").back()).asObject()[str("model")].asString(), str("qwen3:4b"));
     }
+}
+
+TEST_F(ModelServiceTest, RequestsWaitForTheStartUpChoicesAndFollowThem) {
+    useGateway();
+    const auto settled = std::make_shared<Latch>();
+    service.waitBeforeFirstUse(settled);
+    int answered = 0;
+    const auto count = [](QCoro::Task<OllamaMessage> request, int &answered) -> QCoro::Task<> {
+        co_await std::move(request);
+        ++answered;
+    };
+    auto chat = count(service.chat({userMessage(str("hi"))}, {}), answered);
+    auto stream = count(service.streamChat({userMessage(str("hi"))}, {}, {}), answered);
+    useOllama(); // the first run's choice, made while the requests wait
+    settled->open();
+    ASSERT_TRUE(spinUntil([&] { return answered == 2; }));
+    EXPECT_TRUE(server.requests("/v1/chat/completions").empty());
+    EXPECT_EQ(server.requests("/api/chat").size(), 2u);
 }

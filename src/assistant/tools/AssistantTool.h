@@ -6,6 +6,7 @@
 
 #include <QCoroTask>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
 
@@ -29,7 +30,7 @@ struct ToolContext {
 };
 
 // One tool the model may call: its schema, the switch that offers it, the texts around it
-// and its work. Tools hold no state of their own; the registry keeps them for the program's life.
+// and its work. Tools hold no state of their own; the registry shares them with running calls.
 class AssistantTool {
 public:
     virtual ~AssistantTool() = default;
@@ -41,6 +42,8 @@ public:
     virtual QString activity() const = 0;
     // Whether the user's integration switches offer the tool; a tool without a switch always is.
     virtual bool isEnabled(const IntegrationSettings &) const { return true; }
+    // The system prompt's lines about when to use the tool; none by default.
+    virtual QStringList promptLines() const { return {}; }
     // The answer to a call that comes while the tool's switch is off.
     virtual QString disabledRefusal() const { return {}; }
     // Runs a call the switches allow. Bad arguments come back as "Tool error: …"; an

@@ -1,7 +1,7 @@
 #include "assistant/tools/NoteTools.h"
 
-#include "platform/Wording.h"
 #include "integrations/AppleNotesTool.h"
+#include "platform/Wording.h"
 
 bool AppleNotesFamily::isEnabled(const IntegrationSettings &integrations) const {
     return integrations.appleNotesEnabled;
@@ -24,6 +24,12 @@ JSONValue::Object CreateAppleNoteTool::schema() const {
 
 QString CreateAppleNoteTool::activity() const {
     return Wording::pick(u"Dodav is writing to Apple Notes", u"Dodav is writing to your notes");
+}
+
+QStringList CreateAppleNoteTool::promptLines() const {
+    return {Wording::pick(
+        u"Use create_apple_note only when the user clearly asks to create or save something in Apple Notes.",
+        u"Use create_apple_note only when the user clearly asks to create or save something in Notes.")};
 }
 
 QCoro::Task<QString> CreateAppleNoteTool::execute(OllamaToolCall call, ToolContext context) const {
@@ -53,6 +59,15 @@ JSONValue::Object UpdateAppleNoteTool::schema() const {
 
 QString UpdateAppleNoteTool::activity() const {
     return Wording::pick(u"Dodav is updating an Apple Note", u"Dodav is updating a note");
+}
+
+QStringList UpdateAppleNoteTool::promptLines() const {
+    return {
+        Wording::pick(u"Use update_apple_note only when the user clearly asks to modify an existing Apple Note and",
+                      u"Use update_apple_note only when the user clearly asks to modify an existing note and"),
+        QStringLiteral("provides its exact title. Choose append when adding material and replace only when the user"),
+        QStringLiteral(
+            "clearly asks to replace the note. Never create a new note when an update cannot find its target.")};
 }
 
 QCoro::Task<QString> UpdateAppleNoteTool::execute(OllamaToolCall call, ToolContext context) const {

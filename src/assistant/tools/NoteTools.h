@@ -14,6 +14,7 @@ public:
     QString name() const override;
     JSONValue::Object schema() const override;
     QString activity() const override;
+    QStringList promptLines() const override;
     QCoro::Task<QString> execute(OllamaToolCall call, ToolContext context) const override;
 };
 
@@ -22,5 +23,6 @@ public:
     QString name() const override;
     JSONValue::Object schema() const override;
     QString activity() const override;
+    QStringList promptLines() const override;
     QCoro::Task<QString> execute(OllamaToolCall call, ToolContext context) const override;
 };

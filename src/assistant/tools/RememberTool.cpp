@@ -15,6 +15,10 @@ JSONValue::Object RememberTool::schema() const {
 
 QString RememberTool::activity() const { return QStringLiteral("Dodav is saving that to her memory"); }
 
+QStringList RememberTool::promptLines() const {
+    return {QStringLiteral("Use remember only when the user explicitly asks you to remember durable information.")};
+}
+
 QCoro::Task<QString> RememberTool::execute(OllamaToolCall call, ToolContext context) const {
     const auto fact = textArgument(call, QStringLiteral("fact"));
     if (!fact) co_return QStringLiteral("Tool error: fact is required.");

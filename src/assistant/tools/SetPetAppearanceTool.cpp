@@ -10,6 +10,23 @@ template <typename E> JSONValue::Array rawValues(const QList<E> &cases) {
     return out;
 }
 
+// "a", "a and b", "a, b, and c".
+QString spokenList(const QStringList &items) {
+    if (items.size() < 3) return items.join(QStringLiteral(" and "));
+    return items.first(items.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(", and ") + items.last();
+}
+
+// The colour as the prompt names it.
+QString spokenName(PetAppearance::Color color) {
+    return color == PetAppearance::Color::sky ? QStringLiteral("sky blue") : PetAppearance::rawValue(color);
+}
+
+template <typename E> QStringList rawNames(const QList<E> &cases) {
+    QStringList out;
+    for (E e : cases) out.append(PetAppearance::rawValue(e));
+    return out;
+}
+
 } // namespace
 
 QString SetPetAppearanceTool::name() const { return QStringLiteral("set_pet_appearance"); }
@@ -36,6 +53,19 @@ JSONValue::Object SetPetAppearanceTool::schema() const {
 }
 
 QString SetPetAppearanceTool::activity() const { return QStringLiteral("Dodav is changing her look"); }
+
+QStringList SetPetAppearanceTool::promptLines() const {
+    QStringList colors;
+    for (PetAppearance::Color color : PetAppearance::allColors()) colors.append(spokenName(color));
+    return {QStringLiteral("Use set_pet_appearance whenever the user asks you to change your color, accessory, or art "
+                           "style."),
+            QStringLiteral("Available colors are ") + spokenList(colors) + QLatin1Char('.'),
+            QStringLiteral("Available accessories are ") + spokenList(rawNames(PetAppearance::allAccessories())) +
+                QStringLiteral(". Accessories can be combined."),
+            QStringLiteral("Available art styles are ") + spokenList(rawNames(PetAppearance::allStyles())) +
+                QStringLiteral(". Treat requests for pixel art, 16-bit,"),
+            QStringLiteral("retro game, N64-ish, or Tamagotchi as the tamagotchi style.")};
+}
 
 QCoro::Task<QString> SetPetAppearanceTool::execute(OllamaToolCall call, ToolContext context) const {
     // Unknown values and missing arguments keep that part of the look.
