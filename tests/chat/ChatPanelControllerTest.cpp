@@ -75,7 +75,8 @@ struct ChatFixture : ::testing::Test {
         dependencies.models->settings().setModel(settings);
         dependencies.memory = std::make_shared<MemoryStore>(dir.filePath(QStringLiteral("memory.json")));
         engine = std::make_unique<AssistantEngine>(dependencies);
-        chat = std::make_unique<ChatPanelController>(*engine, &clock, &alerts);
+        chat = std::make_unique<ChatPanelController>(*engine, dependencies.models, dependencies.memory, &clock,
+                                                     &alerts);
         QObject::connect(chat.get(), &ChatPanelController::moodChanged, [this](PetMood mood) { moods.append(mood); });
         ASSERT_TRUE(
             spinUntil([&] { return chat->view()->status()->text() != QStringLiteral("Connecting to Ollama…"); }));
