@@ -89,9 +89,11 @@ QCoro::Task<> ReplyTyper::run() {
             }
             if (m_final) break;
         }
-        CallbackAwaitable<bool> more([self](std::function<void(bool)> resume) {
-            if (self) self->m_wake = std::move(resume);
-        }, CallbackAwaitable<bool>::Resume::direct);
+        CallbackAwaitable<bool> more(
+            [self](std::function<void(bool)> resume) {
+                if (self) self->m_wake = std::move(resume);
+            },
+            CallbackAwaitable<bool>::Resume::direct);
         if (!co_await more || !self) co_return;
     }
     // The typed plain text gives way to the styled one: bold, code and links appear at once.
