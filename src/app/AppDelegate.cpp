@@ -6,6 +6,7 @@
 #include "chat/SpeechPanel.h"
 #include "config/AppSettings.h"
 #include "config/GatewayCredentials.h"
+#include "memory/MemoryStore.h"
 #include "pet/PetView.h"
 #include "platform/Alerts.h"
 #include "platform/Autostart.h"
@@ -108,11 +109,14 @@ void AppDelegate::applicationDidFinishLaunching() {
         std::make_shared<KeychainSecretStore>(QCoreApplication::applicationName()), d->settings);
     credentials->load();
     auto settled = std::make_shared<Latch>();
+    auto models = std::make_shared<ModelService>(d->settings, nullptr, nullptr, credentials);
+    models->waitBeforeFirstUse(settled);
+    auto memory = std::make_shared<MemoryStore>();
     AssistantEngine::Dependencies dependencies;
-    dependencies.models = std::make_shared<ModelService>(d->settings, nullptr, nullptr, credentials);
-    dependencies.models->waitBeforeFirstUse(settled);
+    dependencies.models = models;
+    dependencies.memory = memory;
     d->engine = std::make_shared<AssistantEngine>(std::move(dependencies));
-    d->chat = std::make_unique<ChatPanelController>(*d->engine);
+    d->chat = std::make_unique<ChatPanelController>(*d->engine, models, memory);
     d->settingsWindow = std::make_unique<SettingsWindowController>(d->engine);
     settleStartup(d->settings, credentials, d->firstRunOllamaEndpoint, d->chat.get(), settled);
 

@@ -3,7 +3,6 @@
 #include "app/SingleInstance.h"
 #include "assistant/AssistantEngine.h"
 #include "chat/ChatPanelController.h"
-#include "chat/PasteFriendlyTextField.h"
 #include "memory/MemoryStore.h"
 #include "pet/PetView.h"
 
@@ -88,29 +87,22 @@ int handOffTo(const QString &socketPath, const QString &say) {
     return 1;
 }
 
-// Types `text` into the chat and sends it as soon as no turn is running, then prints the
-// transcript on stdout once the reply has been shown.
-void sendAsTyped(ChatPanelController *controller, const QString &text) {
-    QPointer<ChatPanelController> chat(controller);
-    auto sent = std::make_shared<bool>(false);
-    auto *poll = new QTimer(controller);
-    auto step = [chat, poll, text, sent] {
-        if (!chat || chat->isTurnRunning()) return;
-        if (!*sent) {
-            *sent = true;
-            chat->view()->input()->setText(text);
-            chat->send();
+// Sends `text` from the chat (after the turn that runs, if one does), then prints the
+// transcript on stdout once Dodav's answer to it is shown.
+void sayAndPrint(ChatPanelController *chat, const QString &text) {
+    const bool busy = chat->isTurnRunning();
+    auto once = std::make_shared<QMetaObject::Connection>();
+    *once = QObject::connect(chat, &ChatPanelController::replyShown, chat, [chat, text, busy, once] {
+        QObject::disconnect(*once);
+        if (busy) {
+            sayAndPrint(chat, text);
             return;
         }
-        poll->stop();
-        poll->deleteLater();
         std::fprintf(stdout, "--- transcript\n%s\n--- end\n",
                      chat->view()->transcript()->toPlainText().toUtf8().constData());
         std::fflush(stdout);
-    };
-    QObject::connect(poll, &QTimer::timeout, controller, step);
-    step();
-    poll->start(50);
+    });
+    if (!busy) chat->say(text);
 }
 
 QCoro::Task<> flushMemory(MemoryStore &memory, bool &done, QEventLoop &loop) {
@@ -149,7 +141,7 @@ int main(int argc, char **argv) {
     delegate.applicationDidFinishLaunching();
     QObject::connect(&instance, &SingleInstance::activated, &delegate, [&delegate](const QString &say) {
         delegate.showChat();
-        if (!say.isEmpty() && delegate.chatController()) sendAsTyped(delegate.chatController(), say);
+        if (!say.isEmpty() && delegate.chatController()) sayAndPrint(delegate.chatController(), say);
     });
 
     StartupReporter reporter(sinceStart);
@@ -171,7 +163,7 @@ int main(int argc, char **argv) {
         QPointer<ChatPanelController> chat(delegate.chatController());
         const QString text = options.say;
         QTimer::singleShot(AppDelegate::chatDelayMs + 300, &app, [chat, text] {
-            if (chat) sendAsTyped(chat, text);
+            if (chat) sayAndPrint(chat, text);
         });
     }
     const int status = app.exec();

@@ -1,42 +1,49 @@
 #pragma once
 
 #include "chat/ChatPanelView.h"
+#include "chat/ChatTurn.h"
 #include "model/PetMood.h"
-#include "platform/Cancellation.h"
 #include "providers/FirstRun.h"
 
 #include <QCoroTask>
 #include <QObject>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <memory>
-#include <optional>
 
 class AlertPresenter;
 class AssistantEngine;
+class ChatMoodPolicy;
 class ChatPresentation;
 class Clock;
-struct AssistantReply;
+class MemoryDialog;
+class MemoryStore;
+class ModelService;
+class ReplyTyper;
+class ThinkingLine;
 
-// The chat beside the pet: one assistant turn at a time, a thinking line until the reply's
-// first text, the reply typed out as it arrives, a stop button while it is on its way, the
-// pet's mood reported through `moodChanged`, and the memory dialog.
+// The chat beside the pet: its window, one turn at a time (ChatTurn) with the thinking line
+// until the reply's first text, the reply typed out (ReplyTyper), a stop button while it is on
+// its way, the pet's mood (ChatMoodPolicy, reported through `moodChanged`) and the memory dialog.
 // Lives for the whole run; its window (the view) is shown and hidden, never destroyed.
 class ChatPanelController : public QObject {
     Q_OBJECT
 public:
+    // `models` is asked for the model at launch and `memory` shown by the memory dialog;
     // `clock` times the thinking line, the typing and the mood after a reply (null: the
     // system clock); `alerts` asks the memory questions (null: the shared presenter).
-    explicit ChatPanelController(AssistantEngine &engine, Clock *clock = nullptr, AlertPresenter *alerts = nullptr,
-                                 QObject *parent = nullptr);
+    ChatPanelController(AssistantEngine &engine, std::shared_ptr<ModelService> models,
+                        std::shared_ptr<MemoryStore> memory, Clock *clock = nullptr, AlertPresenter *alerts = nullptr,
+                        QObject *parent = nullptr);
     ~ChatPanelController() override;
 
     ChatPanelView *view() const { return m_view.get(); }
     SpeechPanel *window() const { return m_view.get(); }
     bool isVisible() const;
-    bool isTurnRunning() const { return m_turnRunning; }
+    bool isTurnRunning() const { return m_turn != nullptr; }
     // Whether `stop` would end a turn: its request is still on its way.
-    bool canStop() const;
+    bool canStop() const { return m_turn && m_turn->isRunning(); }
     QCoro::Task<> showMemory();
     // How this launch chose its brain; the first connection's status line says so. Told
     // before the model service lets that connection through.
@@ -49,58 +56,38 @@ public Q_SLOTS:
     void hide();
     void closeBubble();
     void send();
+    // Sends `text` as if typed and sent; nothing happens while a turn runs.
+    void say(const QString &text);
     // Ends the running request at once; what was typed stays, marked as stopped.
     void stop();
     void setStatus(const QString &text);
-    void showToolActivity(const QString &text);
 
 Q_SIGNALS:
     void moodChanged(PetMood mood);
     void settingsRequested();
+    // Dodav's line for a message is complete in the transcript: the reply typed whole, or the
+    // error or the stop mark in its place. `text` is that line's text after "Dodav: ".
+    void replyShown(const QString &text);
 
 private:
     void setInputEnabled(bool enabled);
     QCoro::Task<> connectToModel();
-    struct Turn;
-    QCoro::Task<> runTurn(QString text, std::shared_ptr<Turn> turn);
-    static QCoro::Task<> collectReply(AssistantEngine &engine, QString text, std::shared_ptr<Turn> turn);
-    void receiveText(const QString &text);
-    void withdrawText();
-    void beginTyping(Turn &turn);
-    void retarget(Turn &turn, const QString &target);
-    void typeNext(Turn &turn);
-    void removeTyped(Turn &turn);
-    void finishReply(const AssistantReply &reply);
-
-    void startThinking();
-    void appendThinkingLine();
-    void advanceThinking();
-    void stopThinking();
-    QCoro::Task<> runThinkingTimer(CancellationToken cancel);
-
-    void startPostReplyMood();
-    void cancelPostReplyMood();
-    QCoro::Task<> runPostReplyMood(CancellationToken cancel, int generation);
+    void turnFinished(const ChatTurn::Outcome &outcome);
+    void endTurn(const QString &shown);
 
     AssistantEngine &m_engine;
+    std::shared_ptr<ModelService> m_models;
     Clock *m_clock;
-    AlertPresenter *m_alerts;
-    CancellationToken m_lifetime; // cancelled when the controller goes
 
     std::unique_ptr<ChatPanelView> m_view;
     ChatPresentation *m_presentation; // the view's
+    std::unique_ptr<ThinkingLine> m_thinking;
+    std::unique_ptr<ChatMoodPolicy> m_mood;
+    std::unique_ptr<MemoryDialog> m_memoryDialog;
 
-    struct Range {
-        int location = 0;
-        int length = 0;
-    };
-    std::optional<Range> m_thinkingRange;
-    std::optional<CancellationToken> m_thinkingTimer;
-    int m_thinkingFrame = 0;
-    std::optional<QString> m_toolActivity;
-    std::optional<CancellationToken> m_postReplyMoodTask;
-    int m_postReplyMoodGeneration = 0;
-    bool m_turnRunning = false;
-    std::shared_ptr<Turn> m_turn; // while a turn runs
+    // While a turn runs, until its reply is typed whole.
+    QPointer<ChatTurn> m_turn;
+    QPointer<ReplyTyper> m_typer;
+    QString m_modelLabel;
     FirstRun::Outcome m_firstRun = FirstRun::Outcome::notFirstRun;
 };

@@ -198,6 +198,27 @@ ChatStyledText linkPass(const Marked &marked) {
     return out;
 }
 
+bool isEmphasisMark(QChar c) { return c == u'*' || c == u'_' || c == u'`'; }
+
+// Where the first `[` of `text` that may still open a link is (else `text.size()`): a label
+// becomes a link only once its `]` is followed by `(`, a target and `)`.
+qsizetype openLinkStart(QStringView text) {
+    qsizetype position = 0;
+    for (;;) {
+        const qsizetype open = text.indexOf(u'[', position);
+        if (open < 0) return text.size();
+        const qsizetype bracket = text.indexOf(u']', open + 1);
+        if (bracket < 0 || bracket + 1 >= text.size()) return open;
+        if (text[bracket + 1] != u'(') {
+            position = bracket + 1;
+            continue;
+        }
+        const qsizetype close = text.indexOf(u')', bracket + 2);
+        if (close < 0) return open;
+        position = close + 1;
+    }
+}
+
 } // namespace
 
 // ---- palette ----
@@ -260,6 +281,29 @@ ChatStyledText ChatPresentation::renderedMarkdown(const QString &body) {
     delimiterPass(marked, u"`", Font::code);
     delimiterPass(marked, u"*", Font::italic);
     return linkPass(marked);
+}
+
+QString ChatPresentation::settledText(const QString &streamed) {
+    const QString t = streamed.trimmed();
+    if (t.startsWith(u'*') && !t.startsWith(QLatin1String("**"))) {
+        // Maybe a stage direction: nothing is body text until it closes and the line after it
+        // shows whether it joins the direction (no letter or digit) or starts the body.
+        const qsizetype close = t.indexOf(u'*', 1);
+        if (close < 0) return {};
+        const QString rest = t.mid(close + 1).trimmed();
+        if (!rest.contains(u'\n') && !hasAlphanumeric(rest)) return {};
+    }
+    const QString body = splitStageDirection(t).body;
+    qsizetype end = body.size();
+    // Marks at the end may still pair up or grow ("_" into "__").
+    while (end > 0 && isEmphasisMark(body[end - 1])) --end;
+    end = openLinkStart(QStringView(body).left(end));
+    // A line holding only its indent, "-", "*" or ">" may still become a bullet or a quote.
+    qsizetype lineStart = end;
+    while (lineStart > 0 && !isNewline(body[lineStart - 1])) --lineStart;
+    const QString line = trimmedSpacesAndTabs(QStringView(body).mid(lineStart, end - lineStart));
+    if (line.isEmpty() || line == u"-" || line == u"*" || line == u">") end = lineStart;
+    return renderedMarkdown(body.left(end)).text;
 }
 
 bool ChatPresentation::isOpenableLink(const QUrl &url) {

@@ -57,6 +57,10 @@ public:
 
     static Message splitStageDirection(const QString &text);
     static ChatStyledText renderedMarkdown(const QString &body);
+    // The plain text of a streamed reply's start that no later text can change, so the reply's
+    // final rendering always begins with it: a stage direction still open, a line start that
+    // may yet become a bullet or quote, trailing emphasis marks and a link not yet closed wait.
+    static QString settledText(const QString &streamed);
 
     // Where a model-written link may go when clicked: http, https and mailto only.
     static bool isOpenableLink(const QUrl &url);

@@ -4,12 +4,15 @@
 #include "assistant/AssistantEngine.h"
 #include "chat/ChatPanelLogic.h"
 #include "chat/ChatPresentation.h"
+#include "chat/ChatTurn.h"
 #include "chat/CircularSendButton.h"
 #include "chat/PasteFriendlyTextField.h"
 #include "chat/SpeechPanel.h"
+#include "integrations/AppleNotesTool.h"
 #include "memory/MemoryStore.h"
 #include "model/Settings.h"
 #include "platform/Alerts.h"
+#include "platform/Awaitable.h"
 #include "platform/Clock.h"
 #include "platform/HttpClient.h"
 #include "providers/ModelService.h"
@@ -52,6 +55,7 @@ struct ChatFixture : ::testing::Test {
     LoopbackServer server;
     ManualClock clock{QDateTime(QDate(2026, 12, 12), QTime(21, 0), QTimeZone::utc())};
     ScriptedAlertPresenter alerts;
+    std::shared_ptr<AppleNotesTool> notes; // null: the platform's
     std::unique_ptr<AssistantEngine> engine;
     std::unique_ptr<ChatPanelController> chat;
     QList<PetMood> moods;
@@ -74,8 +78,10 @@ struct ChatFixture : ::testing::Test {
             std::make_shared<ModelService>(std::make_shared<AppSettings>(), std::make_shared<QtHttpClient>());
         dependencies.models->settings().setModel(settings);
         dependencies.memory = std::make_shared<MemoryStore>(dir.filePath(QStringLiteral("memory.json")));
+        dependencies.notes = notes;
         engine = std::make_unique<AssistantEngine>(dependencies);
-        chat = std::make_unique<ChatPanelController>(*engine, &clock, &alerts);
+        chat =
+            std::make_unique<ChatPanelController>(*engine, dependencies.models, dependencies.memory, &clock, &alerts);
         QObject::connect(chat.get(), &ChatPanelController::moodChanged, [this](PetMood mood) { moods.append(mood); });
         ASSERT_TRUE(
             spinUntil([&] { return chat->view()->status()->text() != QStringLiteral("Connecting to Ollama…"); }));
@@ -527,4 +533,152 @@ TEST_F(ChatFixture, TextThatCameWithAToolCallGivesWayToTheThinkingLine) {
         return chat->view()->input()->isEnabled();
     }));
     EXPECT_TRUE(endsWith(QStringLiteral("\nYou: go mint\n\nDodav: All set\n"))) << transcript().toStdString();
+}
+
+// Streamed pieces that open with a stage direction, a lone mark, a heading or half a link: at
+// every change of the transcript the reply shows nothing its final text lacks, and the pet
+// talks only once body text shows.
+TEST_F(ChatFixture, AStreamedReplyShowsNothingItWillTakeBack) {
+    const struct {
+        QStringList pieces;
+        QString shown;
+    } cases[] = {
+        {{QStringLiteral("*"), QStringLiteral("pur"), QStringLiteral("rs*"), QStringLiteral(" Hello")},
+         QStringLiteral("Hello")},
+        {{QStringLiteral("*purrs* ✨"), QStringLiteral("\n"), QStringLiteral("Hi **the"), QStringLiteral("re**")},
+         QStringLiteral("Hi there")},
+        {{QStringLiteral("**"), QStringLiteral("Bo"), QStringLiteral("ld*"), QStringLiteral("* move")},
+         QStringLiteral("Bold move")},
+        {{QStringLiteral("#"), QStringLiteral(" Ti"), QStringLiteral("tle\nSee [the"), QStringLiteral(" docs](htt"),
+          QStringLiteral("ps://x.org) now")},
+         QStringLiteral("Title\nSee the docs now")},
+        {{QStringLiteral("-"), QStringLiteral(" one\n"), QStringLiteral(">"), QStringLiteral(" two")},
+         QStringLiteral("• one\n› two")},
+    };
+    openWindow();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.shown.toStdString());
+        streamWith(c.pieces, 40ms);
+        const qsizetype from = transcript().size();
+        // The reply's line as it shows now (empty before it starts).
+        const auto shownNow = [&] {
+            const QString tail = transcript().mid(from);
+            const qsizetype line = tail.indexOf(QStringLiteral("\nDodav: "));
+            return line < 0 ? QString() : tail.mid(line + 8);
+        };
+        QStringList wrong;
+        const auto check =
+            QObject::connect(chat->view()->transcript()->document(), &QTextDocument::contentsChanged, [&] {
+                const QString now = shownNow();
+                if (!(c.shown + u'\n').startsWith(now)) wrong.append(now);
+            });
+        std::optional<QString> atTalking;
+        const auto talking = QObject::connect(chat.get(), &ChatPanelController::moodChanged, [&](PetMood mood) {
+            // Read once the text that made the pet talk has been handled.
+            if (mood == PetMood::talking && !atTalking)
+                QTimer::singleShot(0, chat.get(), [&] { atTalking = shownNow(); });
+        });
+        type(QStringLiteral("hi"));
+        ASSERT_TRUE(spinUntil([&] {
+            clock.advance(22ms);
+            return chat->view()->input()->isEnabled();
+        }));
+        QObject::disconnect(check);
+        QObject::disconnect(talking);
+        EXPECT_TRUE(wrong.isEmpty()) << wrong.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(endsWith(QStringLiteral("\nYou: hi\n\nDodav: ") + c.shown + u'\n')) << transcript().toStdString();
+        ASSERT_TRUE(atTalking.has_value());
+        EXPECT_FALSE(atTalking->isEmpty());
+    }
+}
+
+namespace {
+// Notes that take as long as the test wants: a note is written once `release` is called.
+class WaitingNotes : public AppleNotesTool {
+public:
+    std::function<void(bool)> release;
+    QCoro::Task<QString> create(QString, QString) override {
+        co_await CallbackAwaitable<bool>([this](std::function<void(bool)> resume) { release = std::move(resume); });
+        co_return QStringLiteral("Created note.");
+    }
+    QCoro::Task<QString> update(QString, QString, UpdateMode) override { co_return QStringLiteral("Updated note."); }
+};
+
+struct ChatWithWaitingNotes : ChatFixture {
+    std::shared_ptr<WaitingNotes> waiting = std::make_shared<WaitingNotes>();
+    void SetUp() override {
+        notes = waiting;
+        ChatFixture::SetUp();
+    }
+};
+} // namespace
+
+// Stopped while a tool takes its time, a turn leaves nothing behind: no turn object, and none of
+// its text in the next reply, even when its tool finishes while that reply streams.
+TEST_F(ChatWithWaitingNotes, AStopDuringASlowToolLeavesNothingForTheNextTurn) {
+    const QByteArray asking =
+        R"({"message":{"role":"assistant","content":"Saving it","tool_calls":[{"function":{"name":"create_apple_note","arguments":{"title":"Story","body":"Once"}}}]},"done":false})"
+        "\n"
+        R"({"message":{"role":"assistant","content":""},"done":true})"
+        "\n";
+    const auto line = [](const char *content, bool done) {
+        return QByteArray(R"({"message":{"role":"assistant","content":")") + content + R"("},"done":)" +
+               (done ? "true" : "false") + "}\n";
+    };
+    server.script("/api/chat", {LoopbackServer::streamed({asking}, "application/x-ndjson", 0ms),
+                                LoopbackServer::streamed({line("Fresh", false), line(" answer", false), line("", true)},
+                                                         "application/x-ndjson", 150ms),
+                                LoopbackServer::json(chatReply(QStringLiteral("Late words from the note")))});
+    openWindow();
+    type(QStringLiteral("save a story"));
+    ASSERT_TRUE(spinUntil([&] { return bool(waiting->release); }));
+    EXPECT_TRUE(transcript().contains(QStringLiteral("notes"), Qt::CaseInsensitive)) << transcript().toStdString();
+    chat->stop();
+    EXPECT_TRUE(endsWith(QStringLiteral("\nYou: save a story\n\nDodav: — stopped\n"))) << transcript().toStdString();
+    ASSERT_TRUE(spinUntil([&] { return chat->findChildren<ChatTurn *>().isEmpty(); }));
+
+    type(QStringLiteral("something else"));
+    ASSERT_EQ(chat->findChildren<ChatTurn *>().size(), 1);
+    ASSERT_TRUE(spinUntil([&] { return endsWith(QStringLiteral("Dodav: Fre")); }));
+    waiting->release(true); // the stopped turn's tool finishes while the new reply streams
+    ASSERT_TRUE(spinUntil([&] {
+        clock.advance(22ms);
+        return chat->view()->input()->isEnabled();
+    }));
+    EXPECT_TRUE(endsWith(QStringLiteral("— stopped\n\nYou: something else\n\nDodav: Fresh answer\n")))
+        << transcript().toStdString();
+    EXPECT_FALSE(transcript().contains(QStringLiteral("Late words")));
+    EXPECT_FALSE(transcript().contains(QStringLiteral("Saving it")));
+    EXPECT_TRUE(spinUntil([&] { return chat->findChildren<ChatTurn *>().isEmpty(); }));
+}
+
+// say() sends as typing and Enter would; replyShown comes once the reply is typed whole.
+TEST_F(ChatFixture, SayIsSentLikeTypedTextAndTheShownReplyIsReported) {
+    openWindow();
+    QStringList shown;
+    QObject::connect(chat.get(), &ChatPanelController::replyShown, [&](const QString &text) {
+        shown.append(text);
+        EXPECT_TRUE(chat->view()->input()->isEnabled()); // the next message may go at once
+    });
+    chat->say(QStringLiteral("  count for me "));
+    EXPECT_TRUE(transcript().endsWith(QStringLiteral("\nYou: count for me\n\nDodav is batting ideas around\n")));
+    chat->say(QStringLiteral("second")); // ignored while the turn runs
+    ASSERT_TRUE(spinUntil([&] { return endsWith(QStringLiteral("Dodav: 012")); }));
+    EXPECT_TRUE(shown.isEmpty()); // not yet typed whole
+    ASSERT_TRUE(spinUntil([&] {
+        clock.advance(22ms);
+        return !shown.isEmpty();
+    }));
+    EXPECT_EQ(shown, QStringList{QStringLiteral("0123456789")});
+    EXPECT_TRUE(endsWith(QStringLiteral("\nYou: count for me\n\nDodav: 0123456789\n")));
+    EXPECT_FALSE(transcript().contains(QStringLiteral("You: second")));
+    EXPECT_EQ(server.requests("/api/chat").size(), 1u);
+
+    // A failed turn reports its error line the same way.
+    server.route("/api/chat", [](const LoopbackServer::Request &) {
+        return LoopbackServer::json(fixture(QStringLiteral("wire/ollama-error-404.json")), 404);
+    });
+    chat->say(QStringLiteral("again"));
+    ASSERT_TRUE(spinUntil([&] { return shown.size() == 2; }));
+    EXPECT_TRUE(endsWith(QStringLiteral("\nDodav: ") + shown.last() + u'\n')) << transcript().toStdString();
 }

@@ -262,3 +262,57 @@ TEST(ChatPresentation, InsertsStyledRunsWithLinksAndRecolours) {
         EXPECT_EQ(cursor.charFormat().foreground().color(), presentation.primaryTextColor()) << position;
     }
 }
+
+// What of a streamed reply may be typed: never anything its final rendering lacks.
+TEST(ChatPresentationSettled, HoldsBackWhatLaterTextCanChange) {
+    const struct {
+        const char16_t *streamed;
+        const char16_t *settled;
+    } rows[] = {
+        {u"*", u""},                 // bold or a stage direction
+        {u"*pur", u""},              // an open stage direction
+        {u"*purrs*", u""},           // the line after it may still join it
+        {u"*purrs* ✨", u""},         // still no letter: it may join
+        {u"*purrs* ✨\nHel", u"Hel"}, // the next line starts the body
+        {u"*purrs* Hel", u"Hel"},
+        {u"**Hi", u"Hi"},  // bold, open or not, loses its marks
+        {u"Hi *", u"Hi "}, // a mark at the end may pair up
+        {u"Hi *there*", u"Hi there"},
+        {u"snake_", u"snake"},  // "_" may become "__"
+        {u"# Ti", u"Ti"},       // a heading loses its "#"
+        {u"See [the", u"See "}, // may become a link
+        {u"See [the docs](htt", u"See "},
+        {u"See [the docs](https://x.org) now", u"See the docs now"},
+        {u"a [b] c", u"a [b] c"}, // a bracket that cannot be a link any more
+        {u"One\n-", u"One\n"},    // a bullet or text?
+        {u"One\n- ", u"One\n"},
+        {u"One\n- two", u"One\n• two"},
+        {u"One\n  ", u"One"},
+        {u"One\n>", u"One\n"},
+        {u"Hello wor", u"Hello wor"},
+    };
+    for (const auto &row : rows) {
+        const QString streamed = QString::fromUtf16(row.streamed);
+        EXPECT_EQ(ChatPresentation::settledText(streamed), QString::fromUtf16(row.settled)) << streamed.toStdString();
+    }
+}
+
+// Cut anywhere, a reply's settled start is where its final rendering begins.
+TEST(ChatPresentationSettled, EveryCutIsAPrefixOfTheFinalText) {
+    const QStringList replies = {
+        QStringLiteral("*purrs* Hello **there**, friend."),
+        QStringLiteral("*stretches*\n✨\n# Plan\n- one `code`\n> quoted __word__\nSee [docs](https://x.org) and [x] y."),
+        QStringLiteral("**Bold** start, *soft* end_ with snake_case and a [broken](link"),
+        QStringLiteral("* not a stage\n* item *two*"),
+        QStringLiteral("Lines\r\n  indented\n\n- last"),
+    };
+    for (const QString &reply : replies) {
+        const QString final =
+            ChatPresentation::renderedMarkdown(ChatPresentation::splitStageDirection(reply).body).text;
+        for (qsizetype cut = 0; cut <= reply.size(); ++cut) {
+            const QString settled = ChatPresentation::settledText(reply.left(cut));
+            EXPECT_TRUE(final.startsWith(settled))
+                << reply.left(cut).toStdString() << " -> " << settled.toStdString() << " / " << final.toStdString();
+        }
+    }
+}
