@@ -4,7 +4,9 @@
 #include "model/Settings.h"
 #include "platform/UserDefaults.h"
 
+#include <QDir>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <gtest/gtest.h>
 
 namespace {
@@ -219,4 +221,54 @@ TEST_F(ModelSettingsTest, GatewayAddressAndFirstRunMark) {
     // Any saved model choice, even the defaults, ends the first run.
     settings.setModel(ModelSettings{});
     EXPECT_TRUE(AppSettings().hasSavedModel());
+}
+
+TEST_F(ModelSettingsTest, FoldersAccessAnswersAndUpdateMarkAreStoredAndAnnounced) {
+    AppSettings settings;
+    QStringList announced;
+    QObject::connect(&settings, &AppSettings::notesFolderChanged, [&](const QString &f) { announced << f; });
+    QObject::connect(&settings, &AppSettings::calendarsFolderChanged, [&](const QString &f) { announced << f; });
+    QObject::connect(&settings, &AppSettings::musicFolderChanged, [&](const QString &f) { announced << f; });
+    QObject::connect(&settings, &AppSettings::defaultCalendarChanged, [&](const QString &c) { announced << c; });
+    QObject::connect(&settings, &AppSettings::calendarAuthorizationChanged,
+                     [&](const std::optional<QString> &a) { announced << a.value_or(QStringLiteral("-")); });
+    QObject::connect(&settings, &AppSettings::musicAuthorizationChanged,
+                     [&](const std::optional<QString> &a) { announced << a.value_or(QStringLiteral("-")); });
+
+    EXPECT_EQ(settings.notesFolder(), QString());
+    EXPECT_EQ(settings.calendarAuthorization(), std::nullopt);
+    EXPECT_EQ(settings.lastAutomaticUpdateCheck(), std::nullopt);
+    settings.setNotesFolder(QStringLiteral("Notes/Mine"));
+    settings.setCalendarsFolder(QStringLiteral("/srv/calendars"));
+    settings.setMusicFolder(QStringLiteral("Tunes"));
+    settings.setDefaultCalendar(QStringLiteral("work"));
+    settings.setCalendarAuthorization(QStringLiteral("fullAccess"));
+    settings.setMusicAuthorization(QStringLiteral("denied"));
+    const QDateTime checked(QDate(2026, 12, 1), QTime(9, 0), QTimeZone::utc());
+    settings.setLastAutomaticUpdateCheck(checked);
+    EXPECT_EQ(announced,
+              (QStringList{QStringLiteral("Notes/Mine"), QStringLiteral("/srv/calendars"), QStringLiteral("Tunes"),
+                           QStringLiteral("work"), QStringLiteral("fullAccess"), QStringLiteral("denied")}));
+
+    // Stored under the keys the store always used, and seen by a second owner at once.
+    EXPECT_EQ(store().string(QStringLiteral("notesFolder")), QStringLiteral("Notes/Mine"));
+    EXPECT_EQ(store().string(QStringLiteral("musicAuthorization")), QStringLiteral("denied"));
+    const AppSettings other;
+    EXPECT_EQ(other.calendarsFolder(), QStringLiteral("/srv/calendars"));
+    EXPECT_EQ(other.defaultCalendar(), QStringLiteral("work"));
+    EXPECT_EQ(other.lastAutomaticUpdateCheck(), checked);
+    store().setString(QStringLiteral("musicFolder"), QStringLiteral("Elsewhere"));
+    EXPECT_EQ(settings.musicFolder(), QStringLiteral("Elsewhere"));
+
+    // Relative folders are read from $HOME; blank ones are unset.
+    EXPECT_EQ(AppSettings::resolvedFolder(settings.notesFolder()), QDir::homePath() + QStringLiteral("/Notes/Mine"));
+    EXPECT_EQ(AppSettings::resolvedFolder(QStringLiteral("/srv/../srv/x")), QStringLiteral("/srv/x"));
+    EXPECT_EQ(AppSettings::resolvedFolder(QStringLiteral("  ")), std::nullopt);
+
+    // Empty or absent removes the value.
+    settings.setDefaultCalendar(QString());
+    settings.setCalendarAuthorization(std::nullopt);
+    EXPECT_FALSE(store().string(QStringLiteral("defaultCalendar")));
+    EXPECT_FALSE(store().string(QStringLiteral("calendarAuthorization")));
+    EXPECT_EQ(announced.mid(6), (QStringList{QString(), QStringLiteral("-")}));
 }

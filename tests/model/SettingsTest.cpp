@@ -1,5 +1,5 @@
-#include "model/PetAppearance.h"
 #include "model/Settings.h"
+#include "model/PetAppearance.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -67,9 +67,11 @@ TEST(StoredRecords, AMissingOrAddedFieldKeepsEveryOtherValue) {
         {R"({"appleNotesEnabled":false,"appleMusicEnabled":true})", switchesAre({false, false, true})},
         {R"({"calendarEnabled":true,"appleMusicEnabled":true})", switchesAre({true, true, true})},
         {R"({"color":"mint","accessories":["star","bow"],"style":"tamagotchi","size":"large"})", lookIs(look)},
-        {R"({"accessories":["star","bow"],"style":"tamagotchi"})", lookIs(PetAppearance(C::sky, look.accessories, look.style))},
+        {R"({"accessories":["star","bow"],"style":"tamagotchi"})",
+         lookIs(PetAppearance(C::sky, look.accessories, look.style))},
         {R"({"color":"mint","style":"tamagotchi"})", lookIs(PetAppearance(C::mint, {}, S::tamagotchi))},
-        {R"({"color":"mint","accessories":["star","bow"]})", lookIs(PetAppearance(C::mint, look.accessories, S::smooth))},
+        {R"({"color":"mint","accessories":["star","bow"]})",
+         lookIs(PetAppearance(C::mint, look.accessories, S::smooth))},
     };
     for (const Row &row : rows) EXPECT_TRUE(row.readsAsExpected(QByteArray(row.stored))) << row.stored;
     // What is written reads back the same.
