@@ -6,6 +6,11 @@
 #include "chat/SpeechPanel.h"
 #include "config/AppSettings.h"
 #include "config/GatewayCredentials.h"
+#include "integrations/AppleMusicTool.h"
+#include "integrations/AppleNotesTool.h"
+#include "integrations/CalendarTool.h"
+#include "integrations/MediaMusicPlayer.h"
+#include "integrations/MprisService.h"
 #include "memory/MemoryStore.h"
 #include "pet/PetView.h"
 #include "platform/Alerts.h"
@@ -17,8 +22,6 @@
 #include "providers/FirstRun.h"
 #include "providers/ModelService.h"
 #include "settings/SettingsWindowController.h"
-#include "integrations/MediaMusicPlayer.h"
-#include "integrations/MprisService.h"
 #include "updates/UpdateChecker.h"
 #include "widgets/CursorBlinkTimeout.h"
 #include "widgets/FloatingWindow.h"
@@ -101,23 +104,33 @@ void AppDelegate::applicationDidFinishLaunching() {
     // never run a nested event loop.
     AlertPresenter::setShared(std::make_shared<MessageBoxAlertPresenter>());
 
-    // 3–5. The settings, the engine that acts on them, then the chat and settings controllers
-    // that share it.
+    // 3–5. The settings, the services made once over them, the engine that acts on them, then
+    // the chat and settings controllers that share them.
     d->settings = std::make_shared<AppSettings>();
+    UpdateChecker::Dependencies updates;
+    updates.settings = d->settings;
+    d->updateChecker = std::make_unique<UpdateChecker>(std::move(updates));
     // The user's gateway key lives in the desktop keyring; reading it starts now and never blocks.
     auto credentials = std::make_shared<GatewayCredentials>(
         std::make_shared<KeychainSecretStore>(QCoreApplication::applicationName()), d->settings);
     credentials->load();
     auto settled = std::make_shared<Latch>();
+    // One player for the music tool and the desktop's media controls, so both agree on what plays.
+    auto player = std::make_shared<MediaMusicPlayer>(d->settings);
     auto models = std::make_shared<ModelService>(d->settings, nullptr, nullptr, credentials);
     models->waitBeforeFirstUse(settled);
     auto memory = std::make_shared<MemoryStore>();
     AssistantEngine::Dependencies dependencies;
     dependencies.models = models;
     dependencies.memory = memory;
+    dependencies.calendar = makePlatformCalendarTool(d->settings);
+    dependencies.notes = makePlatformNotesTool(d->settings);
+    dependencies.music = makePlatformMusicTool(player, d->settings);
+    SettingsWindowController::Services services{d->settings, models, credentials, dependencies.calendar,
+                                                dependencies.music};
     d->engine = std::make_shared<AssistantEngine>(std::move(dependencies));
     d->chat = std::make_unique<ChatPanelController>(*d->engine, models, memory);
-    d->settingsWindow = std::make_unique<SettingsWindowController>(d->engine);
+    d->settingsWindow = std::make_unique<SettingsWindowController>(std::move(services));
     settleStartup(d->settings, credentials, d->firstRunOllamaEndpoint, d->chat.get(), settled);
 
     // 6. The panel at the bottom-right corner of the main screen's available area.
@@ -153,7 +166,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     connect(d->settings.get(), &AppSettings::appearanceChanged, view, &PetView::setPetAppearance);
     // The music tool's player: failures after a start show in the chat's status line, and the
     // desktop's media keys and panel control it over the session bus when there is one.
-    d->mpris = std::make_unique<MprisService>(platformMusicPlayer());
+    d->mpris = std::make_unique<MprisService>(player);
     connect(&d->mpris->player(), &MediaMusicPlayer::playbackFailed, chat, &ChatPanelController::setStatus);
     d->mpris->publish(QDBusConnection::sessionBus());
     if (d->chat->window()) installShortcuts(d->chat->window());

@@ -2,6 +2,8 @@
 
 #include "platform/UserDefaults.h"
 
+#include <QDir>
+
 namespace {
 template <typename Record> Record stored(UserDefaults &defaults, const QString &key) {
     const auto data = defaults.data(key);
@@ -11,47 +13,122 @@ template <typename Record> Record stored(UserDefaults &defaults, const QString &
 } // namespace
 
 AppSettings::AppSettings(std::shared_ptr<UserDefaults> defaults, QObject *parent)
-    : QObject(parent), m_defaults(defaults ? std::move(defaults) : UserDefaults::sharedStandard()),
-      m_model(stored<ModelSettings>(*m_defaults, SettingsKey::modelSettings)),
-      m_integrations(stored<IntegrationSettings>(*m_defaults, SettingsKey::integrationSettings)),
-      m_appearance(stored<PetAppearance>(*m_defaults, SettingsKey::petAppearance)),
-      m_gatewayBaseURL(m_defaults->string(SettingsKey::gatewayBaseURL)) {
+    : QObject(parent), m_defaults(std::move(defaults)),
+      m_model(stored<ModelSettings>(store(), SettingsKey::modelSettings)),
+      m_integrations(stored<IntegrationSettings>(store(), SettingsKey::integrationSettings)),
+      m_appearance(stored<PetAppearance>(store(), SettingsKey::petAppearance)),
+      m_gatewayBaseURL(store().string(SettingsKey::gatewayBaseURL)) {
     if (m_gatewayBaseURL && m_gatewayBaseURL->isEmpty()) m_gatewayBaseURL.reset();
     if (ModelSettings::isRetiredGatewayModel(m_model.gatewayModel)) {
         m_model.gatewayModel = ModelSettings::defaultGatewayModel;
-        m_defaults->setData(SettingsKey::modelSettings, m_model.encode());
+        store().setData(SettingsKey::modelSettings, m_model.encode());
     }
 }
 
 AppSettings::~AppSettings() = default;
 
+UserDefaults &AppSettings::store() const { return m_defaults ? *m_defaults : UserDefaults::standard(); }
+
 void AppSettings::setModel(const ModelSettings &model) {
-    m_defaults->setData(SettingsKey::modelSettings, model.encode());
+    store().setData(SettingsKey::modelSettings, model.encode());
     m_model = model;
     Q_EMIT modelChanged(m_model);
 }
 
 void AppSettings::setIntegrations(const IntegrationSettings &integrations) {
-    m_defaults->setData(SettingsKey::integrationSettings, integrations.encode());
+    store().setData(SettingsKey::integrationSettings, integrations.encode());
     m_integrations = integrations;
     Q_EMIT integrationsChanged(m_integrations);
 }
 
 void AppSettings::setAppearance(const PetAppearance &appearance) {
-    m_defaults->setData(SettingsKey::petAppearance, appearance.encode());
+    store().setData(SettingsKey::petAppearance, appearance.encode());
     m_appearance = appearance;
     Q_EMIT appearanceChanged(m_appearance);
 }
 
-bool AppSettings::hasSavedModel() const { return m_defaults->data(SettingsKey::modelSettings).has_value(); }
+bool AppSettings::hasSavedModel() const { return store().data(SettingsKey::modelSettings).has_value(); }
 
 void AppSettings::setGatewayBaseURL(const std::optional<QString> &url) {
     if (url && !url->isEmpty()) {
-        m_defaults->setString(SettingsKey::gatewayBaseURL, *url);
+        store().setString(SettingsKey::gatewayBaseURL, *url);
         m_gatewayBaseURL = url;
     } else {
-        m_defaults->remove(SettingsKey::gatewayBaseURL);
+        store().remove(SettingsKey::gatewayBaseURL);
         m_gatewayBaseURL.reset();
     }
     Q_EMIT gatewayBaseURLChanged(m_gatewayBaseURL);
+}
+
+void AppSettings::storeString(const QString &key, const std::optional<QString> &value) {
+    if (value && !value->isEmpty())
+        store().setString(key, *value);
+    else
+        store().remove(key);
+}
+
+QString AppSettings::notesFolder() const { return store().string(SettingsKey::notesFolder).value_or(QString()); }
+QString AppSettings::calendarsFolder() const {
+    return store().string(SettingsKey::calendarsFolder).value_or(QString());
+}
+QString AppSettings::musicFolder() const { return store().string(SettingsKey::musicFolder).value_or(QString()); }
+
+void AppSettings::setNotesFolder(const QString &folder) {
+    storeString(SettingsKey::notesFolder, folder);
+    Q_EMIT notesFolderChanged(folder);
+}
+
+void AppSettings::setCalendarsFolder(const QString &folder) {
+    storeString(SettingsKey::calendarsFolder, folder);
+    Q_EMIT calendarsFolderChanged(folder);
+}
+
+void AppSettings::setMusicFolder(const QString &folder) {
+    storeString(SettingsKey::musicFolder, folder);
+    Q_EMIT musicFolderChanged(folder);
+}
+
+std::optional<QString> AppSettings::resolvedFolder(const QString &stored) {
+    if (stored.trimmed().isEmpty()) return std::nullopt;
+    return QDir::cleanPath(QDir(QDir::homePath()).absoluteFilePath(stored));
+}
+
+QString AppSettings::defaultCalendar() const {
+    return store().string(SettingsKey::defaultCalendar).value_or(QString());
+}
+
+void AppSettings::setDefaultCalendar(const QString &calendar) {
+    storeString(SettingsKey::defaultCalendar, calendar);
+    Q_EMIT defaultCalendarChanged(calendar);
+}
+
+std::optional<QString> AppSettings::calendarAuthorization() const {
+    return store().string(SettingsKey::calendarAuthorization);
+}
+
+void AppSettings::setCalendarAuthorization(const std::optional<QString> &raw) {
+    storeString(SettingsKey::calendarAuthorization, raw);
+    Q_EMIT calendarAuthorizationChanged(raw);
+}
+
+std::optional<QString> AppSettings::musicAuthorization() const {
+    return store().string(SettingsKey::musicAuthorization);
+}
+
+void AppSettings::setMusicAuthorization(const std::optional<QString> &raw) {
+    storeString(SettingsKey::musicAuthorization, raw);
+    Q_EMIT musicAuthorizationChanged(raw);
+}
+
+std::optional<QDateTime> AppSettings::lastAutomaticUpdateCheck() const {
+    return store().date(SettingsKey::lastAutomaticUpdateCheck);
+}
+
+void AppSettings::setLastAutomaticUpdateCheck(const QDateTime &when) {
+    store().setDate(SettingsKey::lastAutomaticUpdateCheck, when);
+    Q_EMIT lastAutomaticUpdateCheckChanged(when);
+}
+
+std::shared_ptr<AppSettings> AppSettings::orStandard(std::shared_ptr<AppSettings> settings) {
+    return settings ? std::move(settings) : std::make_shared<AppSettings>();
 }

@@ -3,6 +3,7 @@
 #include "model/PetAppearance.h"
 #include "model/Settings.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <memory>
@@ -29,13 +30,16 @@ inline const QString musicAuthorization = QStringLiteral("musicAuthorization");
 inline const QString lastAutomaticUpdateCheck = QStringLiteral("lastAutomaticUpdateCheck");
 } // namespace SettingsKey
 
-// The one owner of the user's choices: the model, the integration switches and the pet's
-// look. Reads them once, writes each change through at once and announces it, so every part
-// that shows or uses a choice subscribes here instead of reading the store itself.
+// The one owner of the user's choices: the model, the integration switches, the pet's look, the
+// integrations' folders and access answers, and the update check's mark. Writes each change
+// through at once and announces it, so every part that shows or uses a choice asks or subscribes
+// here instead of reading the store itself. The records are read once; the plain values are read
+// from the store on every call, so owners over the same store never disagree.
 class AppSettings : public QObject {
     Q_OBJECT
 public:
-    // `defaults` null: the standard store at the time of the call. Unreadable stored values read as the defaults;
+    // `defaults` null: the standard store in force at each access (the records are read from the
+    // one in force now). Unreadable stored values read as the defaults;
     // a retired gateway model is replaced by the default (and saved) here.
     explicit AppSettings(std::shared_ptr<UserDefaults> defaults = nullptr, QObject *parent = nullptr);
     ~AppSettings() override;
@@ -55,14 +59,53 @@ public:
     // Absent (or empty) removes the stored address.
     void setGatewayBaseURL(const std::optional<QString> &url);
 
+    // The integrations' folders as stored (relative paths are read from $HOME); empty when unset.
+    QString notesFolder() const;
+    QString calendarsFolder() const;
+    QString musicFolder() const;
+    // Empty removes the stored folder.
+    void setNotesFolder(const QString &folder);
+    void setCalendarsFolder(const QString &folder);
+    void setMusicFolder(const QString &folder);
+    // A stored folder as an absolute path, relative ones from $HOME; absent when blank.
+    static std::optional<QString> resolvedFolder(const QString &stored);
+
+    // Folder or display name of the calendar new events go to; empty: chosen automatically.
+    QString defaultCalendar() const;
+    void setDefaultCalendar(const QString &calendar); // empty removes it
+
+    // The raw answers to the in-app access questions; absent: not asked yet (or asked afresh).
+    std::optional<QString> calendarAuthorization() const;
+    void setCalendarAuthorization(const std::optional<QString> &raw);
+    std::optional<QString> musicAuthorization() const;
+    void setMusicAuthorization(const std::optional<QString> &raw);
+
+    std::optional<QDateTime> lastAutomaticUpdateCheck() const;
+    void setLastAutomaticUpdateCheck(const QDateTime &when);
+
+    // `settings`, or an owner over the standard store when there is none (the one place such a
+    // default owner is made, for parts constructed without the app's).
+    static std::shared_ptr<AppSettings> orStandard(std::shared_ptr<AppSettings> settings);
+
 Q_SIGNALS:
     void modelChanged(const ModelSettings &model);
     void integrationsChanged(const IntegrationSettings &integrations);
     void appearanceChanged(const PetAppearance &appearance);
     void gatewayBaseURLChanged(const std::optional<QString> &url);
+    void notesFolderChanged(const QString &folder);
+    void calendarsFolderChanged(const QString &folder);
+    void musicFolderChanged(const QString &folder);
+    void defaultCalendarChanged(const QString &calendar);
+    void calendarAuthorizationChanged(const std::optional<QString> &raw);
+    void musicAuthorizationChanged(const std::optional<QString> &raw);
+    void lastAutomaticUpdateCheckChanged(const QDateTime &when);
 
 private:
-    std::shared_ptr<UserDefaults> m_defaults;
+    // Stores a plain string (empty or absent removes the key).
+    void storeString(const QString &key, const std::optional<QString> &value);
+    UserDefaults &store() const;
+
+    std::shared_ptr<UserDefaults> m_defaults; // null: the standard store
     ModelSettings m_model;
     IntegrationSettings m_integrations;
     PetAppearance m_appearance;

@@ -7,6 +7,9 @@
 #include <memory>
 #include <optional>
 
+class AppSettings;
+class MediaMusicPlayer;
+
 // Plays, pauses, resumes and skips music for the assistant.
 class AppleMusicTool {
 public:
@@ -30,9 +33,12 @@ enum class MusicAuthorizationStatus { notDetermined, denied, restricted, authori
 QString musicAuthorizationRawValue(MusicAuthorizationStatus status);
 std::optional<MusicAuthorizationStatus> musicAuthorizationFromRawValue(const QString &raw);
 
-// The tool over the app's own player and the music folder. One per process (it owns the player).
-std::shared_ptr<AppleMusicTool> makePlatformMusicTool();
+// The tool over the app's player and the music folder. The app makes the player once and hands
+// it in, so the desktop's media controls drive the same one; null: a player of the tool's own.
+// Null settings: the standard store's.
+std::shared_ptr<AppleMusicTool> makePlatformMusicTool(std::shared_ptr<MediaMusicPlayer> player = nullptr,
+                                                      std::shared_ptr<AppSettings> settings = nullptr);
 // For the settings window: the stored permission, and a fresh question that forgets the
 // earlier answer (true when access is authorized afterwards).
-MusicAuthorizationStatus platformMusicAuthorizationStatus();
-QCoro::Task<bool> askMusicAccessAgain();
+MusicAuthorizationStatus platformMusicAuthorizationStatus(std::shared_ptr<AppSettings> settings = nullptr);
+QCoro::Task<bool> askMusicAccessAgain(std::shared_ptr<AppSettings> settings = nullptr);

@@ -6,6 +6,8 @@
 #include <QString>
 #include <memory>
 
+class AppSettings;
+
 // Creates and updates notes for the assistant (Apple Notes on macOS, a Markdown folder on Linux).
 class AppleNotesTool {
 public:
@@ -29,4 +31,5 @@ public:
 };
 
 // Notes through `osascript` on macOS, the Markdown notes folder elsewhere.
-std::shared_ptr<AppleNotesTool> makePlatformNotesTool();
+// Null settings: the standard store's.
+std::shared_ptr<AppleNotesTool> makePlatformNotesTool(std::shared_ptr<AppSettings> settings = nullptr);

@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 
+class AppSettings;
+
 // Reads and creates calendar events for the assistant. The public operations are virtual so
 // the engine's tests can stand in a fake; the real one sits on a platform calendar store.
 class CalendarTool {
@@ -42,9 +44,10 @@ enum class CalendarAuthorizationStatus { notDetermined, restricted, denied, full
 QString calendarAuthorizationRawValue(CalendarAuthorizationStatus status);
 std::optional<CalendarAuthorizationStatus> calendarAuthorizationFromRawValue(const QString &raw);
 
-// The tool over the platform's calendar store (vdir folders on Linux). One per process.
-std::shared_ptr<CalendarTool> makePlatformCalendarTool();
+// The tool over the platform's calendar store (vdir folders on Linux); the app makes one and
+// hands it in. Null settings: the standard store's.
+std::shared_ptr<CalendarTool> makePlatformCalendarTool(std::shared_ptr<AppSettings> settings = nullptr);
 // For the settings window: the stored permission, and a fresh question that forgets the
 // earlier answer (true when full access is granted afterwards).
-CalendarAuthorizationStatus platformCalendarAuthorizationStatus();
-QCoro::Task<bool> askCalendarAccessAgain();
+CalendarAuthorizationStatus platformCalendarAuthorizationStatus(std::shared_ptr<AppSettings> settings = nullptr);
+QCoro::Task<bool> askCalendarAccessAgain(std::shared_ptr<AppSettings> settings = nullptr);

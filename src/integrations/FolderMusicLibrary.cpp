@@ -2,10 +2,9 @@
 
 #include "config/AppSettings.h"
 
-#include "platform/Clock.h"
-#include "platform/UserDefaults.h"
 #include "integrations/Consent.h"
 #include "integrations/MusicIndex.h"
+#include "platform/Clock.h"
 
 #include <QCoroFuture>
 #include <QDir>
@@ -48,21 +47,22 @@ MusicSearchResult searchIndex(const std::shared_ptr<const MusicIndex> &index, co
 
 } // namespace
 
-FolderMusicLibrary::FolderMusicLibrary(QString folder, QString cachePath)
-    : m_folder(std::move(folder)), m_cachePath(std::move(cachePath)) {}
+FolderMusicLibrary::FolderMusicLibrary(QString folder, QString cachePath, std::shared_ptr<AppSettings> settings)
+    : m_folder(std::move(folder)), m_cachePath(std::move(cachePath)),
+      m_settings(AppSettings::orStandard(std::move(settings))) {}
 
-QString FolderMusicLibrary::configuredFolder() {
-    const auto configured = UserDefaults::standard().string(SettingsKey::musicFolder);
-    if (configured && !configured->trimmed().isEmpty())
-        return QDir::cleanPath(QDir(QDir::homePath()).absoluteFilePath(*configured));
+FolderMusicLibrary::~FolderMusicLibrary() = default;
+
+QString FolderMusicLibrary::configuredFolder(const AppSettings &settings) {
+    if (const auto configured = AppSettings::resolvedFolder(settings.musicFolder())) return *configured;
     const QString music = QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
     return music.isEmpty() ? QDir::homePath() + QStringLiteral("/Music") : music;
 }
 
-QString FolderMusicLibrary::folder() const { return m_folder.isEmpty() ? configuredFolder() : m_folder; }
+QString FolderMusicLibrary::folder() const { return m_folder.isEmpty() ? configuredFolder(*m_settings) : m_folder; }
 
 MusicAuthorizationStatus FolderMusicLibrary::authorizationStatus() const {
-    const auto raw = UserDefaults::standard().string(SettingsKey::musicAuthorization);
+    const auto raw = m_settings->musicAuthorization();
     if (!raw) return MusicAuthorizationStatus::notDetermined;
     return musicAuthorizationFromRawValue(*raw).value_or(MusicAuthorizationStatus::notDetermined);
 }
@@ -77,7 +77,7 @@ QCoro::Task<MusicAuthorizationStatus> FolderMusicLibrary::requestAuthorization()
                                 QStringLiteral("” and plays them in the app when you ask her to."));
     if (!allowed) co_return MusicAuthorizationStatus::notDetermined;
     const auto status = *allowed ? MusicAuthorizationStatus::authorized : MusicAuthorizationStatus::denied;
-    UserDefaults::standard().setString(SettingsKey::musicAuthorization, musicAuthorizationRawValue(status));
+    m_settings->setMusicAuthorization(musicAuthorizationRawValue(status));
     co_return status;
 }
 

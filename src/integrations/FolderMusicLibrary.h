@@ -8,22 +8,25 @@
 #include <memory>
 #include <optional>
 
+class AppSettings;
 class MusicIndex;
 
 // The music folder as a catalogue: songs from audio files (titles and artists from their
 // tags, or from "Artist - Title" file names), stations from .m3u and .pls playlists. Tags are
 // read once into a MusicIndex kept in memory and in the cache folder; a worker thread brings
 // it up to date with the folder when it is older than `refreshAfter`. Access is the user's
-// answer to an in-app prompt, kept in the user default "musicAuthorization".
+// answer to an in-app prompt, kept in AppSettings.
 class FolderMusicLibrary : public MusicLibrary {
 public:
     static constexpr std::chrono::milliseconds refreshAfter{10'000};
 
     // An empty folder means the configured one, read again for every search. An empty cache
-    // path means MusicIndex::defaultCachePath().
-    explicit FolderMusicLibrary(QString folder = {}, QString cachePath = {});
-    // "musicFolder", else the user's music folder.
-    static QString configuredFolder();
+    // path means MusicIndex::defaultCachePath(); null settings the standard store's.
+    explicit FolderMusicLibrary(QString folder = {}, QString cachePath = {},
+                                std::shared_ptr<AppSettings> settings = nullptr);
+    ~FolderMusicLibrary() override;
+    // The music folder setting, else the user's music folder.
+    static QString configuredFolder(const AppSettings &settings);
 
     MusicAuthorizationStatus authorizationStatus() const override;
     QCoro::Task<MusicAuthorizationStatus> requestAuthorization() override;
@@ -52,5 +55,6 @@ private:
     QString folder() const;
     QString m_folder;
     QString m_cachePath;
+    std::shared_ptr<AppSettings> m_settings;
     std::shared_ptr<State> m_state = std::make_shared<State>();
 };

@@ -2,10 +2,9 @@
 
 #include "config/AppSettings.h"
 
-#include "platform/Files.h"
-#include "platform/UserDefaults.h"
-#include "platform/Wording.h"
 #include "integrations/ScriptNotesTool.h"
+#include "platform/Files.h"
+#include "platform/Wording.h"
 
 #include <QCoroFuture>
 #include <QCryptographicHash>
@@ -55,16 +54,16 @@ bool insideHiddenFolder(const QString &root, const QString &path) {
 
 } // namespace
 
-FolderNotesTool::FolderNotesTool(QString folder) : m_folder(std::move(folder)) {}
+FolderNotesTool::FolderNotesTool(QString folder, std::shared_ptr<AppSettings> settings)
+    : m_folder(std::move(folder)), m_settings(AppSettings::orStandard(std::move(settings))) {}
 
-QString FolderNotesTool::configuredFolder() {
-    const auto configured = UserDefaults::standard().string(SettingsKey::notesFolder);
-    if (configured && !configured->trimmed().isEmpty())
-        return QDir::cleanPath(QDir(QDir::homePath()).absoluteFilePath(*configured));
-    return QDir::homePath() + QStringLiteral("/Notes");
+FolderNotesTool::~FolderNotesTool() = default;
+
+QString FolderNotesTool::configuredFolder(const AppSettings &settings) {
+    return AppSettings::resolvedFolder(settings.notesFolder()).value_or(QDir::homePath() + QStringLiteral("/Notes"));
 }
 
-QString FolderNotesTool::folder() const { return m_folder.isEmpty() ? configuredFolder() : m_folder; }
+QString FolderNotesTool::folder() const { return m_folder.isEmpty() ? configuredFolder(*m_settings) : m_folder; }
 
 QString FolderNotesTool::fileStem(const QString &title) {
     if (title.isEmpty()) return QStringLiteral("Untitled");
@@ -228,10 +227,11 @@ QCoro::Task<QString> FolderNotesTool::update(QString title, QString body, Update
     co_return finish(co_await QtConcurrent::run(&FolderNotesTool::updateNote, where, title, body, mode));
 }
 
-std::shared_ptr<AppleNotesTool> makePlatformNotesTool() {
+std::shared_ptr<AppleNotesTool> makePlatformNotesTool(std::shared_ptr<AppSettings> settings) {
 #ifdef Q_OS_MACOS
+    Q_UNUSED(settings);
     return std::make_shared<ScriptNotesTool>();
 #else
-    return std::make_shared<FolderNotesTool>();
+    return std::make_shared<FolderNotesTool>(QString(), std::move(settings));
 #endif
 }

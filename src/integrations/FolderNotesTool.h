@@ -3,7 +3,10 @@
 #include "integrations/AppleNotesTool.h"
 
 #include <QByteArray>
+#include <memory>
 #include <optional>
+
+class AppSettings;
 
 // Notes as Markdown files in a folder, one note per file. The exact title is kept in a small
 // front matter; the file name is a safe, reversible (percent-encoded) form of it, so no title
@@ -12,10 +15,12 @@
 // it is not valid UTF-8.
 class FolderNotesTool : public AppleNotesTool {
 public:
-    // An empty folder means the configured one, read again for every call.
-    explicit FolderNotesTool(QString folder = {});
-    // "notesFolder", else ~/Notes.
-    static QString configuredFolder();
+    // An empty folder means the configured one, read again for every call (null settings: the
+    // standard store's).
+    explicit FolderNotesTool(QString folder = {}, std::shared_ptr<AppSettings> settings = nullptr);
+    ~FolderNotesTool() override;
+    // The notes folder setting, else ~/Notes.
+    static QString configuredFolder(const AppSettings &settings);
 
     QCoro::Task<QString> create(QString title, QString body) override;
     QCoro::Task<QString> update(QString title, QString body, UpdateMode mode) override;
@@ -46,4 +51,5 @@ public:
 private:
     QString folder() const;
     QString m_folder;
+    std::shared_ptr<AppSettings> m_settings;
 };

@@ -2,11 +2,10 @@
 
 #include "config/AppSettings.h"
 
+#include "integrations/FolderMusicLibrary.h"
 #include "model/MizzError.h"
 #include "platform/Awaitable.h"
 #include "platform/Clock.h"
-#include "platform/UserDefaults.h"
-#include "integrations/FolderMusicLibrary.h"
 
 #include <QAudioDevice>
 #include <QAudioOutput>
@@ -53,7 +52,8 @@ QCoro::Task<> reportingFailure(QPointer<MediaMusicPlayer> player, QCoro::Task<vo
 
 } // namespace
 
-MediaMusicPlayer::MediaMusicPlayer(QObject *parent) : QObject(parent) {}
+MediaMusicPlayer::MediaMusicPlayer(std::shared_ptr<AppSettings> settings, QObject *parent)
+    : QObject(parent), m_settings(AppSettings::orStandard(std::move(settings))) {}
 
 MediaMusicPlayer::~MediaMusicPlayer() {
     // A start still waiting is abandoned with its timer.
@@ -87,7 +87,8 @@ QMediaPlayer &MediaMusicPlayer::player() {
 }
 
 QStringList MediaMusicPlayer::allowedFolders() const {
-    return m_allowedFolders.isEmpty() ? QStringList{FolderMusicLibrary::configuredFolder()} : m_allowedFolders;
+    return m_allowedFolders.isEmpty() ? QStringList{FolderMusicLibrary::configuredFolder(*m_settings)}
+                                      : m_allowedFolders;
 }
 
 QUrl MediaMusicPlayer::source() const { return m_player ? m_player->source() : QUrl(); }
@@ -324,26 +325,21 @@ void MediaMusicPlayer::onEndOfMedia() {
 
 // ---- the platform's music tool
 
-std::shared_ptr<MediaMusicPlayer> platformMusicPlayer() {
-    static std::weak_ptr<MediaMusicPlayer> shared;
-    if (auto player = shared.lock()) return player;
-    auto player = std::make_shared<MediaMusicPlayer>();
-    shared = player;
-    return player;
+std::shared_ptr<AppleMusicTool> makePlatformMusicTool(std::shared_ptr<MediaMusicPlayer> player,
+                                                      std::shared_ptr<AppSettings> settings) {
+    settings = AppSettings::orStandard(std::move(settings));
+    if (!player) player = std::make_shared<MediaMusicPlayer>(settings);
+    return std::make_shared<PlayerMusicTool>(std::make_shared<FolderMusicLibrary>(QString(), QString(), settings),
+                                             std::move(player));
 }
 
-std::shared_ptr<AppleMusicTool> makePlatformMusicTool() {
-    static std::weak_ptr<AppleMusicTool> shared;
-    if (auto tool = shared.lock()) return tool;
-    auto tool = std::make_shared<PlayerMusicTool>(std::make_shared<FolderMusicLibrary>(), platformMusicPlayer());
-    shared = tool;
-    return tool;
+MusicAuthorizationStatus platformMusicAuthorizationStatus(std::shared_ptr<AppSettings> settings) {
+    return FolderMusicLibrary(QString(), QString(), std::move(settings)).authorizationStatus();
 }
 
-MusicAuthorizationStatus platformMusicAuthorizationStatus() { return FolderMusicLibrary().authorizationStatus(); }
-
-QCoro::Task<bool> askMusicAccessAgain() {
-    UserDefaults::standard().remove(SettingsKey::musicAuthorization);
-    const auto tool = makePlatformMusicTool();
-    co_return co_await tool->requestAccess();
+QCoro::Task<bool> askMusicAccessAgain(std::shared_ptr<AppSettings> settings) {
+    settings = AppSettings::orStandard(std::move(settings));
+    settings->setMusicAuthorization(std::nullopt);
+    FolderMusicLibrary library(QString(), QString(), settings);
+    co_return co_await library.requestAuthorization() == MusicAuthorizationStatus::authorized;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Cancellation.h"
 #include "integrations/MusicService.h"
 #include "integrations/Playlist.h"
+#include "platform/Cancellation.h"
 
 #include <QObject>
 #include <QStringList>
@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+class AppSettings;
 class QMediaPlayer;
 class QAudioOutput;
 
@@ -19,8 +20,8 @@ class QAudioOutput;
 // queued, a playlist of files plays as a queue, a playlist with streams as a station; next
 // and previous walk the queue, and the end of a track starts the next. play() answers only
 // once Qt Multimedia reports the music playing (or a stream buffering), within startTimeout;
-// later failures stop the player and come out of playbackFailed. Made on first use, on the
-// main thread.
+// later failures stop the player and come out of playbackFailed. Made once by the app, on the
+// main thread, and shared by the music tool and the desktop's media controls.
 class MediaMusicPlayer : public QObject, public MusicPlayer {
     Q_OBJECT
 public:
@@ -28,7 +29,8 @@ public:
     enum class State { stopped, playing, paused };
     static constexpr std::chrono::milliseconds startTimeout{10000};
 
-    explicit MediaMusicPlayer(QObject *parent = nullptr);
+    // Null settings: the standard store's (for the music folder files may be played from).
+    explicit MediaMusicPlayer(std::shared_ptr<AppSettings> settings = nullptr, QObject *parent = nullptr);
     ~MediaMusicPlayer() override;
 
     void setQueue(MusicSong song) override;
@@ -94,11 +96,9 @@ private:
     State m_state = State::stopped;
     Request m_request = Request::none;
     QStringList m_allowedFolders;
+    std::shared_ptr<AppSettings> m_settings;
     std::function<void(StartOutcome)> m_startResume;
     CancellationToken m_startTimer;
     std::unique_ptr<QAudioOutput> m_output;
     std::unique_ptr<QMediaPlayer> m_player;
 };
-
-// The one player of the app, shared by the music tool and the desktop's media controls.
-std::shared_ptr<MediaMusicPlayer> platformMusicPlayer();

@@ -8,17 +8,21 @@
 #include <unordered_map>
 #include <vector>
 
+class AppSettings;
+
 // Calendars as vdir folders (the layout vdirsyncer and khal use): one folder per calendar with
 // its name in a `displayname` file, one iCalendar file per event. Read and written with
 // libical on a worker thread; parsed files are kept between reads. Access is the user's
-// answer to an in-app prompt, kept in the user default "calendarAuthorization".
+// answer to an in-app prompt, kept in AppSettings.
 class VdirCalendarStore : public CalendarStore {
 public:
-    // An empty folder means the configured one, read again for every operation.
-    explicit VdirCalendarStore(QString folder = {});
+    // An empty folder means the configured one, read again for every operation; null settings
+    // the standard store's.
+    explicit VdirCalendarStore(QString folder = {}, std::shared_ptr<AppSettings> settings = nullptr);
+    ~VdirCalendarStore() override;
 
-    // "calendarsFolder", else <Application Support>/MizzPet/calendars.
-    static QString configuredFolder();
+    // The calendars folder setting, else <Application Support>/MizzPet/calendars.
+    static QString configuredFolder(const AppSettings &settings);
 
     CalendarAuthorizationStatus authorizationStatus() const override;
     QCoro::Task<bool> requestFullAccess() override;
@@ -78,5 +82,6 @@ public:
 private:
     QString folder() const;
     QString m_folder;
+    std::shared_ptr<AppSettings> m_settings;
     std::shared_ptr<Index> m_index; // shared with reads still running
 };

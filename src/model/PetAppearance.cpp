@@ -87,24 +87,16 @@ std::optional<PetAppearance> PetAppearance::decode(const QByteArray &json) {
     if (error.error != QJsonParseError::NoError || !doc.isObject()) return std::nullopt;
     const QJsonObject obj = doc.object();
 
+    // Field by field: an unusable value takes its default and leaves the others as stored.
     PetAppearance result;
-    const QJsonValue color = obj.value(QStringLiteral("color"));
-    if (!color.isUndefined() && !color.isNull()) {
-        if (!color.isString()) return std::nullopt;
-        const auto c = colorFromRaw(color.toString());
-        if (!c) return std::nullopt;
-        result.color = *c;
-    }
+    if (const auto c = colorFromRaw(obj.value(QStringLiteral("color")).toString())) result.color = *c;
 
     const QJsonValue list = obj.value(QStringLiteral("accessories"));
-    if (!list.isUndefined() && !list.isNull()) {
-        if (!list.isArray()) return std::nullopt;
-        for (const QJsonValue &item : list.toArray()) {
-            if (!item.isString()) return std::nullopt;
-            const auto a = accessoryFromRaw(item.toString());
-            if (!a) return std::nullopt;
-            if (!result.accessories.contains(*a)) result.accessories.append(*a);
-        }
+    if (list.isArray()) {
+        // Unknown accessories are skipped; the known ones are kept in order.
+        for (const QJsonValue &item : list.toArray())
+            if (const auto a = accessoryFromRaw(item.toString()); a && !result.accessories.contains(*a))
+                result.accessories.append(*a);
     } else {
         // Older values stored a single "accessory"; anything unusable there means none.
         const QJsonValue single = obj.value(QStringLiteral("accessory"));
@@ -112,13 +104,7 @@ std::optional<PetAppearance> PetAppearance::decode(const QByteArray &json) {
             if (const auto a = accessoryFromRaw(single.toString())) result.accessories = {*a};
     }
 
-    const QJsonValue style = obj.value(QStringLiteral("style"));
-    if (!style.isUndefined() && !style.isNull()) {
-        if (!style.isString()) return std::nullopt;
-        const auto s = styleFromRaw(style.toString());
-        if (!s) return std::nullopt;
-        result.style = *s;
-    }
+    if (const auto s = styleFromRaw(obj.value(QStringLiteral("style")).toString())) result.style = *s;
     return result;
 }
 

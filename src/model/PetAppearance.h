@@ -23,7 +23,8 @@ struct PetAppearance {
 
     // {"color":…,"accessories":[…],"style":…} in that key order, compact.
     QByteArray encode() const;
-    // Tolerant of older stored values (see "accessory"); nullopt on a decoding error.
+    // Each field on its own (an unusable one takes its default, unknown accessories are skipped) and
+    // tolerant of older stored values (see "accessory"); nullopt only when the record is no JSON object.
     static std::optional<PetAppearance> decode(const QByteArray &json);
 
     static QList<Color> allColors();

@@ -58,14 +58,14 @@ QByteArray ModelSettings::encode() const {
 std::optional<ModelSettings> ModelSettings::decode(const QByteArray &json) {
     const auto object = decodedObject(json);
     if (!object) return std::nullopt;
-    const auto provider = stringMember(*object, QStringLiteral("provider"));
-    const auto gateway = stringMember(*object, QStringLiteral("gatewayModel"));
-    const auto ollama = stringMember(*object, QStringLiteral("ollamaModel"));
-    const auto endpoint = stringMember(*object, QStringLiteral("ollamaEndpoint"));
-    if (!provider || !gateway || !ollama || !endpoint) return std::nullopt;
-    const auto kind = ModelProvider::fromRawValue(*provider);
-    if (!kind) return std::nullopt;
-    return ModelSettings{*kind, *gateway, *ollama, *endpoint};
+    // Field by field: one unreadable value must not cost the user the others.
+    ModelSettings result;
+    if (const auto raw = stringMember(*object, QStringLiteral("provider")))
+        result.provider = ModelProvider::fromRawValue(*raw).value_or(result.provider);
+    result.gatewayModel = stringMember(*object, QStringLiteral("gatewayModel")).value_or(result.gatewayModel);
+    result.ollamaModel = stringMember(*object, QStringLiteral("ollamaModel")).value_or(result.ollamaModel);
+    result.ollamaEndpoint = stringMember(*object, QStringLiteral("ollamaEndpoint")).value_or(result.ollamaEndpoint);
+    return result;
 }
 
 bool ModelSettings::isRetiredGatewayModel(const QString &model) {
@@ -84,9 +84,9 @@ QByteArray IntegrationSettings::encode() const {
 std::optional<IntegrationSettings> IntegrationSettings::decode(const QByteArray &json) {
     const auto object = decodedObject(json);
     if (!object) return std::nullopt;
-    const auto notes = boolMember(*object, QStringLiteral("appleNotesEnabled"));
-    const auto calendar = boolMember(*object, QStringLiteral("calendarEnabled"));
-    const auto music = boolMember(*object, QStringLiteral("appleMusicEnabled"));
-    if (!notes || !calendar || !music) return std::nullopt;
-    return IntegrationSettings{*notes, *calendar, *music};
+    IntegrationSettings result;
+    result.appleNotesEnabled = boolMember(*object, QStringLiteral("appleNotesEnabled")).value_or(result.appleNotesEnabled);
+    result.calendarEnabled = boolMember(*object, QStringLiteral("calendarEnabled")).value_or(result.calendarEnabled);
+    result.appleMusicEnabled = boolMember(*object, QStringLiteral("appleMusicEnabled")).value_or(result.appleMusicEnabled);
+    return result;
 }

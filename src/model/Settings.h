@@ -28,7 +28,8 @@ struct ModelSettings {
 
     // {"gatewayModel":…,"ollamaEndpoint":…,"ollamaModel":…,"provider":…}, compact.
     QByteArray encode() const;
-    // Strict: every key present with its type and a known provider, else nullopt.
+    // Each field on its own: a missing, wrongly-typed or unknown value takes its default; nullopt only
+    // when the record is no JSON object.
     static std::optional<ModelSettings> decode(const QByteArray &json);
     // A gateway model that no longer exists; a stored one is replaced by the default.
     static bool isRetiredGatewayModel(const QString &model);
@@ -43,6 +44,7 @@ struct IntegrationSettings {
     bool operator==(const IntegrationSettings &) const = default;
 
     QByteArray encode() const;
-    // Strict: all three switches present as booleans, else nullopt.
+    // Each switch on its own: a missing or non-boolean one takes its default; nullopt only when the
+    // record is no JSON object.
     static std::optional<IntegrationSettings> decode(const QByteArray &json);
 };

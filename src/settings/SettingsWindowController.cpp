@@ -1,18 +1,17 @@
 #include "settings/SettingsWindowController.h"
 
-#include "assistant/AssistantEngine.h"
+#include "assistant/AssistantEngine.h" // versionLabel
 #include "config/AppSettings.h"
 #include "config/GatewayCredentials.h"
-#include "model/MizzError.h"
-#include "model/Settings.h"
-#include "platform/Autostart.h"
-#include "platform/UserDefaults.h"
-#include "platform/Wording.h"
-#include "providers/GatewayClient.h"
-#include "providers/ModelService.h"
 #include "integrations/FolderMusicLibrary.h"
 #include "integrations/FolderNotesTool.h"
 #include "integrations/VdirCalendarStore.h"
+#include "model/MizzError.h"
+#include "model/Settings.h"
+#include "platform/Autostart.h"
+#include "platform/Wording.h"
+#include "providers/GatewayClient.h"
+#include "providers/ModelService.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -62,19 +61,6 @@ QString describe(const std::exception &error) {
     return QString::fromUtf8(error.what());
 }
 
-// The folder the integration's tool works in: the stored choice, else the tool's default.
-QString configuredFolder(SettingsWindowController::Integration integration) {
-    switch (integration) {
-    case SettingsWindowController::Integration::notes:
-        return FolderNotesTool::configuredFolder();
-    case SettingsWindowController::Integration::calendar:
-        return VdirCalendarStore::configuredFolder();
-    case SettingsWindowController::Integration::music:
-        return FolderMusicLibrary::configuredFolder();
-    }
-    return {};
-}
-
 // A folder as the window shows it: under the home folder as "~/…".
 QString shownFolder(const QString &folder) {
     const QString home = QDir::homePath();
@@ -96,17 +82,19 @@ QString folderDialogTitle(SettingsWindowController::Integration integration) {
 
 } // namespace
 
-SettingsWindowController::SettingsWindowController(std::shared_ptr<AssistantEngine> engine, Access access,
-                                                   QObject *parent)
-    : QObject(parent), m_engine(std::move(engine)), m_access(std::move(access)),
+SettingsWindowController::SettingsWindowController(Services services, Access access, QObject *parent)
+    : QObject(parent), m_services(std::move(services)), m_access(std::move(access)),
       m_view(std::make_unique<SettingsWindowView>()) {
-    if (!m_access.calendarStatus) m_access.calendarStatus = &platformCalendarAuthorizationStatus;
-    if (!m_access.askCalendarAgain) m_access.askCalendarAgain = &askCalendarAccessAgain;
-    if (!m_access.musicStatus) m_access.musicStatus = &platformMusicAuthorizationStatus;
-    if (!m_access.askMusicAgain) m_access.askMusicAgain = &askMusicAccessAgain;
+    const std::shared_ptr<AppSettings> settings = m_services.settings;
+    if (!m_access.calendarStatus)
+        m_access.calendarStatus = [settings] { return platformCalendarAuthorizationStatus(settings); };
+    if (!m_access.askCalendarAgain) m_access.askCalendarAgain = [settings] { return askCalendarAccessAgain(settings); };
+    if (!m_access.musicStatus) m_access.musicStatus = [settings] { return platformMusicAuthorizationStatus(settings); };
+    if (!m_access.askMusicAgain) m_access.askMusicAgain = [settings] { return askMusicAccessAgain(settings); };
 
-    m_credentials = m_engine->models().credentials();
-    connect(m_credentials.get(), &GatewayCredentials::changed, this, [this] { updateAuthentication(); });
+    if (!m_services.credentials) m_services.credentials = m_services.models->credentials();
+    m_credentials = m_services.credentials.get();
+    connect(m_credentials, &GatewayCredentials::changed, this, [this] { updateAuthentication(); });
     connect(m_view->removeKeyButton(), &QPushButton::clicked, this, [this] { removeKey(); });
 
     for (Integration which : {Integration::notes, Integration::calendar, Integration::music})
@@ -125,7 +113,7 @@ SettingsWindowController::~SettingsWindowController() = default;
 
 void SettingsWindowController::loadSettings() {
     SettingsWindowView &v = *m_view;
-    AppSettings &settings = m_engine->settings();
+    AppSettings &settings = *m_services.settings;
     const ModelSettings &model = settings.model();
     const int providerIndex = int(ModelProvider::allCases().indexOf(model.provider));
     {
@@ -153,7 +141,7 @@ void SettingsWindowController::loadSettings() {
 
     if (v.defaultCalendar()) {
         // The stored choice stands in until the calendars are listed.
-        const QString stored = UserDefaults::standard().string(SettingsKey::defaultCalendar).value_or(QString());
+        const QString stored = settings.defaultCalendar();
         fillDefaultCalendars(stored, std::nullopt);
         listCalendars(this, ++m_calendarListing);
     }
@@ -233,7 +221,7 @@ void SettingsWindowController::fillDefaultCalendars(const QString &wanted,
 }
 
 QCoro::Task<> SettingsWindowController::listCalendars(QPointer<SettingsWindowController> self, int listing) {
-    const QString folder = VdirCalendarStore::configuredFolder();
+    const QString folder = self->configuredFolder(Integration::calendar);
     const QList<CalendarInfo> calendars = co_await QtConcurrent::run(&VdirCalendarStore::writableCalendars, folder);
     if (!self || listing != self->m_calendarListing) co_return; // a newer listing is on its way
     self->fillDefaultCalendars(self->m_view->defaultCalendar()->currentData().toString(), calendars);
@@ -280,7 +268,7 @@ void SettingsWindowController::updatePermissionLabels() {
 
 void SettingsWindowController::calendarToggleChanged() {
     SettingsWindowView &v = *m_view;
-    m_engine->settings().setIntegrations(
+    m_services.settings->setIntegrations(
         {v.notesEnabled()->isChecked(), v.calendarEnabled()->isChecked(), v.musicEnabled()->isChecked()});
     updatePermissionLabels();
     if (!v.calendarEnabled()->isChecked()) {
@@ -298,11 +286,11 @@ void SettingsWindowController::requestCalendarAccess() {
     const CalendarAuthorizationStatus current = m_access.calendarStatus();
     const bool askAgain =
         current == CalendarAuthorizationStatus::denied || current == CalendarAuthorizationStatus::restricted;
-    runCalendarRequest(this, m_engine, askAgain, m_access.askCalendarAgain);
+    runCalendarRequest(this, m_services, askAgain, m_access.askCalendarAgain);
 }
 
-QCoro::Task<> SettingsWindowController::runCalendarRequest(QPointer<SettingsWindowController> self,
-                                                           std::shared_ptr<AssistantEngine> engine, bool askAgain,
+QCoro::Task<> SettingsWindowController::runCalendarRequest(QPointer<SettingsWindowController> self, Services services,
+                                                           bool askAgain,
                                                            std::function<QCoro::Task<bool>()> askCalendarAgain) {
     QString message;
     try {
@@ -310,7 +298,7 @@ QCoro::Task<> SettingsWindowController::runCalendarRequest(QPointer<SettingsWind
         if (askAgain)
             granted = co_await askCalendarAgain();
         else
-            granted = co_await engine->calendar().requestFullAccess();
+            granted = co_await services.calendar->requestFullAccess();
         message = granted ? Wording::pick(tr("Apple Calendar access allowed"), tr("Calendar access allowed"))
                           : Wording::pick(tr("Calendar access wasn’t granted — check System Settings"),
                                           tr("Calendar access wasn’t granted — Save & Test asks again"));
@@ -350,7 +338,7 @@ void SettingsWindowController::saveAndTest() {
     const QString ollamaModel = v.ollamaModel()->text().trimmed();
     QString ollamaEndpoint = v.ollamaEndpoint()->text().trimmed();
     if (ollamaEndpoint.isEmpty()) ollamaEndpoint = ModelSettings::defaultOllamaEndpoint;
-    AppSettings &settings = m_engine->settings();
+    AppSettings &settings = *m_services.settings;
     settings.setModel({provider, gatewayModel, ollamaModel, ollamaEndpoint});
     settings.setGatewayBaseURL(typedAddress ? std::optional<QString>(gatewayURL) : std::nullopt);
 
@@ -374,10 +362,7 @@ void SettingsWindowController::saveAndTest() {
 
     if (QComboBox *calendars = v.defaultCalendar()) {
         const QString chosen = calendars->currentData().toString();
-        if (chosen.isEmpty())
-            UserDefaults::standard().remove(SettingsKey::defaultCalendar);
-        else
-            UserDefaults::standard().setString(SettingsKey::defaultCalendar, chosen);
+        settings.setDefaultCalendar(chosen);
     }
 
     v.saveButton()->setEnabled(false);
@@ -389,24 +374,23 @@ void SettingsWindowController::saveAndTest() {
     const MusicAuthorizationStatus music = m_access.musicStatus();
     const bool askMusicAgain = integrations.appleMusicEnabled && (music == MusicAuthorizationStatus::denied ||
                                                                   music == MusicAuthorizationStatus::restricted);
-    runConnectionTest(this, m_engine, newKey, integrations.calendarEnabled, integrations.appleMusicEnabled,
+    runConnectionTest(this, m_services, newKey, integrations.calendarEnabled, integrations.appleMusicEnabled,
                       askCalendarAgain ? m_access.askCalendarAgain : std::function<QCoro::Task<bool>()>(),
                       askMusicAgain ? m_access.askMusicAgain : std::function<QCoro::Task<bool>()>());
 }
 
-QCoro::Task<> SettingsWindowController::runConnectionTest(QPointer<SettingsWindowController> self,
-                                                          std::shared_ptr<AssistantEngine> engine, QString newKey,
-                                                          bool calendarOn, bool musicOn,
+QCoro::Task<> SettingsWindowController::runConnectionTest(QPointer<SettingsWindowController> self, Services services,
+                                                          QString newKey, bool calendarOn, bool musicOn,
                                                           std::function<QCoro::Task<bool>()> askCalendarAgain,
                                                           std::function<QCoro::Task<bool>()> askMusicAgain) {
     std::optional<QString> failure;
     QString detail;
     // The test below uses the new key; without a keyring it is kept for this run.
-    if (!newKey.isEmpty()) co_await engine->models().credentials()->setUserKey(newKey);
+    if (!newKey.isEmpty()) co_await services.credentials->setUserKey(newKey);
     if (calendarOn) {
         try {
             const bool granted =
-                askCalendarAgain ? co_await askCalendarAgain() : co_await engine->calendar().requestFullAccess();
+                askCalendarAgain ? co_await askCalendarAgain() : co_await services.calendar->requestFullAccess();
             if (!granted)
                 failure = Wording::pick(CalendarTool::CalendarError::denied().description(),
                                         tr("Calendar access was not granted. Save & Test asks again."));
@@ -420,13 +404,13 @@ QCoro::Task<> SettingsWindowController::runConnectionTest(QPointer<SettingsWindo
             if (askMusicAgain)
                 co_await askMusicAgain();
             else
-                co_await engine->music().requestAccess();
+                co_await services.music->requestAccess();
         } catch (const std::exception &) {
         }
     }
     if (!failure) {
         try {
-            const ModelService::Discovery found = co_await engine->models().discoverModels();
+            const ModelService::Discovery found = co_await services.models->discoverModels();
             detail = tr("%1 · %2").arg(found.first, AssistantEngine::versionLabel());
         } catch (const std::exception &e) {
             failure = describe(e);
@@ -476,6 +460,18 @@ QString SettingsWindowController::folderKey(Integration integration) {
     return {};
 }
 
+QString SettingsWindowController::configuredFolder(Integration integration) const {
+    switch (integration) {
+    case Integration::notes:
+        return FolderNotesTool::configuredFolder(*m_services.settings);
+    case Integration::calendar:
+        return VdirCalendarStore::configuredFolder(*m_services.settings);
+    case Integration::music:
+        return FolderMusicLibrary::configuredFolder(*m_services.settings);
+    }
+    return {};
+}
+
 void SettingsWindowController::chooseFolder(Integration integration) {
     auto *dialog = new QFileDialog(m_view.get(), folderDialogTitle(integration), configuredFolder(integration));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -484,7 +480,13 @@ void SettingsWindowController::chooseFolder(Integration integration) {
     dialog->setProperty("integrationFolderKey", folderKey(integration));
     connect(dialog, &QFileDialog::fileSelected, this, [this, integration](const QString &folder) {
         if (folder.isEmpty()) return;
-        UserDefaults::standard().setString(folderKey(integration), folder);
+        AppSettings &settings = *m_services.settings;
+        if (integration == Integration::notes)
+            settings.setNotesFolder(folder);
+        else if (integration == Integration::calendar)
+            settings.setCalendarsFolder(folder);
+        else
+            settings.setMusicFolder(folder);
         updatePermissionLabels();
         if (integration == Integration::calendar && m_view->defaultCalendar()) listCalendars(this, ++m_calendarListing);
     });

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "settings/SettingsWindowView.h"
 #include "integrations/AppleMusicTool.h"
 #include "integrations/CalendarStore.h"
 #include "integrations/CalendarTool.h"
+#include "settings/SettingsWindowView.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -13,16 +13,27 @@
 #include <memory>
 #include <optional>
 
-class AssistantEngine;
+class AppSettings;
 class GatewayCredentials;
+class ModelService;
 
-// What the settings window does: fills its controls from the engine's AppSettings, saves them,
+// What the settings window does: fills its controls from the AppSettings, saves them,
 // asks for calendar and music access, lets the user pick the integrations' folders and runs
 // "Save & Test". Created once at launch; closing the window only hides it.
 class SettingsWindowController : public QObject {
     Q_OBJECT
 public:
+    // The services the window works with, made by the app and shared with the engine.
+    struct Services {
+        std::shared_ptr<AppSettings> settings;           // the choices shown and saved
+        std::shared_ptr<ModelService> models;            // the connection test
+        std::shared_ptr<GatewayCredentials> credentials; // null: the model service's
+        std::shared_ptr<CalendarTool> calendar;          // asked for access
+        std::shared_ptr<AppleMusicTool> music;           // asked for access
+    };
+
     // What the window asks the system about access, so tests can stand in their own answers.
+    // Null members: the platform's answers over `Services::settings`.
     struct Access {
         std::function<CalendarAuthorizationStatus()> calendarStatus; // platformCalendarAuthorizationStatus
         // After an earlier "no": ask afresh (the Linux stand-in for the system's privacy settings).
@@ -33,8 +44,7 @@ public:
 
     using Integration = SettingsWindowView::Integration;
 
-    explicit SettingsWindowController(std::shared_ptr<AssistantEngine> engine, Access access = {},
-                                      QObject *parent = nullptr);
+    explicit SettingsWindowController(Services services, Access access = {}, QObject *parent = nullptr);
     ~SettingsWindowController() override;
 
     // The window with its controls (for the app and for tests).
@@ -52,8 +62,10 @@ public:
     // Why a typed gateway address cannot be used; absent when it can.
     static std::optional<QString> gatewayURLProblem(const QString &url);
 
-    // The user-defaults key of an integration's folder on systems without the Apple apps.
+    // The settings key of an integration's folder on systems without the Apple apps.
     static QString folderKey(Integration integration);
+    // The folder the integration's tool works in: the stored choice, else the tool's default.
+    QString configuredFolder(Integration integration) const;
 
 Q_SIGNALS:
     // A successful connection test, with its detail text (model · version).
@@ -73,16 +85,15 @@ private:
     // Lists the calendars folder on a worker thread; only the latest listing fills the menu.
     static QCoro::Task<> listCalendars(QPointer<SettingsWindowController> self, int listing);
 
-    static QCoro::Task<> runCalendarRequest(QPointer<SettingsWindowController> self,
-                                            std::shared_ptr<AssistantEngine> engine, bool askAgain,
+    static QCoro::Task<> runCalendarRequest(QPointer<SettingsWindowController> self, Services services, bool askAgain,
                                             std::function<QCoro::Task<bool>()> askCalendarAgain);
-    static QCoro::Task<> runConnectionTest(QPointer<SettingsWindowController> self,
-                                           std::shared_ptr<AssistantEngine> engine, QString newKey, bool calendarOn,
-                                           bool musicOn, std::function<QCoro::Task<bool>()> askCalendarAgain,
+    static QCoro::Task<> runConnectionTest(QPointer<SettingsWindowController> self, Services services, QString newKey,
+                                           bool calendarOn, bool musicOn,
+                                           std::function<QCoro::Task<bool>()> askCalendarAgain,
                                            std::function<QCoro::Task<bool>()> askMusicAgain);
 
-    std::shared_ptr<AssistantEngine> m_engine;
-    std::shared_ptr<GatewayCredentials> m_credentials; // the engine's model service's
+    Services m_services;
+    GatewayCredentials *m_credentials = nullptr; // held by m_services
     Access m_access;
     std::unique_ptr<SettingsWindowView> m_view;
     int m_calendarListing = 0;

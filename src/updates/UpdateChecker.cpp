@@ -6,7 +6,6 @@
 #include "platform/BundleInfo.h"
 #include "platform/Clock.h"
 #include "platform/HttpClient.h"
-#include "platform/UserDefaults.h"
 #include "platform/Wording.h"
 
 #include <QJsonDocument>
@@ -119,7 +118,10 @@ struct UpdateChecker::State {
         return *deps.http;
     }
     BundleInfo &bundle() const { return deps.bundle ? *deps.bundle : BundleInfo::main(); }
-    UserDefaults &defaults() const { return deps.defaults ? *deps.defaults : UserDefaults::standard(); }
+    AppSettings &settings() {
+        if (!deps.settings) deps.settings = AppSettings::orStandard(nullptr);
+        return *deps.settings;
+    }
     AlertPresenter &alerts() const { return deps.alerts ? *deps.alerts : AlertPresenter::shared(); }
     Clock &clock() const { return deps.clock ? *deps.clock : Clock::system(); }
     QString systemVersion() const { return deps.systemVersion ? deps.systemVersion() : runningSystemVersion(); }
@@ -157,7 +159,7 @@ QString UpdateChecker::currentVersion() const { return d->currentVersion(); }
 qint64 UpdateChecker::currentBuild() const { return d->currentBuild(); }
 
 void UpdateChecker::checkAutomaticallyIfNeeded() {
-    const QDateTime last = d->defaults().date(SettingsKey::lastAutomaticUpdateCheck).value_or(QDateTime());
+    const QDateTime last = d->settings().lastAutomaticUpdateCheck().value_or(QDateTime());
     const QDateTime now = d->clock().now();
     // A missing or unreadable time is the distant past.
     if (last.isValid() && last.secsTo(now) < automaticInterval) return;
@@ -238,7 +240,7 @@ QCoro::Task<> runCheck(std::shared_ptr<UpdateChecker::State> state, bool manual)
         co_return;
     }
 
-    state->defaults().setDate(SettingsKey::lastAutomaticUpdateCheck, state->clock().now());
+    state->settings().setLastAutomaticUpdateCheck(state->clock().now());
 
     // The minimum is a macOS version: a Linux distribution's version number says nothing about it.
     const bool minimumApplies = Wording::current() == Platform::macOS;

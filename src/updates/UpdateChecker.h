@@ -11,10 +11,10 @@
 #include <optional>
 
 class AlertPresenter;
+class AppSettings;
 class BundleInfo;
 class Clock;
 class HttpClient;
-class UserDefaults;
 
 // The update feed's document.
 struct DodavUpdateManifest {
@@ -51,7 +51,7 @@ public:
     struct Dependencies {
         std::shared_ptr<HttpClient> http;       // QtHttpClient::shared()
         BundleInfo *bundle = nullptr;           // BundleInfo::main()
-        UserDefaults *defaults = nullptr;       // UserDefaults::standard()
+        std::shared_ptr<AppSettings> settings;  // AppSettings over the standard store
         AlertPresenter *alerts = nullptr;       // AlertPresenter::shared()
         Clock *clock = nullptr;                 // Clock::system()
         URLOpener openURL;                      // defaultURLOpener()

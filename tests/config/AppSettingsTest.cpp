@@ -4,7 +4,9 @@
 #include "model/Settings.h"
 #include "platform/UserDefaults.h"
 
+#include <QDir>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <gtest/gtest.h>
 
 namespace {
@@ -66,21 +68,32 @@ TEST_F(ModelSettingsTest, RetiredGatewayModelIsMigratedOnceAndSaved) {
     EXPECT_EQ(AppSettings().model(), capital);
 }
 
-TEST_F(ModelSettingsTest, UnreadableRecordGivesFullDefaultsAndStaysStored) {
-    const char *rows[] = {
-        R"({"provider":"localOllama","gatewayModel":"a/b","ollamaModel":"m"})",
-        R"({"provider":"ollama","gatewayModel":"a/b","ollamaModel":"m","ollamaEndpoint":"http://x"})",
-        R"({"provider":"localOllama","gatewayModel":"a/b","ollamaModel":5,"ollamaEndpoint":"http://x"})",
-        R"({"provider":"localOllama","gatewayModel":null,"ollamaModel":"m","ollamaEndpoint":"http://x"})",
-        R"(["localOllama"])",
-        "not json",
-        "{\"provider\":\"localOllama\",\"gatewayModel\":\"\xFF\",\"ollamaModel\":\"m\",\"ollamaEndpoint\":\"http://"
-        "x\"}",
+TEST_F(ModelSettingsTest, UnreadableFieldsTakeTheirDefaultsAndTheRecordStaysStored) {
+    struct Row {
+        const char *stored;
+        ModelSettings expected;
     };
-    for (const char *row : rows) {
-        store().setData(QStringLiteral("modelSettings"), QByteArray(row));
-        EXPECT_EQ(AppSettings().model(), defaults) << row;
-        EXPECT_EQ(*store().data(QStringLiteral("modelSettings")), QByteArray(row));
+    const QString endpoint = ModelSettings::defaultOllamaEndpoint;
+    const QString gateway = ModelSettings::defaultGatewayModel;
+    const Row rows[] = {
+        {R"({"provider":"localOllama","gatewayModel":"a/b","ollamaModel":"m"})",
+         {ModelProviderKind::localOllama, QStringLiteral("a/b"), QStringLiteral("m"), endpoint}},
+        {R"({"provider":"ollama","gatewayModel":"a/b","ollamaModel":"m","ollamaEndpoint":"http://x"})",
+         {ModelProviderKind::vercelGateway, QStringLiteral("a/b"), QStringLiteral("m"), QStringLiteral("http://x")}},
+        {R"({"provider":"localOllama","gatewayModel":"a/b","ollamaModel":5,"ollamaEndpoint":"http://x"})",
+         {ModelProviderKind::localOllama, QStringLiteral("a/b"), QString(), QStringLiteral("http://x")}},
+        {R"({"provider":"localOllama","gatewayModel":null,"ollamaModel":"m","ollamaEndpoint":"http://x"})",
+         {ModelProviderKind::localOllama, gateway, QStringLiteral("m"), QStringLiteral("http://x")}},
+        {R"(["localOllama"])", defaults},
+        {"not json", defaults},
+        {"{\"provider\":\"localOllama\",\"gatewayModel\":\"\xFF\",\"ollamaModel\":\"m\",\"ollamaEndpoint\":\"http://"
+         "x\"}",
+         defaults},
+    };
+    for (const Row &row : rows) {
+        store().setData(QStringLiteral("modelSettings"), QByteArray(row.stored));
+        EXPECT_EQ(AppSettings().model(), row.expected) << row.stored;
+        EXPECT_EQ(*store().data(QStringLiteral("modelSettings")), QByteArray(row.stored));
     }
     // Unknown extra keys are ignored.
     store().setData(
@@ -89,20 +102,24 @@ TEST_F(ModelSettingsTest, UnreadableRecordGivesFullDefaultsAndStaysStored) {
     EXPECT_EQ(AppSettings().model().provider, ModelProviderKind::localOllama);
 }
 
-TEST_F(IntegrationSettingsTest, DefaultsStrictReadingAndRoundTrip) {
+TEST_F(IntegrationSettingsTest, DefaultsSwitchBySwitchReadingAndRoundTrip) {
     EXPECT_EQ(AppSettings().integrations(), (IntegrationSettings{true, false, false}));
     EXPECT_FALSE(store().data(QStringLiteral("integrationSettings")));
 
-    const char *rows[] = {
-        R"({"appleNotesEnabled":true,"calendarEnabled":true})",
-        R"({"appleNotesEnabled":true,"calendarEnabled":1,"appleMusicEnabled":true})",
-        R"({"appleNotesEnabled":"true","calendarEnabled":true,"appleMusicEnabled":true})",
-        "",
+    struct Row {
+        const char *stored;
+        IntegrationSettings expected;
     };
-    for (const char *row : rows) {
-        store().setData(QStringLiteral("integrationSettings"), QByteArray(row));
-        EXPECT_EQ(AppSettings().integrations(), (IntegrationSettings{true, false, false})) << row;
-        EXPECT_EQ(*store().data(QStringLiteral("integrationSettings")), QByteArray(row));
+    const Row rows[] = {
+        {R"({"appleNotesEnabled":false,"calendarEnabled":true})", {false, true, false}},
+        {R"({"appleNotesEnabled":false,"calendarEnabled":1,"appleMusicEnabled":true})", {false, false, true}},
+        {R"({"appleNotesEnabled":"false","calendarEnabled":true,"appleMusicEnabled":true})", {true, true, true}},
+        {"", {true, false, false}},
+    };
+    for (const Row &row : rows) {
+        store().setData(QStringLiteral("integrationSettings"), QByteArray(row.stored));
+        EXPECT_EQ(AppSettings().integrations(), row.expected) << row.stored;
+        EXPECT_EQ(*store().data(QStringLiteral("integrationSettings")), QByteArray(row.stored));
     }
 
     const IntegrationSettings s{false, true, true};
@@ -132,11 +149,11 @@ TEST_F(PetAppearanceTest, LoadsStoredValuesTolerantly) {
         {R"({"color":null,"style":null})", PetAppearance()},
         {R"({"color":"charcoal","accessories":["bow"],"style":"tamagotchi"})",
          PetAppearance(C::charcoal, {A::bow}, S::tamagotchi)},
-        // Anything undecodable gives the full default, never a partial result.
-        {R"({"color":"red","style":"tamagotchi"})", PetAppearance()},
+        // An unusable field takes its default; the others keep their stored values.
+        {R"({"color":"red","style":"tamagotchi"})", PetAppearance(C::sky, {}, S::tamagotchi)},
         {R"({"color":"Sky"})", PetAppearance()},
-        {R"({"accessories":["hat"],"style":"tamagotchi"})", PetAppearance()},
-        {R"({"style":"pixel","color":"mint"})", PetAppearance()},
+        {R"({"accessories":["hat","collar"],"style":"tamagotchi"})", PetAppearance(C::sky, {A::collar}, S::tamagotchi)},
+        {R"({"style":"pixel","color":"mint"})", PetAppearance(C::mint, {}, S::smooth)},
         {R"({"color":1})", PetAppearance()},
         {R"({"accessories":"bow"})", PetAppearance()},
         {"[]", PetAppearance()},
@@ -204,4 +221,54 @@ TEST_F(ModelSettingsTest, GatewayAddressAndFirstRunMark) {
     // Any saved model choice, even the defaults, ends the first run.
     settings.setModel(ModelSettings{});
     EXPECT_TRUE(AppSettings().hasSavedModel());
+}
+
+TEST_F(ModelSettingsTest, FoldersAccessAnswersAndUpdateMarkAreStoredAndAnnounced) {
+    AppSettings settings;
+    QStringList announced;
+    QObject::connect(&settings, &AppSettings::notesFolderChanged, [&](const QString &f) { announced << f; });
+    QObject::connect(&settings, &AppSettings::calendarsFolderChanged, [&](const QString &f) { announced << f; });
+    QObject::connect(&settings, &AppSettings::musicFolderChanged, [&](const QString &f) { announced << f; });
+    QObject::connect(&settings, &AppSettings::defaultCalendarChanged, [&](const QString &c) { announced << c; });
+    QObject::connect(&settings, &AppSettings::calendarAuthorizationChanged,
+                     [&](const std::optional<QString> &a) { announced << a.value_or(QStringLiteral("-")); });
+    QObject::connect(&settings, &AppSettings::musicAuthorizationChanged,
+                     [&](const std::optional<QString> &a) { announced << a.value_or(QStringLiteral("-")); });
+
+    EXPECT_EQ(settings.notesFolder(), QString());
+    EXPECT_EQ(settings.calendarAuthorization(), std::nullopt);
+    EXPECT_EQ(settings.lastAutomaticUpdateCheck(), std::nullopt);
+    settings.setNotesFolder(QStringLiteral("Notes/Mine"));
+    settings.setCalendarsFolder(QStringLiteral("/srv/calendars"));
+    settings.setMusicFolder(QStringLiteral("Tunes"));
+    settings.setDefaultCalendar(QStringLiteral("work"));
+    settings.setCalendarAuthorization(QStringLiteral("fullAccess"));
+    settings.setMusicAuthorization(QStringLiteral("denied"));
+    const QDateTime checked(QDate(2026, 12, 1), QTime(9, 0), QTimeZone::utc());
+    settings.setLastAutomaticUpdateCheck(checked);
+    EXPECT_EQ(announced,
+              (QStringList{QStringLiteral("Notes/Mine"), QStringLiteral("/srv/calendars"), QStringLiteral("Tunes"),
+                           QStringLiteral("work"), QStringLiteral("fullAccess"), QStringLiteral("denied")}));
+
+    // Stored under the keys the store always used, and seen by a second owner at once.
+    EXPECT_EQ(store().string(QStringLiteral("notesFolder")), QStringLiteral("Notes/Mine"));
+    EXPECT_EQ(store().string(QStringLiteral("musicAuthorization")), QStringLiteral("denied"));
+    const AppSettings other;
+    EXPECT_EQ(other.calendarsFolder(), QStringLiteral("/srv/calendars"));
+    EXPECT_EQ(other.defaultCalendar(), QStringLiteral("work"));
+    EXPECT_EQ(other.lastAutomaticUpdateCheck(), checked);
+    store().setString(QStringLiteral("musicFolder"), QStringLiteral("Elsewhere"));
+    EXPECT_EQ(settings.musicFolder(), QStringLiteral("Elsewhere"));
+
+    // Relative folders are read from $HOME; blank ones are unset.
+    EXPECT_EQ(AppSettings::resolvedFolder(settings.notesFolder()), QDir::homePath() + QStringLiteral("/Notes/Mine"));
+    EXPECT_EQ(AppSettings::resolvedFolder(QStringLiteral("/srv/../srv/x")), QStringLiteral("/srv/x"));
+    EXPECT_EQ(AppSettings::resolvedFolder(QStringLiteral("  ")), std::nullopt);
+
+    // Empty or absent removes the value.
+    settings.setDefaultCalendar(QString());
+    settings.setCalendarAuthorization(std::nullopt);
+    EXPECT_FALSE(store().string(QStringLiteral("defaultCalendar")));
+    EXPECT_FALSE(store().string(QStringLiteral("calendarAuthorization")));
+    EXPECT_EQ(announced.mid(6), (QStringList{QString(), QStringLiteral("-")}));
 }

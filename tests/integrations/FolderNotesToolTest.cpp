@@ -1,9 +1,10 @@
 #include "integrations/FolderNotesTool.h"
 #include "ToolsTestSupport.h"
+#include "config/AppSettings.h"
+#include "integrations/ScriptNotesTool.h"
 #include "support/Await.h"
 #include "support/ErrorOf.h"
 #include "support/PlatformWords.h"
-#include "integrations/ScriptNotesTool.h"
 
 #include <gmock/gmock.h>
 
@@ -333,6 +334,6 @@ TEST(NotesPlatform, linuxDefaultIsTheNotesFolder) {
 #else
     EXPECT_NE(dynamic_cast<FolderNotesTool *>(tool.get()), nullptr);
     UserDefaults::setStandard(nullptr);
-    EXPECT_EQ(FolderNotesTool::configuredFolder(), QDir::homePath() + QStringLiteral("/Notes"));
+    EXPECT_EQ(FolderNotesTool::configuredFolder(AppSettings()), QDir::homePath() + QStringLiteral("/Notes"));
 #endif
 }

@@ -95,9 +95,10 @@ TEST(KeyringStep, DISABLED_InThisProcess) {
     deps.calendar = std::make_shared<FakeCalendar>();
     deps.music = std::make_shared<FakeMusic>();
     deps.notes = std::make_shared<FakeNotes>();
+    const SettingsWindowController::Services services{settings, deps.models, credentials, deps.calendar, deps.music};
     auto engine = std::make_shared<AssistantEngine>(std::move(deps));
     await(credentials->load()); // the app reads it at launch
-    SettingsWindowController controller(engine);
+    SettingsWindowController controller(services);
     SettingsWindowView &window = *controller.window();
     const auto source = [&] { return credentials->keySource(); };
 

@@ -2,6 +2,9 @@
 
 #include "config/AppSettings.h"
 #include "config/GatewayCredentials.h"
+#include "integrations/CalendarStore.h"
+#include "integrations/FolderMusicLibrary.h"
+#include "integrations/VdirCalendarStore.h"
 #include "model/Settings.h"
 #include "platform/Alerts.h"
 #include "platform/Autostart.h"
@@ -18,9 +21,6 @@
 #include "support/LoopbackServer.h"
 #include "support/MemorySecretStore.h"
 #include "support/PlatformWords.h"
-#include "integrations/CalendarStore.h"
-#include "integrations/FolderMusicLibrary.h"
-#include "integrations/VdirCalendarStore.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -111,6 +111,7 @@ protected:
         deps.models =
             std::make_shared<ModelService>(settings, std::make_shared<QtHttpClient>(), nullptr,
                                            keyring ? std::make_shared<GatewayCredentials>(keyring, settings) : nullptr);
+        const SettingsWindowController::Services services{settings, deps.models, nullptr, calendar, music};
         deps.calendar = calendar;
         deps.music = music;
         deps.notes = std::make_shared<FakeNotes>();
@@ -131,7 +132,7 @@ protected:
             return askAgainAnswer(true);
         };
         controller = std::make_unique<SettingsWindowController>(
-            engine, platformAccess ? SettingsWindowController::Access{} : access);
+            services, platformAccess ? SettingsWindowController::Access{} : access);
         QObject::connect(controller.get(), &SettingsWindowController::settingsSaved,
                          [this](const QString &detail) { savedDetails.append(detail); });
         return *controller->window();

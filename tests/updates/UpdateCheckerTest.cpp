@@ -180,7 +180,7 @@ protected:
         UpdateChecker::Dependencies deps;
         deps.http = std::make_shared<QtHttpClient>();
         deps.bundle = bundle.get();
-        deps.defaults = defaults.get();
+        deps.settings = std::make_shared<AppSettings>(defaults);
         deps.alerts = &alerts;
         deps.clock = &clock;
         deps.openURL = [this](const QUrl &url) {
