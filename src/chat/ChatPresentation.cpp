@@ -1,5 +1,8 @@
 #include "chat/ChatPresentation.h"
 
+#include "chat/SpeechBubbleView.h"
+#include "widgets/Contrast.h"
+
 #include <QAbstractButton>
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -10,6 +13,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTextBrowser>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -52,13 +56,24 @@ QStringList splitLines(const QString &text) {
     return lines;
 }
 
+// A line starting with '#' is a heading: its text without the marks, possibly empty.
+std::optional<QString> headingText(const QString &trimmed) {
+    if (!trimmed.startsWith(u'#')) return std::nullopt;
+    qsizetype i = 0;
+    while (i < trimmed.size() && (trimmed[i] == u'#' || trimmed[i] == u' ')) ++i;
+    return trimmed.mid(i);
+}
+
+// "```" with an optional language name opens a code block; only a bare "```" closes it.
+bool isOpeningFence(const QString &trimmed) {
+    if (!trimmed.startsWith(QLatin1String("```"))) return false;
+    for (QChar c : QStringView(trimmed).mid(3))
+        if (!c.isLetterOrNumber() && !QStringView(u"_+#.-").contains(c)) return false;
+    return true;
+}
+
 QString markdownLine(const QString &line) {
     const QString u = trimmedSpacesAndTabs(line);
-    if (u.startsWith(u'#')) {
-        qsizetype i = 0;
-        while (i < u.size() && (u[i] == u'#' || u[i] == u' ')) ++i;
-        return QStringLiteral("**") + u.mid(i) + QStringLiteral("**");
-    }
     if (u.startsWith(QLatin1String("- ")) || u.startsWith(QLatin1String("* "))) return QStringLiteral("• ") + u.mid(2);
     if (u.startsWith(QLatin1String("> "))) return QStringLiteral("› ") + u.mid(2);
     return line;
@@ -198,6 +213,90 @@ ChatStyledText linkPass(const Marked &marked) {
     return out;
 }
 
+// Where a bare web address starting at `start` ends (before `limit`), or `start` when there is
+// none: a sentence's closing punctuation, and a ")" the address did not open, stay outside.
+qsizetype addressEnd(const QString &text, qsizetype start, qsizetype limit) {
+    if (start > 0 && text[start - 1].isLetterOrNumber()) return start;
+    const QStringView rest = QStringView(text).mid(start, limit - start);
+    qsizetype i = start;
+    if (rest.startsWith(u"https://", Qt::CaseInsensitive))
+        i += 8;
+    else if (rest.startsWith(u"http://", Qt::CaseInsensitive))
+        i += 7;
+    else
+        return start;
+    qsizetype opened = 0, closed = 0;
+    while (i < limit && !text[i].isSpace() && !QStringView(u"<>\"`").contains(text[i])) {
+        if (text[i] == u'(') ++opened;
+        if (text[i] == u')') ++closed;
+        ++i;
+    }
+    while (i > start) {
+        const QChar c = text[i - 1];
+        if (c == u')' && closed > opened)
+            --closed;
+        else if (!QStringView(u".,;:!?'\"*_]}").contains(c))
+            break;
+        --i;
+    }
+    return ChatPresentation::isOpenableLink(QUrl(text.mid(start, i - start))) ? i : start;
+}
+
+// Bare http and https addresses in text that is not code or a link already become links.
+ChatStyledText autolinked(ChatStyledText in) {
+    if (!in.text.contains(QLatin1String("http"), Qt::CaseInsensitive)) return in;
+    ChatStyledText out;
+    out.text = std::move(in.text);
+    for (const ChatStyledText::Run &run : in.runs) {
+        const Font font = run.attributes.font;
+        if (font == Font::code || font == Font::codeBlock || font == Font::link) {
+            appendRun(out.runs, run.start, run.length, run.attributes);
+            continue;
+        }
+        const qsizetype end = qsizetype(run.start) + run.length;
+        qsizetype done = run.start;
+        qsizetype at = run.start;
+        while (true) {
+            const qsizetype found = out.text.indexOf(QLatin1String("http"), at, Qt::CaseInsensitive);
+            if (found < 0 || found >= end) break;
+            const qsizetype stop = addressEnd(out.text, found, end);
+            if (stop == found) {
+                at = found + 4;
+                continue;
+            }
+            appendRun(out.runs, int(done), int(found - done), run.attributes);
+            appendRun(out.runs, int(found), int(stop - found), {Font::link, out.text.mid(found, stop - found)});
+            done = at = stop;
+        }
+        appendRun(out.runs, int(done), int(end - done), run.attributes);
+    }
+    return out;
+}
+
+// Bold, italic, code spans and links within one stretch of prose.
+ChatStyledText inlineStyled(const QString &text) {
+    Marked marked;
+    marked.text = text;
+    marked.fonts.assign(size_t(marked.text.size()), Font::base);
+    delimiterPass(marked, u"**", Font::bold);
+    delimiterPass(marked, u"__", Font::bold);
+    delimiterPass(marked, u"`", Font::code);
+    delimiterPass(marked, u"*", Font::italic);
+    return autolinked(linkPass(marked));
+}
+
+void appendStyled(ChatStyledText &to, const ChatStyledText &part) {
+    const int shift = int(to.text.size());
+    for (const ChatStyledText::Run &run : part.runs)
+        appendRun(to.runs, run.start + shift, run.length, run.attributes);
+    to.text += part.text;
+}
+
+// Marks what a transcript line was written as, for a later recolouring.
+constexpr int roleProperty = QTextFormat::UserProperty + 1;      // on a role label's characters
+constexpr int codeBlockProperty = QTextFormat::UserProperty + 2; // on a code block's lines
+enum Role { user = 1, cat = 2 };
+
 } // namespace
 
 // ---- palette ----
@@ -210,11 +309,34 @@ QColor ChatPanelPalette::primaryTextColor(bool dark) {
     return dark ? QColor::fromRgbF(0.96f, 0.96f, 0.96f, 0.84f) : QColor::fromRgbF(0.13f, 0.13f, 0.13f, 0.82f);
 }
 
-QColor ChatPanelPalette::secondaryLabelColor(const QPalette &palette) {
-    return palette.color(QPalette::Active, QPalette::PlaceholderText);
+QList<QColor> ChatPanelPalette::textBackgrounds(const QPalette &palette) {
+    const QColor fill = SpeechBubbleView::fillColor(palette);
+    return {Contrast::over(fill, Qt::black), Contrast::over(fill, Qt::white),
+            Contrast::over(palette.color(QPalette::Base), Contrast::over(fill, Qt::black))};
 }
 
-QColor ChatPanelPalette::linkColor(const QPalette &palette) { return palette.color(QPalette::Link); }
+// A theme's placeholder grey reads at about 3.9:1 on a light bubble: taken as far toward the
+// text colour as 4.5:1 needs.
+QColor ChatPanelPalette::secondaryLabelColor(const QPalette &palette) {
+    return Contrast::readable(palette.color(QPalette::Active, QPalette::PlaceholderText), textBackgrounds(palette),
+                              palette.color(QPalette::WindowText));
+}
+
+QColor ChatPanelPalette::linkColor(const QPalette &palette) {
+    return Contrast::readable(palette.color(QPalette::Link), textBackgrounds(palette),
+                              palette.color(QPalette::WindowText));
+}
+
+QColor ChatPanelPalette::accentColor(const QPalette &palette) {
+    return Contrast::readable(palette.color(QPalette::Highlight), textBackgrounds(palette),
+                              palette.color(QPalette::WindowText));
+}
+
+QColor ChatPanelPalette::codeBackground(const QPalette &palette) {
+    QColor shade = palette.color(QPalette::WindowText);
+    shade.setAlphaF(isDark(palette) ? 0.09f : 0.06f);
+    return Contrast::over(shade, Contrast::over(SpeechBubbleView::fillColor(palette), Qt::black));
+}
 
 // ---- styled text ----
 
@@ -250,16 +372,70 @@ ChatPresentation::Message ChatPresentation::splitStageDirection(const QString &t
 }
 
 ChatStyledText ChatPresentation::renderedMarkdown(const QString &body) {
-    QStringList lines = splitLines(body);
-    for (QString &line : lines) line = markdownLine(line);
-    Marked marked;
-    marked.text = lines.join(u'\n');
-    marked.fonts.assign(size_t(marked.text.size()), Font::base);
-    delimiterPass(marked, u"**", Font::bold);
-    delimiterPass(marked, u"__", Font::bold);
-    delimiterPass(marked, u"`", Font::code);
-    delimiterPass(marked, u"*", Font::italic);
-    return linkPass(marked);
+    // Blocks first: fenced code (verbatim, the fences dropped), headings (a line each) and the
+    // prose between them. Inline styles never reach across a block; the blank lines that
+    // surround a code block or a heading give way to its own spacing.
+    struct Block {
+        Font kind; // base for prose
+        QStringList lines;
+    };
+    QList<Block> blocks;
+    bool inCode = false;
+    for (const QString &line : splitLines(body)) {
+        const QString trimmed = trimmedSpacesAndTabs(line);
+        if (inCode) {
+            if (trimmed == QLatin1String("```"))
+                inCode = false;
+            else
+                blocks.last().lines.append(line);
+            continue;
+        }
+        if (isOpeningFence(trimmed)) {
+            inCode = true;
+            blocks.append({Font::codeBlock, {}});
+            continue;
+        }
+        const std::optional<QString> heading = headingText(trimmed);
+        if (heading && !heading->isEmpty()) {
+            blocks.append({Font::heading, {*heading}});
+            continue;
+        }
+        if (blocks.isEmpty() || blocks.last().kind != Font::base) blocks.append({Font::base, {}});
+        blocks.last().lines.append(heading ? QString() : line);
+    }
+    for (qsizetype i = 0; i < blocks.size(); ++i) {
+        QStringList &lines = blocks[i].lines;
+        if (blocks[i].kind != Font::base) continue;
+        if (i > 0)
+            while (!lines.isEmpty() && lines.first().trimmed().isEmpty()) lines.removeFirst();
+        if (i + 1 < blocks.size())
+            while (!lines.isEmpty() && lines.last().trimmed().isEmpty()) lines.removeLast();
+    }
+    blocks.removeIf([](const Block &block) { return block.lines.isEmpty() && block.kind != Font::base; });
+
+    ChatStyledText out;
+    for (qsizetype i = 0; i < blocks.size(); ++i) {
+        const Block &block = blocks[i];
+        if (block.kind == Font::base && block.lines.isEmpty()) continue;
+        // A heading or code block that opens the reply starts on the line after "Dodav:".
+        if (!out.text.isEmpty() || block.kind != Font::base) appendStyled(out, ChatStyledText::plain(QStringLiteral("\n")));
+        if (block.kind == Font::codeBlock) {
+            appendStyled(out, ChatStyledText::plain(block.lines.join(u'\n'), Font::codeBlock));
+        } else if (block.kind == Font::heading) {
+            ChatStyledText heading = inlineStyled(block.lines.first());
+            for (ChatStyledText::Run &run : heading.runs)
+                if (run.attributes.font != Font::code && run.attributes.font != Font::link)
+                    run.attributes.font = Font::heading;
+            appendStyled(out, heading);
+        } else {
+            QStringList lines = block.lines;
+            for (QString &line : lines) line = markdownLine(line);
+            appendStyled(out, inlineStyled(lines.join(u'\n')));
+        }
+    }
+    // The first block left nothing but its line break: nothing to show.
+    if (out.text == QStringLiteral("\n")) return {};
+    return out;
 }
 
 bool ChatPresentation::isOpenableLink(const QUrl &url) {
@@ -298,11 +474,15 @@ QFont ChatPresentation::font(ChatStyledText::Font kind) {
         f.setWeight(QFont::DemiBold);
         break;
     case ChatStyledText::Font::code:
+    case ChatStyledText::Font::codeBlock:
         f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
         f.setPointSizeF(fontPoints(13));
         break;
     case ChatStyledText::Font::italic:
         f.setItalic(true);
+        break;
+    case ChatStyledText::Font::heading:
+        f = systemFont(17, QFont::DemiBold);
         break;
     }
     return f;
@@ -323,9 +503,12 @@ ChatPresentation::ChatPresentation(QTextBrowser *transcript, QAbstractButton *ju
         connect(m_transcript->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { transcriptDidScroll(); });
 }
 
+QPalette ChatPresentation::windowPalette() const {
+    return m_transcript ? m_transcript->window()->palette() : QApplication::palette();
+}
+
 QColor ChatPresentation::primaryTextColor() const {
-    const QPalette palette = m_transcript ? m_transcript->window()->palette() : QApplication::palette();
-    return ChatPanelPalette::primaryTextColor(ChatPanelPalette::isDark(palette));
+    return ChatPanelPalette::primaryTextColor(ChatPanelPalette::isDark(windowPalette()));
 }
 
 QTextCharFormat ChatPresentation::format(ChatStyledText::Font kind) const {
@@ -363,7 +546,43 @@ void ChatPresentation::appendFormatted(const QString &text, const QTextCharForma
     if (!m_transcript) return;
     QTextCursor cursor(m_transcript->document());
     cursor.movePosition(QTextCursor::End);
-    cursor.insertText(text, format);
+    const int start = cursor.position();
+    // New lines are plain paragraphs: the line after a heading or a code block does not take
+    // on its look.
+    const QStringList lines = text.split(u'\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0) cursor.insertBlock(QTextBlockFormat(), format);
+        if (!lines[i].isEmpty()) cursor.insertText(lines[i], format);
+    }
+    styleRoleLabel(start, text);
+}
+
+// The transcript's turns are written as lines that open with "You: " or "Dodav: ": a text
+// written with such a label at its start (after a line break) gets the speaker's style.
+void ChatPresentation::styleRoleLabel(int position, const QString &written) {
+    const QStringView line = written.startsWith(u'\n') ? QStringView(written).mid(1) : QStringView(written);
+    const int start = position + int(written.size() - line.size());
+    Role role;
+    qsizetype length = 0;
+    if (line.startsWith(u"You: ")) {
+        role = user;
+        length = 4;
+    } else if (line.startsWith(u"Dodav: ")) {
+        role = cat;
+        length = 6;
+    } else {
+        return;
+    }
+    QTextDocument *document = m_transcript->document();
+    if (document->findBlock(start).position() != start) return;
+    QTextCharFormat label;
+    label.setFontWeight(QFont::DemiBold);
+    label.setForeground(role == user ? ChatPanelPalette::accentColor(windowPalette()) : primaryTextColor());
+    label.setProperty(roleProperty, int(role));
+    QTextCursor cursor(document);
+    cursor.setPosition(start);
+    cursor.setPosition(start + int(length), QTextCursor::KeepAnchor);
+    cursor.mergeCharFormat(label);
 }
 
 void ChatPresentation::replaceRange(int position, int length, const QString &text, const QTextCharFormat &format) {
@@ -392,7 +611,7 @@ void ChatPresentation::insertStyled(int position, const ChatStyledText &styled) 
     QTextCursor cursor(m_transcript->document());
     cursor.setPosition(position);
     // A format per font, made once: a link-heavy reply has thousands of runs.
-    std::array<std::optional<QTextCharFormat>, 5> formats;
+    std::array<std::optional<QTextCharFormat>, ChatStyledText::fontCount> formats;
     // One edit: the document lays itself out once, not after every run.
     cursor.beginEditBlock();
     for (const ChatStyledText::Run &run : styled.runs) {
@@ -405,7 +624,33 @@ void ChatPresentation::insertStyled(int position, const ChatStyledText &styled) 
         }
         cursor.insertText(styled.text.mid(run.start, run.length), f);
     }
+    for (const ChatStyledText::Run &run : styled.runs)
+        if (run.attributes.font == Font::heading || run.attributes.font == Font::codeBlock)
+            styleBlocks(position + run.start, position + run.start + run.length, run.attributes.font);
     cursor.endEditBlock();
+}
+
+// A heading's line stands apart by spacing; a code block's lines share a quiet background, with
+// a little room above its first line and below its last.
+void ChatPresentation::styleBlocks(int from, int to, ChatStyledText::Font kind) {
+    QTextDocument *document = m_transcript->document();
+    const QTextBlock first = document->findBlock(from);
+    const QTextBlock last = document->findBlock(std::max(from, to - 1));
+    for (QTextBlock block = first; block.isValid(); block = block.next()) {
+        QTextBlockFormat f;
+        if (kind == Font::heading) {
+            f.setTopMargin(6);
+            f.setBottomMargin(2);
+        } else {
+            f.setBackground(ChatPanelPalette::codeBackground(windowPalette()));
+            f.setProperty(codeBlockProperty, true);
+            f.setTopMargin(block == first ? 4 : 0);
+            f.setBottomMargin(block == last ? 4 : 0);
+            f.setLeftMargin(0);
+        }
+        QTextCursor(block).setBlockFormat(f);
+        if (block == last) break;
+    }
 }
 
 void ChatPresentation::write(const std::function<void()> &change) {
@@ -418,11 +663,30 @@ void ChatPresentation::write(const std::function<void()> &change) {
 
 void ChatPresentation::recolor() {
     if (!m_transcript) return;
-    QTextCursor cursor(m_transcript->document());
+    QTextDocument *document = m_transcript->document();
+    QTextCursor cursor(document);
     cursor.select(QTextCursor::Document);
     QTextCharFormat f;
     f.setForeground(primaryTextColor());
     cursor.mergeCharFormat(f);
+    // What has a colour of its own takes the new palette's: the user's labels and code blocks.
+    const QPalette palette = windowPalette();
+    QTextCharFormat accent;
+    accent.setForeground(ChatPanelPalette::accentColor(palette));
+    QTextBlockFormat code;
+    code.setBackground(ChatPanelPalette::codeBackground(palette));
+    QList<QPair<int, int>> labels; // changed after the walk, which a change would disturb
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        if (block.blockFormat().boolProperty(codeBlockProperty)) QTextCursor(block).mergeBlockFormat(code);
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().intProperty(roleProperty) == user)
+                labels.append({it.fragment().position(), it.fragment().length()});
+    }
+    for (const auto &[position, length] : labels) {
+        cursor.setPosition(position);
+        cursor.setPosition(position + length, QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(accent);
+    }
 }
 
 bool ChatPresentation::isTranscriptAtBottom() const {
