@@ -263,11 +263,11 @@ void SettingsWindowView::makeSecondaryReadable() {
     const QPalette theme = QApplication::palette(this);
     QPalette readable = palette();
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
-        readable.setColor(group, QPalette::PlaceholderText,
-                          Contrast::readable(theme.color(group, QPalette::PlaceholderText),
-                                             {readable.color(group, QPalette::Window),
-                                              readable.color(group, QPalette::Base)},
-                                             readable.color(group, QPalette::WindowText)));
+        readable.setColor(
+            group, QPalette::PlaceholderText,
+            Contrast::readable(theme.color(group, QPalette::PlaceholderText),
+                               {readable.color(group, QPalette::Window), readable.color(group, QPalette::Base)},
+                               readable.color(group, QPalette::WindowText)));
     if (readable != palette() || readable.resolveMask() != palette().resolveMask()) setPalette(readable);
 }
 

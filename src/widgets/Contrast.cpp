@@ -32,12 +32,11 @@ QColor Contrast::over(const QColor &top, const QColor &bottom) {
     const auto channel = [&](double x, double y) {
         return float((x * t.alphaF() + y * b.alphaF() * (1 - t.alphaF())) / alpha);
     };
-    return QColor::fromRgbF(channel(t.redF(), b.redF()), channel(t.greenF(), b.greenF()),
-                            channel(t.blueF(), b.blueF()), float(alpha));
+    return QColor::fromRgbF(channel(t.redF(), b.redF()), channel(t.greenF(), b.greenF()), channel(t.blueF(), b.blueF()),
+                            float(alpha));
 }
 
-QColor Contrast::readable(const QColor &color, const QList<QColor> &backgrounds, const QColor &strong,
-                          double minimum) {
+QColor Contrast::readable(const QColor &color, const QList<QColor> &backgrounds, const QColor &strong, double minimum) {
     const QColor start = backgrounds.isEmpty() ? color : over(color, backgrounds.first());
     const QColor target = backgrounds.isEmpty() ? strong : over(strong, backgrounds.first());
     // The smallest step toward the strong colour that reads everywhere: the colour keeps as much

@@ -17,7 +17,6 @@ double ratio(const QColor &a, const QColor &b);
 QColor over(const QColor &top, const QColor &bottom);
 // `color` as painted on the first background, moved toward `strong` just far enough to read at
 // `minimum` on every background; opaque.
-QColor readable(const QColor &color, const QList<QColor> &backgrounds, const QColor &strong,
-                double minimum = text);
+QColor readable(const QColor &color, const QList<QColor> &backgrounds, const QColor &strong, double minimum = text);
 
 } // namespace Contrast

@@ -152,12 +152,16 @@ TEST(ChatPresentation, RendersHeadingsCodeBlocksAndBareAddresses) {
         {QStringLiteral("Intro\n\n## Steps\n\nDo it"),
          QStringLiteral("Intro\nSteps\nDo it"),
          {{QStringLiteral("Steps"), Font::heading}}},
-        {QStringLiteral("# **Summary**\nok"), QStringLiteral("\nSummary\nok"), {{QStringLiteral("Summary"), Font::heading}}},
+        {QStringLiteral("# **Summary**\nok"),
+         QStringLiteral("\nSummary\nok"),
+         {{QStringLiteral("Summary"), Font::heading}}},
         // Code blocks: verbatim, without their fences or the blank lines around them.
         {QStringLiteral("Run:\n\n```sh\n") + code + QStringLiteral("\n```\n\nDone"),
          QStringLiteral("Run:\n") + code + QStringLiteral("\nDone"),
          {{code, Font::codeBlock}}},
-        {QStringLiteral("```\nstill coming"), QStringLiteral("\nstill coming"), {{QStringLiteral("still coming"), Font::codeBlock}}},
+        {QStringLiteral("```\nstill coming"),
+         QStringLiteral("\nstill coming"),
+         {{QStringLiteral("still coming"), Font::codeBlock}}},
         {QStringLiteral("``` not a fence"), QStringLiteral(" not a fence"), {}},
         // Bare web addresses: punctuation that ends the sentence stays outside.
         {QStringLiteral("See https://e.org/a?b=c."),
@@ -178,7 +182,9 @@ TEST(ChatPresentation, RendersHeadingsCodeBlocksAndBareAddresses) {
         {QStringLiteral("ftp://e.org file:///etc javascript:alert(1) mailto:a@b.org https:// xhttps://e.org"),
          QStringLiteral("ftp://e.org file:///etc javascript:alert(1) mailto:a@b.org https:// xhttps://e.org"),
          {}},
-        {QStringLiteral("`https://e.org`"), QStringLiteral("https://e.org"), {{QStringLiteral("https://e.org"), Font::code}}},
+        {QStringLiteral("`https://e.org`"),
+         QStringLiteral("https://e.org"),
+         {{QStringLiteral("https://e.org"), Font::code}}},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.input.toStdString());

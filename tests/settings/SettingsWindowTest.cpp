@@ -183,7 +183,8 @@ TEST(SettingsWindowView, EveryTextReadsAtFourAndAHalfToOneInLightAndDark) {
         for (QLineEdit *field : view.findChildren<QLineEdit *>()) {
             const QPalette p = field->palette();
             const QColor drawn = Contrast::over(p.color(QPalette::PlaceholderText), p.color(QPalette::Base));
-            EXPECT_GE(Contrast::ratio(drawn, p.color(QPalette::Base)), Contrast::text) << field->objectName().toStdString();
+            EXPECT_GE(Contrast::ratio(drawn, p.color(QPalette::Base)), Contrast::text)
+                << field->objectName().toStdString();
         }
     }
 }
