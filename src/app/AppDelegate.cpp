@@ -88,7 +88,8 @@ void AppDelegate::prepareProcess() {
 void AppDelegate::applicationDidFinishLaunching() {
     QApplication::setOrganizationName(QStringLiteral("MizzPet"));
     QApplication::setApplicationName(QStringLiteral("MizzPet"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Deziv era Vad"));
+    // No application display name: Qt would append it to every window title ("Deziv era Vad
+    // Settings — Deziv era Vad"); each window names the app in its own title instead.
     // The installed desktop entry is named after the AppStream id (data/CMakeLists.txt).
     QApplication::setDesktopFileName(QStringLiteral("io.github.mizzpet.mizzpet"));
     QApplication::setApplicationVersion(

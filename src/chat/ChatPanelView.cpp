@@ -64,7 +64,7 @@ void ChatPanelView::buildWidgets() {
 
     m_closeButton = flatButton(tr("✕"), QStringLiteral("closeButton"), 11, this);
     m_closeButton->setAccessibleName(tr("Close"));
-    m_closeButton->setToolTip(tr("Close"));
+    m_closeButton->setToolTip(tr("Close the chat"));
 
     m_transcript = new QTextBrowser(this);
     m_transcript->setObjectName(QStringLiteral("transcript"));
@@ -120,6 +120,7 @@ void ChatPanelView::buildWidgets() {
     m_status->setFont(systemFont(10.5));
 
     m_memoryButton = flatButton(tr("Memory"), QStringLiteral("memoryButton"), 10.5, this);
+    m_memoryButton->setToolTip(tr("See or forget what Dodav remembers"));
 
     m_settingsButton = flatButton(tr("⚙"), QStringLiteral("settingsButton"), 11, this);
     m_settingsButton->setAccessibleName(tr("Settings"));

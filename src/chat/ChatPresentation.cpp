@@ -1,5 +1,9 @@
 #include "chat/ChatPresentation.h"
 
+#include "chat/ChatMarkdown.h"
+#include "chat/SpeechBubbleView.h"
+#include "widgets/Contrast.h"
+
 #include <QAbstractButton>
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -9,6 +13,7 @@
 #include <QPalette>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -19,10 +24,7 @@
 
 namespace {
 
-bool isNewline(QChar c) {
-    return c == u'\n' || c == u'\r' || c == QChar(0x0085) || c == QChar(0x2028) || c == QChar(0x2029) ||
-           c == QChar(0x000B) || c == QChar(0x000C);
-}
+using Font = ChatStyledText::Font;
 
 bool hasAlphanumeric(QStringView text) {
     for (char32_t c : text.toUcs4())
@@ -30,173 +32,10 @@ bool hasAlphanumeric(QStringView text) {
     return false;
 }
 
-QString trimmedSpacesAndTabs(QStringView text) {
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && (text[start] == u' ' || text[start] == u'\t')) ++start;
-    while (end > start && (text[end - 1] == u' ' || text[end - 1] == u'\t')) --end;
-    return text.mid(start, end - start).toString();
-}
-
-// Lines split at every newline character; a CR LF pair counts as one break.
-QStringList splitLines(const QString &text) {
-    QStringList lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (!isNewline(text[i])) continue;
-        lines.append(text.mid(start, i - start));
-        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-        start = i + 1;
-    }
-    lines.append(text.mid(start));
-    return lines;
-}
-
-QString markdownLine(const QString &line) {
-    const QString u = trimmedSpacesAndTabs(line);
-    if (u.startsWith(u'#')) {
-        qsizetype i = 0;
-        while (i < u.size() && (u[i] == u'#' || u[i] == u' ')) ++i;
-        return QStringLiteral("**") + u.mid(i) + QStringLiteral("**");
-    }
-    if (u.startsWith(QLatin1String("- ")) || u.startsWith(QLatin1String("* "))) return QStringLiteral("• ") + u.mid(2);
-    if (u.startsWith(QLatin1String("> "))) return QStringLiteral("› ") + u.mid(2);
-    return line;
-}
-
-using Font = ChatStyledText::Font;
-
-// The text under rendering with one font per UTF-16 unit; links are added by the last pass.
-struct Marked {
-    QString text;
-    std::vector<Font> fonts;
-};
-
-// One left-to-right sweep with the result of "take the first delimiter, pair it with the
-// next one, delete both, start again": removing a pair never forms a new delimiter across
-// the cut (the text before an opening delimiter and between a pair holds none), so the
-// next search may continue after the closing one. Keeps long replies linear.
-void delimiterPass(Marked &marked, QStringView delimiter, Font font) {
-    const qsizetype k = delimiter.size();
-    const QString &text = marked.text;
-    if (text.indexOf(delimiter) < 0) return;
-    Marked out;
-    out.text.reserve(text.size());
-    out.fonts.reserve(marked.fonts.size());
-    const auto copy = [&](qsizetype from, qsizetype to) {
-        out.text.append(QStringView(text).mid(from, to - from));
-        out.fonts.insert(out.fonts.end(), marked.fonts.begin() + from, marked.fonts.begin() + to);
-    };
-    qsizetype position = 0;
-    while (true) {
-        const qsizetype open = text.indexOf(delimiter, position);
-        if (open < 0) {
-            copy(position, text.size());
-            break;
-        }
-        const qsizetype close = text.indexOf(delimiter, open + k);
-        copy(position, open);
-        if (close < 0) { // unpaired: only the delimiter goes
-            copy(open + k, text.size());
-            break;
-        }
-        out.text.append(QStringView(text).mid(open + k, close - open - k));
-        out.fonts.insert(out.fonts.end(), size_t(close - open - k), font);
-        position = close + k;
-    }
-    marked = std::move(out);
-}
-
-// Appends a run, joining it to the last one when they look the same.
-void appendRun(QList<ChatStyledText::Run> &runs, int start, int length, ChatStyledText::Attributes attributes) {
-    if (length <= 0) return;
-    if (!runs.isEmpty() && runs.last().attributes == attributes) {
-        runs.last().length += length;
-        return;
-    }
-    runs.append(ChatStyledText::Run{start, length, std::move(attributes)});
-}
-
-// The result of "replace the leftmost `[label](target)` at or after the last replacement with
-// its label, styled as a link, and search again from there", in one sweep. A label runs from
-// its `[` to the first `]` and a target from the `(` right after to the first `)`, so a match
-// is decided at each `]`: its label starts at the leftmost `[` before it. The text still under
-// search is the last label (no `]`, one style) followed by untouched input; each character
-// enters that label at most once and is looked at a bounded number of times.
-ChatStyledText linkPass(const Marked &marked) {
-    const QString &in = marked.text;
-    const qsizetype size = in.size();
-    ChatStyledText out;
-    out.text.reserve(size);
-    QString carried; // the last label; its part before carriedStart is done
-    qsizetype carriedStart = 0;
-    QString carriedTarget;
-    const auto emitCarried = [&](qsizetype end) {
-        if (end <= carriedStart) return;
-        appendRun(out.runs, int(out.text.size()), int(end - carriedStart), {Font::link, carriedTarget});
-        out.text.append(QStringView(carried).mid(carriedStart, end - carriedStart));
-        carriedStart = end;
-    };
-    const auto emitInput = [&](qsizetype from, qsizetype to) {
-        const qsizetype shift = out.text.size() - from;
-        out.text.append(QStringView(in).mid(from, to - from));
-        const std::vector<Font> &fonts = marked.fonts;
-        qsizetype start = from;
-        for (qsizetype i = from + 1; i <= to; ++i) {
-            if (i < to && fonts[size_t(i)] == fonts[size_t(start)]) continue;
-            appendRun(out.runs, int(start + shift), int(i - start), {fonts[size_t(start)], {}});
-            start = i;
-        }
-    };
-    qsizetype position = 0;   // input not yet taken
-    qsizetype nextClose = -1; // the first `)` from where it was last looked for; size when none
-    while (true) {
-        const qsizetype bracket = in.indexOf(u']', position);
-        if (bracket < 0) break;
-        qsizetype open = -1; // index into carried, or into the input when !inCarried
-        bool inCarried = false;
-        for (qsizetype i = carriedStart; i < carried.size() && open < 0; ++i)
-            if (carried[i] == u'[') {
-                open = i;
-                inCarried = true;
-            }
-        if (open < 0) {
-            const qsizetype found = QStringView(in).mid(position, bracket - position).indexOf(u'[');
-            if (found >= 0) open = position + found;
-        }
-        const bool labelled =
-            open >= 0 && (inCarried ? open + 1 < carried.size() || position < bracket : open + 1 < bracket);
-        qsizetype close = -1;
-        if (labelled && bracket + 1 < size && in[bracket + 1] == u'(') {
-            if (nextClose < bracket + 2) {
-                nextClose = in.indexOf(u')', bracket + 2);
-                if (nextClose < 0) nextClose = size;
-            }
-            if (nextClose > bracket + 2 && nextClose < size) close = nextClose;
-        }
-        if (close < 0) { // nothing up to this bracket can become a link any more
-            emitCarried(carried.size());
-            emitInput(position, bracket + 1);
-            position = bracket + 1;
-            continue;
-        }
-        if (inCarried) {
-            emitCarried(open);
-            carriedStart = open + 1;
-            carried.append(QStringView(in).mid(position, bracket - position));
-        } else {
-            emitCarried(carried.size());
-            emitInput(position, open);
-            carried = in.mid(open + 1, bracket - open - 1);
-            carriedStart = 0;
-        }
-        carriedTarget = in.mid(bracket + 2, close - bracket - 2);
-        position = close + 1;
-    }
-    emitCarried(carried.size());
-    emitInput(position, size);
-    return out;
-}
+// Marks what a transcript line was written as, for a later recolouring.
+constexpr int roleProperty = QTextFormat::UserProperty + 1;      // on a role label's characters
+constexpr int codeBlockProperty = QTextFormat::UserProperty + 2; // on a code block's lines
+enum Role { user = 1, cat = 2 };
 
 bool isEmphasisMark(QChar c) { return c == u'*' || c == u'_' || c == u'`'; }
 
@@ -231,11 +70,34 @@ QColor ChatPanelPalette::primaryTextColor(bool dark) {
     return dark ? QColor::fromRgbF(0.96f, 0.96f, 0.96f, 0.84f) : QColor::fromRgbF(0.13f, 0.13f, 0.13f, 0.82f);
 }
 
-QColor ChatPanelPalette::secondaryLabelColor(const QPalette &palette) {
-    return palette.color(QPalette::Active, QPalette::PlaceholderText);
+QList<QColor> ChatPanelPalette::textBackgrounds(const QPalette &palette) {
+    const QColor fill = SpeechBubbleView::fillColor(palette);
+    return {Contrast::over(fill, Qt::black), Contrast::over(fill, Qt::white),
+            Contrast::over(palette.color(QPalette::Base), Contrast::over(fill, Qt::black))};
 }
 
-QColor ChatPanelPalette::linkColor(const QPalette &palette) { return palette.color(QPalette::Link); }
+// A theme's placeholder grey reads at about 3.9:1 on a light bubble: taken as far toward the
+// text colour as 4.5:1 needs.
+QColor ChatPanelPalette::secondaryLabelColor(const QPalette &palette) {
+    return Contrast::readable(palette.color(QPalette::Active, QPalette::PlaceholderText), textBackgrounds(palette),
+                              palette.color(QPalette::WindowText));
+}
+
+QColor ChatPanelPalette::linkColor(const QPalette &palette) {
+    return Contrast::readable(palette.color(QPalette::Link), textBackgrounds(palette),
+                              palette.color(QPalette::WindowText));
+}
+
+QColor ChatPanelPalette::accentColor(const QPalette &palette) {
+    return Contrast::readable(palette.color(QPalette::Highlight), textBackgrounds(palette),
+                              palette.color(QPalette::WindowText));
+}
+
+QColor ChatPanelPalette::codeBackground(const QPalette &palette) {
+    QColor shade = palette.color(QPalette::WindowText);
+    shade.setAlphaF(isDark(palette) ? 0.09f : 0.06f);
+    return Contrast::over(shade, Contrast::over(SpeechBubbleView::fillColor(palette), Qt::black));
+}
 
 // ---- styled text ----
 
@@ -257,7 +119,7 @@ ChatPresentation::Message ChatPresentation::splitStageDirection(const QString &t
     QString rest = t.mid(close + 1).trimmed();
     const qsizetype lineFeed = rest.indexOf(u'\n');
     if (lineFeed >= 0) {
-        const QString first = trimmedSpacesAndTabs(QStringView(rest).left(lineFeed));
+        const QString first = ChatMarkdown::trimmedSpacesAndTabs(QStringView(rest).left(lineFeed));
         if (!first.isEmpty() && !hasAlphanumeric(first)) {
             stage += u' ' + first;
             rest = rest.mid(lineFeed + 1).trimmed();
@@ -270,18 +132,7 @@ ChatPresentation::Message ChatPresentation::splitStageDirection(const QString &t
     return {stage, rest};
 }
 
-ChatStyledText ChatPresentation::renderedMarkdown(const QString &body) {
-    QStringList lines = splitLines(body);
-    for (QString &line : lines) line = markdownLine(line);
-    Marked marked;
-    marked.text = lines.join(u'\n');
-    marked.fonts.assign(size_t(marked.text.size()), Font::base);
-    delimiterPass(marked, u"**", Font::bold);
-    delimiterPass(marked, u"__", Font::bold);
-    delimiterPass(marked, u"`", Font::code);
-    delimiterPass(marked, u"*", Font::italic);
-    return linkPass(marked);
-}
+ChatStyledText ChatPresentation::renderedMarkdown(const QString &body) { return ChatMarkdown::rendered(body); }
 
 QString ChatPresentation::settledText(const QString &streamed) {
     const QString t = streamed.trimmed();
@@ -342,11 +193,15 @@ QFont ChatPresentation::font(ChatStyledText::Font kind) {
         f.setWeight(QFont::DemiBold);
         break;
     case ChatStyledText::Font::code:
+    case ChatStyledText::Font::codeBlock:
         f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
         f.setPointSizeF(fontPoints(13));
         break;
     case ChatStyledText::Font::italic:
         f.setItalic(true);
+        break;
+    case ChatStyledText::Font::heading:
+        f = systemFont(17, QFont::DemiBold);
         break;
     }
     return f;
@@ -367,9 +222,12 @@ ChatPresentation::ChatPresentation(QTextBrowser *transcript, QAbstractButton *ju
         connect(m_transcript->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { transcriptDidScroll(); });
 }
 
+QPalette ChatPresentation::windowPalette() const {
+    return m_transcript ? m_transcript->window()->palette() : QApplication::palette();
+}
+
 QColor ChatPresentation::primaryTextColor() const {
-    const QPalette palette = m_transcript ? m_transcript->window()->palette() : QApplication::palette();
-    return ChatPanelPalette::primaryTextColor(ChatPanelPalette::isDark(palette));
+    return ChatPanelPalette::primaryTextColor(ChatPanelPalette::isDark(windowPalette()));
 }
 
 QTextCharFormat ChatPresentation::format(ChatStyledText::Font kind) const {
@@ -407,7 +265,43 @@ void ChatPresentation::appendFormatted(const QString &text, const QTextCharForma
     if (!m_transcript) return;
     QTextCursor cursor(m_transcript->document());
     cursor.movePosition(QTextCursor::End);
-    cursor.insertText(text, format);
+    const int start = cursor.position();
+    // New lines are plain paragraphs: the line after a heading or a code block does not take
+    // on its look.
+    const QStringList lines = text.split(u'\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0) cursor.insertBlock(QTextBlockFormat(), format);
+        if (!lines[i].isEmpty()) cursor.insertText(lines[i], format);
+    }
+    styleRoleLabel(start, text);
+}
+
+// The transcript's turns are written as lines that open with "You: " or "Dodav: ": a text
+// written with such a label at its start (after a line break) gets the speaker's style.
+void ChatPresentation::styleRoleLabel(int position, const QString &written) {
+    const QStringView line = written.startsWith(u'\n') ? QStringView(written).mid(1) : QStringView(written);
+    const int start = position + int(written.size() - line.size());
+    Role role;
+    qsizetype length = 0;
+    if (line.startsWith(u"You: ")) {
+        role = user;
+        length = 4;
+    } else if (line.startsWith(u"Dodav: ")) {
+        role = cat;
+        length = 6;
+    } else {
+        return;
+    }
+    QTextDocument *document = m_transcript->document();
+    if (document->findBlock(start).position() != start) return;
+    QTextCharFormat label;
+    label.setFontWeight(QFont::DemiBold);
+    label.setForeground(role == user ? ChatPanelPalette::accentColor(windowPalette()) : primaryTextColor());
+    label.setProperty(roleProperty, int(role));
+    QTextCursor cursor(document);
+    cursor.setPosition(start);
+    cursor.setPosition(start + int(length), QTextCursor::KeepAnchor);
+    cursor.mergeCharFormat(label);
 }
 
 void ChatPresentation::replaceRange(int position, int length, const QString &text, const QTextCharFormat &format) {
@@ -436,7 +330,7 @@ void ChatPresentation::insertStyled(int position, const ChatStyledText &styled) 
     QTextCursor cursor(m_transcript->document());
     cursor.setPosition(position);
     // A format per font, made once: a link-heavy reply has thousands of runs.
-    std::array<std::optional<QTextCharFormat>, 5> formats;
+    std::array<std::optional<QTextCharFormat>, ChatStyledText::fontCount> formats;
     // One edit: the document lays itself out once, not after every run.
     cursor.beginEditBlock();
     for (const ChatStyledText::Run &run : styled.runs) {
@@ -449,7 +343,33 @@ void ChatPresentation::insertStyled(int position, const ChatStyledText &styled) 
         }
         cursor.insertText(styled.text.mid(run.start, run.length), f);
     }
+    for (const ChatStyledText::Run &run : styled.runs)
+        if (run.attributes.font == Font::heading || run.attributes.font == Font::codeBlock)
+            styleBlocks(position + run.start, position + run.start + run.length, run.attributes.font);
     cursor.endEditBlock();
+}
+
+// A heading's line stands apart by spacing; a code block's lines share a quiet background, with
+// a little room above its first line and below its last.
+void ChatPresentation::styleBlocks(int from, int to, ChatStyledText::Font kind) {
+    QTextDocument *document = m_transcript->document();
+    const QTextBlock first = document->findBlock(from);
+    const QTextBlock last = document->findBlock(std::max(from, to - 1));
+    for (QTextBlock block = first; block.isValid(); block = block.next()) {
+        QTextBlockFormat f;
+        if (kind == Font::heading) {
+            f.setTopMargin(6);
+            f.setBottomMargin(2);
+        } else {
+            f.setBackground(ChatPanelPalette::codeBackground(windowPalette()));
+            f.setProperty(codeBlockProperty, true);
+            f.setTopMargin(block == first ? 4 : 0);
+            f.setBottomMargin(block == last ? 4 : 0);
+            f.setLeftMargin(0);
+        }
+        QTextCursor(block).setBlockFormat(f);
+        if (block == last) break;
+    }
 }
 
 void ChatPresentation::write(const std::function<void()> &change) {
@@ -462,11 +382,30 @@ void ChatPresentation::write(const std::function<void()> &change) {
 
 void ChatPresentation::recolor() {
     if (!m_transcript) return;
-    QTextCursor cursor(m_transcript->document());
+    QTextDocument *document = m_transcript->document();
+    QTextCursor cursor(document);
     cursor.select(QTextCursor::Document);
     QTextCharFormat f;
     f.setForeground(primaryTextColor());
     cursor.mergeCharFormat(f);
+    // What has a colour of its own takes the new palette's: the user's labels and code blocks.
+    const QPalette palette = windowPalette();
+    QTextCharFormat accent;
+    accent.setForeground(ChatPanelPalette::accentColor(palette));
+    QTextBlockFormat code;
+    code.setBackground(ChatPanelPalette::codeBackground(palette));
+    QList<QPair<int, int>> labels; // changed after the walk, which a change would disturb
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        if (block.blockFormat().boolProperty(codeBlockProperty)) QTextCursor(block).mergeBlockFormat(code);
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().intProperty(roleProperty) == user)
+                labels.append({it.fragment().position(), it.fragment().length()});
+    }
+    for (const auto &[position, length] : labels) {
+        cursor.setPosition(position);
+        cursor.setPosition(position + length, QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(accent);
+    }
 }
 
 bool ChatPresentation::isTranscriptAtBottom() const {

@@ -16,18 +16,27 @@ class QPalette;
 class QTextBrowser;
 class QWidget;
 
-// Light or dark chat colours, decided by the palette the chat window currently uses.
+// Light or dark chat colours, decided by the palette the chat window currently uses. Every
+// colour text is drawn in reads at 4.5:1 or more on every background the text sits on.
 namespace ChatPanelPalette {
 bool isDark(const QPalette &palette);
 QColor primaryTextColor(bool dark);
 QColor secondaryLabelColor(const QPalette &palette);
 QColor linkColor(const QPalette &palette);
+// The user's "You:" label; the cat's "Dodav:" is bold in the primary colour.
+QColor accentColor(const QPalette &palette);
+// Behind a code block: a quiet shade of the bubble.
+QColor codeBackground(const QPalette &palette);
+// What chat text is drawn on: the bubble over a black or a white desktop, and the controls' base.
+QList<QColor> textBackgrounds(const QPalette &palette);
 } // namespace ChatPanelPalette
 
 // Styled text: a plain string and the runs of one style that cover it, so a reply with
 // thousands of spans costs a few bytes per character, not a style object each.
 struct ChatStyledText {
-    enum class Font : quint8 { base, bold, code, italic, link };
+    // heading and codeBlock also give their lines a block of their own (size, spacing, background).
+    enum class Font : quint8 { base, bold, code, italic, link, heading, codeBlock };
+    static constexpr int fontCount = 7;
     struct Attributes {
         Font font = Font::base;
         QString link; // link target, verbatim; empty when not a link
@@ -67,7 +76,8 @@ public:
     // Opens an openable link with the desktop's default handler; anything else stays inert.
     static bool openLink(const QUrl &url);
 
-    // Base 14, bold 14 semibold, code monospaced 13, italic 14, link 14 (points).
+    // Base 14, bold 14 semibold, code monospaced 13, italic 14, link 14, heading 17 semibold,
+    // code block monospaced 13 (points).
     static QFont font(ChatStyledText::Font font);
     // The window's sizes are in device-independent pixels (a macOS point); Qt's points follow
     // the screen's logical DPI, so a design size is converted before it becomes a font size.
@@ -105,6 +115,9 @@ public:
     void jumpToBottom();
 
 private:
+    void styleRoleLabel(int position, const QString &written);
+    void styleBlocks(int from, int to, ChatStyledText::Font kind);
+    QPalette windowPalette() const;
     void scrollToEnd();
     void updateJumpButton();
 

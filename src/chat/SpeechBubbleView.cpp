@@ -45,11 +45,9 @@ QColor SpeechBubbleView::fillColor(const QPalette &palette) {
     return c;
 }
 
-QColor SpeechBubbleView::strokeColor(const QPalette &palette) {
-    QColor c = palette.color(QPalette::Mid);
-    c.setAlphaF(0.1f);
-    return c;
-}
+// Without a compositor there is no shadow, and a light bubble on a light desktop all but
+// vanishes: one mid grey stands 3:1 off a white or a black desktop and off either bubble.
+QColor SpeechBubbleView::strokeColor(const QPalette &) { return QColor(128, 128, 128); }
 
 void SpeechBubbleView::paintBubble(QPainter &painter, const QRectF &bounds, const QColor &fill, const QColor &stroke) {
     painter.setRenderHint(QPainter::Antialiasing);
@@ -58,7 +56,8 @@ void SpeechBubbleView::paintBubble(QPainter &painter, const QRectF &bounds, cons
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.fillPath(path, fill);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    painter.strokePath(path, QPen(stroke, 0.5));
+    // One whole pixel just inside the fill's edge, so the window's cut keeps all of it.
+    painter.strokePath(bubblePath(bounds.adjusted(0.5, 0.5, -0.5, -0.5)), QPen(stroke, 1));
 }
 
 void SpeechBubbleView::paintEvent(QPaintEvent *event) {

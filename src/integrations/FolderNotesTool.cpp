@@ -22,11 +22,45 @@ constexpr qsizetype maximumStemBytes = 200;           // file names stay well un
 constexpr qint64 maximumNoteBytes = 16 * 1024 * 1024; // larger files are not notes
 const QString suffix = QStringLiteral(".md");
 
-bool unsafeByte(char c, bool first) {
+// Names the app wrote before also encoded the characters Windows refuses; Linux takes them as
+// they are, so only Windows keeps encoding them.
+#ifdef Q_OS_WIN
+constexpr bool windowsNames = true;
+#else
+constexpr bool windowsNames = false;
+#endif
+
+bool unsafeByte(char c, bool first, bool legacy) {
     const auto u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u == 0x7f) return true;
-    if (first && c == '.') return true; // no hidden files, no "." or ".."
-    return QByteArrayView("%/\\:*?\"<>|").contains(c);
+    if (u < 0x20 || u == 0x7f) return true; // NUL cannot be in a name; line breaks and tabs break listings
+    if (first && c == '.') return true;     // no hidden files, no "." or ".."
+    if (c == '/' || c == '%') return true;  // '%' itself, so every name decodes one way
+    return (legacy || windowsNames) && QByteArrayView("\\:*?\"<>|").contains(c);
+}
+
+QString encodedStem(const QString &title, bool legacy) {
+    if (title.isEmpty()) return QStringLiteral("Untitled");
+    const QByteArray utf8 = title.toUtf8();
+    QByteArray stem;
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        const char c = utf8.at(i);
+        if (unsafeByte(c, i == 0, legacy))
+            stem += '%' + QByteArray(1, c).toHex().toUpper();
+        else
+            stem += c;
+    }
+    if (stem.size() > maximumStemBytes) {
+        // Cut at a character boundary outside any %XX, then tell long titles apart by a hash.
+        qsizetype cut = maximumStemBytes - 12;
+        while (cut > 0 && (static_cast<unsigned char>(stem.at(cut)) & 0xC0) == 0x80) --cut;
+        if (cut >= 1 && stem.at(cut - 1) == '%')
+            cut -= 1;
+        else if (cut >= 2 && stem.at(cut - 2) == '%')
+            cut -= 2;
+        const QByteArray hash = QCryptographicHash::hash(utf8, QCryptographicHash::Sha256).toHex().left(10);
+        stem = stem.left(cut) + '~' + hash;
+    }
+    return QString::fromUtf8(stem);
 }
 
 QString missingText(const QString &title) {
@@ -65,36 +99,13 @@ QString FolderNotesTool::configuredFolder(const AppSettings &settings) {
 
 QString FolderNotesTool::folder() const { return m_folder.isEmpty() ? configuredFolder(*m_settings) : m_folder; }
 
-QString FolderNotesTool::fileStem(const QString &title) {
-    if (title.isEmpty()) return QStringLiteral("Untitled");
-    const QByteArray utf8 = title.toUtf8();
-    QByteArray stem;
-    for (qsizetype i = 0; i < utf8.size(); ++i) {
-        const char c = utf8.at(i);
-        if (unsafeByte(c, i == 0))
-            stem += '%' + QByteArray(1, c).toHex().toUpper();
-        else
-            stem += c;
-    }
-    if (stem.size() > maximumStemBytes) {
-        // Cut at a character boundary outside any %XX, then tell long titles apart by a hash.
-        qsizetype cut = maximumStemBytes - 12;
-        while (cut > 0 && (static_cast<unsigned char>(stem.at(cut)) & 0xC0) == 0x80) --cut;
-        if (cut >= 1 && stem.at(cut - 1) == '%')
-            cut -= 1;
-        else if (cut >= 2 && stem.at(cut - 2) == '%')
-            cut -= 2;
-        const QByteArray hash = QCryptographicHash::hash(utf8, QCryptographicHash::Sha256).toHex().left(10);
-        stem = stem.left(cut) + '~' + hash;
-    }
-    return QString::fromUtf8(stem);
-}
+QString FolderNotesTool::fileStem(const QString &title) { return encodedStem(title, false); }
 
 QString FolderNotesTool::titleFromStem(const QString &stem) {
     // A hand-written "100% done" or "%41" is not ours to decode: only a stem that encoding its
-    // decoded form gives back exactly came from fileStem.
+    // decoded form gives back exactly came from fileStem, today's or the earlier one.
     const QString decoded = QString::fromUtf8(QByteArray::fromPercentEncoding(stem.toUtf8()));
-    return fileStem(decoded) == stem ? decoded : stem;
+    return fileStem(decoded) == stem || encodedStem(decoded, true) == stem ? decoded : stem;
 }
 
 QByteArray FolderNotesTool::noteContent(const QString &title, const QString &body) {
@@ -141,7 +152,8 @@ FolderNotesTool::Outcome FolderNotesTool::createNote(const QString &folder, cons
     if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir())
         return {QStringLiteral("Could not open the notes folder “") + folder + QStringLiteral("”."), true, 1};
     const QString stem = fileStem(title);
-    const QByteArray content = noteContent(title, body);
+    QByteArray content = noteContent(title, body);
+    if (!content.endsWith('\n')) content += '\n'; // a text file ends with a line end
     // A new file every time: a note with the same title is never overwritten.
     for (int n = 1; n <= 1000; ++n) {
         const QString name = n == 1 ? stem + suffix : stem + QStringLiteral(" (%1)").arg(n) + suffix;

@@ -34,8 +34,10 @@ public:
     static Outcome createNote(const QString &folder, const QString &title, const QString &body);
     static Outcome updateNote(const QString &folder, const QString &title, const QString &body, UpdateMode mode);
 
-    // File name stem for a title (without ".md"), and the title a stem stands for: only a stem in
-    // the app's own encoding is decoded, any other name is its own title.
+    // File name stem for a title (without ".md"): the title itself, with only '/', '%', control
+    // characters and a leading '.' percent-encoded. And the title a stem stands for: only a stem
+    // in the app's own encoding (or the earlier one that also encoded \:*?"<>|) is decoded, any
+    // other name is its own title.
     static QString fileStem(const QString &title);
     static QString titleFromStem(const QString &stem);
     // A note file's content for a title and body, and the title and body read back.

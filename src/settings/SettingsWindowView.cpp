@@ -2,10 +2,12 @@
 
 #include "model/Settings.h"
 #include "platform/Wording.h"
+#include "widgets/Contrast.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -246,6 +248,27 @@ SettingsWindowView::SettingsWindowView(QWidget *parent)
     bottom->addWidget(m_status, 1, Qt::AlignVCenter);
     bottom->addWidget(m_saveButton, 0, Qt::AlignVCenter);
     root->addLayout(bottom);
+    makeSecondaryReadable();
+}
+
+void SettingsWindowView::changeEvent(QEvent *event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
+        makeSecondaryReadable();
+}
+
+// A theme's placeholder grey reads at about 3.9:1: the secondary labels and the fields'
+// placeholders take it as far toward the text colour as 4.5:1 on the window and on a field needs.
+void SettingsWindowView::makeSecondaryReadable() {
+    const QPalette theme = QApplication::palette(this);
+    QPalette readable = palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        readable.setColor(
+            group, QPalette::PlaceholderText,
+            Contrast::readable(theme.color(group, QPalette::PlaceholderText),
+                               {readable.color(group, QPalette::Window), readable.color(group, QPalette::Base)},
+                               readable.color(group, QPalette::WindowText)));
+    if (readable != palette() || readable.resolveMask() != palette().resolveMask()) setPalette(readable);
 }
 
 // The labelled rows of the brain and the pet's look.

@@ -65,7 +65,11 @@ public:
     QLabel *status() const { return m_status; }
     QPushButton *saveButton() const { return m_saveButton; }
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
+    void makeSecondaryReadable();
     QLayout *buildForm();
     QLayout *buildIntegrations();
     QWidget *buildAccessories();

@@ -35,7 +35,7 @@ MessageBoxAlertPresenter::MessageBoxAlertPresenter(QWidget *parent) : m_parent(p
 QCoro::Task<int> MessageBoxAlertPresenter::present(AlertRequest request) {
     QWidget *parent = m_parent ? m_parent.data() : QApplication::activeWindow();
     auto *box = new DismissibleMessageBox(parent);
-    box->setWindowTitle(QApplication::applicationDisplayName());
+    box->setWindowTitle(QStringLiteral("Deziv era Vad"));
     box->setText(request.title);
     box->setInformativeText(request.information);
     switch (request.style) {

@@ -89,6 +89,16 @@ TEST_F(AppWiring, AppearanceFromTheEnginesToolRepaintsThePet) {
               PetAppearance(PetAppearance::Color::charcoal, {}, PetAppearance::Style::tamagotchi));
 }
 
+TEST_F(AppWiring, TheSettingsWindowIsNamedOnce) {
+    EXPECT_EQ(delegate.settingsController()->window()->windowTitle(), QStringLiteral("Deziv era Vad Settings"));
+    // Qt appends the application's display name to every title that does not end with it. The
+    // app sets none of its own, so the display name still follows the application name.
+    const QString name = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(QStringLiteral("probe"));
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("probe"));
+    QCoreApplication::setApplicationName(name);
+}
+
 TEST_F(AppWiring, SavingSettingsRepaintsThePetAndShowsTheConnectionInTheChat) {
     EXPECT_FALSE(chat->view()->status()->text().startsWith(QStringLiteral("Connected")));
     SettingsWindowController *settings = delegate.settingsController();

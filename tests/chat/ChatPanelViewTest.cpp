@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTextBrowser>
 #include <gtest/gtest.h>
 
@@ -27,4 +28,16 @@ TEST(ChatPanelView, ALongStatusIsCutAndTheJumpButtonKeepsToTheTranscriptsCorner)
 
     EXPECT_EQ(jump->geometry().bottomRight(), transcript->geometry().bottomRight() - QPoint(8, 8));
     EXPECT_GE(jump->width(), 112);
+}
+
+TEST(ChatPanelView, EveryButtonSaysInWordsWhatItDoes) {
+    ChatPanelView view;
+    for (const char *name : {"closeButton", "memoryButton", "settingsButton", "sendButton"}) {
+        SCOPED_TRACE(name);
+        auto *button = view.findChild<QAbstractButton *>(QString::fromLatin1(name));
+        ASSERT_TRUE(button);
+        // Words, not a glyph: at least one word of letters.
+        EXPECT_TRUE(button->toolTip().contains(QRegularExpression(QStringLiteral("\\p{L}{4,}"))))
+            << button->toolTip().toStdString();
+    }
 }

@@ -1,9 +1,11 @@
 #include "chat/ChatPresentation.h"
+#include "support/Palettes.h"
 
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextBlockFormat>
 #include <QTextBrowser>
 #include <gtest/gtest.h>
 
@@ -79,7 +81,7 @@ TEST(ChatPresentation, RendersTheMarkdownSubset) {
         QList<Span> spans;
     };
     const QList<Row> rows = {
-        {QStringLiteral("# Title"), QStringLiteral("Title"), {{QStringLiteral("Title"), Font::bold}}},
+        {QStringLiteral("# Title"), QStringLiteral("\nTitle"), {{QStringLiteral("Title"), Font::heading}}},
         {QStringLiteral("### "), QString(), {}},
         {QStringLiteral("- a"), QStringLiteral("• a"), {}},
         {QStringLiteral("* a"), QStringLiteral("• a"), {}},
@@ -137,6 +139,120 @@ TEST(ChatPresentation, RendersTheMarkdownSubset) {
     }
 }
 
+TEST(ChatPresentation, RendersHeadingsCodeBlocksAndBareAddresses) {
+    struct Row {
+        QString input;
+        QString text;
+        QList<Span> spans;
+    };
+    const QString code = QStringLiteral("ls  **x** [a](b)\n\ncd /");
+    const QList<Row> rows = {
+        // Headings: a line of their own, also when they open the reply; the blank lines around
+        // give way to the heading's own spacing.
+        {QStringLiteral("Intro\n\n## Steps\n\nDo it"),
+         QStringLiteral("Intro\nSteps\nDo it"),
+         {{QStringLiteral("Steps"), Font::heading}}},
+        {QStringLiteral("# **Summary**\nok"),
+         QStringLiteral("\nSummary\nok"),
+         {{QStringLiteral("Summary"), Font::heading}}},
+        // Code blocks: verbatim, without their fences or the blank lines around them.
+        {QStringLiteral("Run:\n\n```sh\n") + code + QStringLiteral("\n```\n\nDone"),
+         QStringLiteral("Run:\n") + code + QStringLiteral("\nDone"),
+         {{code, Font::codeBlock}}},
+        {QStringLiteral("```\nstill coming"),
+         QStringLiteral("\nstill coming"),
+         {{QStringLiteral("still coming"), Font::codeBlock}}},
+        {QStringLiteral("``` not a fence"), QStringLiteral(" not a fence"), {}},
+        // Bare web addresses: punctuation that ends the sentence stays outside.
+        {QStringLiteral("See https://e.org/a?b=c."),
+         QStringLiteral("See https://e.org/a?b=c."),
+         {{QStringLiteral("https://e.org/a?b=c"), Font::link, QStringLiteral("https://e.org/a?b=c")}}},
+        {QStringLiteral("(at https://e.org/x), then HTTP://w.org/Cat_(film)!"),
+         QStringLiteral("(at https://e.org/x), then HTTP://w.org/Cat_(film)!"),
+         {{QStringLiteral("https://e.org/x"), Font::link, QStringLiteral("https://e.org/x")},
+          {QStringLiteral("HTTP://w.org/Cat_(film)"), Font::link, QStringLiteral("HTTP://w.org/Cat_(film)")}}},
+        {QStringLiteral("**https://e.org**"),
+         QStringLiteral("https://e.org"),
+         {{QStringLiteral("https://e.org"), Font::link, QStringLiteral("https://e.org")}}},
+        {QStringLiteral("[site](https://a.org) https://b.org"),
+         QStringLiteral("site https://b.org"),
+         {{QStringLiteral("site"), Font::link, QStringLiteral("https://a.org")},
+          {QStringLiteral("https://b.org"), Font::link, QStringLiteral("https://b.org")}}},
+        // Nothing else becomes a link.
+        {QStringLiteral("ftp://e.org file:///etc javascript:alert(1) mailto:a@b.org https:// xhttps://e.org"),
+         QStringLiteral("ftp://e.org file:///etc javascript:alert(1) mailto:a@b.org https:// xhttps://e.org"),
+         {}},
+        {QStringLiteral("`https://e.org`"),
+         QStringLiteral("https://e.org"),
+         {{QStringLiteral("https://e.org"), Font::code}}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.input.toStdString());
+        const ChatStyledText styled = ChatPresentation::renderedMarkdown(row.input);
+        EXPECT_EQ(styled.text, row.text);
+        ASSERT_TRUE(runsCoverText(styled));
+        const QList<Span> spans = marked(styled);
+        ASSERT_EQ(spans.size(), row.spans.size());
+        for (int i = 0; i < spans.size(); ++i) {
+            EXPECT_EQ(spans[i].text, row.spans[i].text);
+            EXPECT_EQ(spans[i].font, row.spans[i].font);
+            EXPECT_EQ(spans[i].link, row.spans[i].link);
+        }
+    }
+}
+
+TEST(ChatPresentation, TurnsHeadingsAndCodeBlocksEachHaveTheirLook) {
+    QTextBrowser transcript;
+    QPushButton jump;
+    transcript.setPalette(lightPalette());
+    ChatPresentation presentation(&transcript, &jump);
+    presentation.append(QStringLiteral("\nYou: hello\n"));
+    presentation.append(QStringLiteral("\nDodav: "));
+    const int start = presentation.length();
+    presentation.write([&] {
+        presentation.insertStyled(
+            start, ChatPresentation::renderedMarkdown(QStringLiteral("# Plan\nfirst\n```\nmake\n```\nthen")));
+    });
+    presentation.append(QStringLiteral("\n"));
+    EXPECT_EQ(presentation.plainText(), QStringLiteral("\nYou: hello\n\nDodav: \nPlan\nfirst\nmake\nthen\n"));
+
+    QTextDocument *document = transcript.document();
+    const auto at = [&](const QString &text) {
+        QTextCursor cursor(document);
+        cursor.setPosition(int(presentation.plainText().indexOf(text)) + 1);
+        return cursor;
+    };
+    const QTextCharFormat you = at(QStringLiteral("You:")).charFormat();
+    const QTextCharFormat dodav = at(QStringLiteral("Dodav:")).charFormat();
+    const QTextCharFormat said = at(QStringLiteral("hello")).charFormat();
+    EXPECT_EQ(you.fontWeight(), QFont::DemiBold);
+    EXPECT_EQ(dodav.fontWeight(), QFont::DemiBold);
+    EXPECT_NE(said.fontWeight(), QFont::DemiBold);
+    EXPECT_EQ(you.foreground().color(), ChatPanelPalette::accentColor(lightPalette()));
+    EXPECT_NE(you.foreground().color(), dodav.foreground().color());
+
+    // The heading: larger, with room above, on the line after "Dodav:".
+    const QTextCursor heading = at(QStringLiteral("Plan"));
+    EXPECT_GT(heading.charFormat().font().pointSizeF(), at(QStringLiteral("first")).charFormat().font().pointSizeF());
+    EXPECT_GT(heading.blockFormat().topMargin(), 0);
+    EXPECT_EQ(heading.block().text(), QStringLiteral("Plan"));
+    // The code block: monospace on a quiet background; the line after it is plain again.
+    const QTextCursor block = at(QStringLiteral("make"));
+    EXPECT_EQ(block.block().text(), QStringLiteral("make"));
+    EXPECT_EQ(block.charFormat().font().family(), ChatPresentation::font(Font::code).family());
+    EXPECT_EQ(block.blockFormat().background().color(), ChatPanelPalette::codeBackground(lightPalette()));
+    EXPECT_EQ(at(QStringLiteral("then")).blockFormat().background().style(), Qt::NoBrush);
+    EXPECT_EQ(document->lastBlock().blockFormat().background().style(), Qt::NoBrush);
+
+    // A dark palette recolours the user's label and the code block's background.
+    transcript.setPalette(darkPalette());
+    presentation.recolor();
+    EXPECT_EQ(at(QStringLiteral("You:")).charFormat().foreground().color(),
+              ChatPanelPalette::accentColor(darkPalette()));
+    EXPECT_EQ(at(QStringLiteral("make")).blockFormat().background().color(),
+              ChatPanelPalette::codeBackground(darkPalette()));
+}
+
 TEST(ChatPresentation, HostileRepliesRenderInOneSweep) {
     struct Row {
         QString input;
@@ -152,6 +268,9 @@ TEST(ChatPresentation, HostileRepliesRenderInOneSweep) {
         {QStringLiteral("`").repeated(100'001) + QStringLiteral("x"), QStringLiteral("x"), 0},
         {QStringLiteral("[a](").repeated(50'000), QStringLiteral("[a](").repeated(50'000), 0},
         {n + QStringLiteral("**").repeated(100'000), n, 0},
+        {QStringLiteral("https://e.org/") + QStringLiteral(")").repeated(100'000),
+         QStringLiteral("https://e.org/") + QStringLiteral(")").repeated(100'000), 14},
+        {QStringLiteral("http").repeated(100'000), QStringLiteral("http").repeated(100'000), 0},
     };
     QTextBrowser transcript;
     QPushButton jump;

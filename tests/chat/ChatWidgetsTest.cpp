@@ -1,3 +1,5 @@
+#include "chat/ChatPanelView.h"
+#include "chat/ChatPresentation.h"
 #include "chat/CircularSendButton.h"
 #include "chat/ComposerView.h"
 #include "chat/PasteFriendlyTextField.h"
@@ -10,10 +12,12 @@
 #include "integrations/FolderMusicLibrary.h"
 #include "integrations/MediaMusicPlayer.h"
 #include "integrations/VdirCalendarStore.h"
+#include "widgets/Contrast.h"
 #include "widgets/MessageBoxAlertPresenter.h"
 
 #include "support/Await.h"
 #include "support/ErrorOf.h"
+#include "support/Palettes.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -149,6 +153,63 @@ TEST(SpeechBubbleView, DrawsTheInsetBubbleAndReportsPaletteChanges) {
     EXPECT_EQ(qAlpha(image.pixel(215, 210)), 246); // 0.965 opaque inside
     EXPECT_LT(qRed(image.pixel(215, 210)), 40);    // the dark window colour
     EXPECT_EQ(SpeechBubbleView::bubblePath(QRectF(0, 0, 430, 420)).boundingRect(), QRectF(10, 10, 410, 400));
+}
+
+TEST(ChatPanelPalette, EveryTextReadsAtFourAndAHalfToOneInLightAndDark) {
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        ChatPanelView view;
+        view.setPalette(dark ? darkPalette() : lightPalette());
+        const QPalette palette = view.palette();
+        ASSERT_EQ(ChatPanelPalette::isDark(palette), dark);
+        const QList<QPair<const char *, QColor>> texts{
+            {"primary", view.presentation()->primaryTextColor()},
+            {"secondary (status, buttons, placeholder, thinking)", ChatPanelPalette::secondaryLabelColor(palette)},
+            {"link", ChatPanelPalette::linkColor(palette)},
+            {"the user's label", ChatPanelPalette::accentColor(palette)},
+        };
+        // The bubble over a black or a white desktop and the controls' base; code blocks hold
+        // only primary text.
+        const auto expectReadable = [](const char *name, const QColor &color, const QColor &background) {
+            const QColor drawn = Contrast::over(color, background);
+            EXPECT_GE(Contrast::ratio(drawn, background), Contrast::text)
+                << name << " " << drawn.name().toStdString() << " on " << background.name().toStdString();
+        };
+        for (const auto &[name, color] : texts)
+            for (const QColor &background : ChatPanelPalette::textBackgrounds(palette))
+                expectReadable(name, color, background);
+        expectReadable("code", view.presentation()->primaryTextColor(), ChatPanelPalette::codeBackground(palette));
+    }
+    // The measure itself: black on white is 21:1, and the theme grey this replaces is under 4.5.
+    EXPECT_NEAR(Contrast::ratio(Qt::black, Qt::white), 21.0, 1e-9);
+    const QColor grey = Contrast::over(lightPalette().color(QPalette::PlaceholderText), QColor(240, 240, 240));
+    EXPECT_LT(Contrast::ratio(grey, QColor(240, 240, 240)), Contrast::text);
+}
+
+TEST(SpeechBubbleView, HasAnEdgeThatShowsOnLightAndDarkDesktops) {
+    for (const bool dark : {false, true}) {
+        const QPalette palette = dark ? darkPalette() : lightPalette();
+        const QColor stroke = SpeechBubbleView::strokeColor(palette);
+        for (const QColor &around : {QColor(Qt::white), QColor(231, 231, 231), QColor(Qt::black),
+                                     Contrast::over(SpeechBubbleView::fillColor(palette), Qt::white),
+                                     Contrast::over(SpeechBubbleView::fillColor(palette), Qt::black)})
+            EXPECT_GE(Contrast::ratio(Contrast::over(stroke, around), around), Contrast::edge)
+                << dark << " " << around.name().toStdString();
+    }
+    // Painted on a light grey desktop without a compositor: a whole pixel of edge at the side.
+    SpeechBubbleView bubble;
+    bubble.setPalette(lightPalette());
+    bubble.resize(300, 200);
+    QImage image(300, 200, QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(231, 231, 231));
+    {
+        QPainter painter(&image);
+        bubble.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    }
+    // Without a compositor the window is cut to the bubble: around it is the desktop itself.
+    const QColor desktop(231, 231, 231), edge = image.pixelColor(10, 100), inside = image.pixelColor(20, 100);
+    EXPECT_GE(Contrast::ratio(edge, desktop), Contrast::edge);
+    EXPECT_GE(Contrast::ratio(edge, inside), Contrast::edge);
 }
 
 TEST(SpeechBubbleView, PartialRepaintsMatchTheWholeBubbleAndFollowThePalette) {

@@ -200,6 +200,46 @@ TEST_F(FolderNotesTest, fileNamesAreReversibleForShortTitles) {
         EXPECT_EQ(FolderNotesTool::titleFromStem(stem), stem);
 }
 
+TEST_F(FolderNotesTest, fileNamesEncodeOnlyWhatLinuxNamesCannotHold) {
+    struct Row {
+        QString title;
+        QString file;
+    };
+    const QList<Row> rows{
+        {QStringLiteral("Groceries: week 51"), QStringLiteral("Groceries: week 51.md")},
+        {QStringLiteral("Why? <maybe> \"so\" | * \\ end."), QStringLiteral("Why? <maybe> \"so\" | * \\ end..md")},
+        {QStringLiteral("a/b"), QStringLiteral("a%2Fb.md")},
+        {QStringLiteral("100% done"), QStringLiteral("100%25 done.md")},
+        {QStringLiteral(".profile"), QStringLiteral("%2Eprofile.md")},
+        {QStringLiteral("a.b"), QStringLiteral("a.b.md")},
+        {QStringLiteral("nul") + QChar(0) + QStringLiteral("x"), QStringLiteral("nul%00x.md")},
+        {QStringLiteral("two\nlines"), QStringLiteral("two%0Alines.md")},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.file.toStdString());
+        QDir(folder).removeRecursively();
+        await(tool.create(row.title, QStringLiteral("body")));
+        EXPECT_EQ(filesUnder(folder), QStringList{row.file});
+        const QByteArray content = readFile(folder + QLatin1Char('/') + row.file);
+        EXPECT_TRUE(content.endsWith("body\n")) << content.toStdString(); // a new file ends with a line end
+        EXPECT_EQ(FolderNotesTool::titleFromStem(row.file.chopped(3)), row.title);
+    }
+    // Files named by the earlier encoding, which also encoded \:*?"<>|, keep their titles and are found.
+    const QList<Row> earlier{
+        {QStringLiteral("Groceries: week 51"), QStringLiteral("Groceries%3A week 51.md")},
+        {QStringLiteral("C:\\x?"), QStringLiteral("C%3A%5Cx%3F.md")},
+        {QStringLiteral("a:b%3F"), QStringLiteral("a:b%3F.md")}, // neither encoding: a name as it stands
+    };
+    for (const Row &row : earlier) {
+        SCOPED_TRACE(row.file.toStdString());
+        QDir(folder).removeRecursively();
+        writeFile(folder + QLatin1Char('/') + row.file, "old\n");
+        EXPECT_EQ(await(tool.update(row.title, QStringLiteral("new"), AppleNotesTool::UpdateMode::append)),
+                  QStringLiteral("Updated note: ") + row.title + QStringLiteral(" (append)"));
+        EXPECT_EQ(readFile(folder + QLatin1Char('/') + row.file), QByteArray("old\n\nnew"));
+    }
+}
+
 TEST_F(FolderNotesTest, duplicatesAreKeptAndRefusedOnUpdate) {
     EXPECT_EQ(await(tool.create(QStringLiteral("Ideas"), QStringLiteral("one"))),
               QStringLiteral("Created note: Ideas"));
@@ -212,7 +252,7 @@ TEST_F(FolderNotesTest, duplicatesAreKeptAndRefusedOnUpdate) {
                   await(tool.update(QStringLiteral("Ideas"), QStringLiteral("x"), AppleNotesTool::UpdateMode::replace));
               }),
               duplicate);
-    EXPECT_EQ(FolderNotesTool::parse(readFile(folder + QStringLiteral("/Ideas.md"))).body, QStringLiteral("one"));
+    EXPECT_EQ(FolderNotesTool::parse(readFile(folder + QStringLiteral("/Ideas.md"))).body, QStringLiteral("one\n"));
     EXPECT_EQ(errorOf([&] {
                   await(tool.update(QStringLiteral("ideas"), QStringLiteral("x"), AppleNotesTool::UpdateMode::append));
               }),

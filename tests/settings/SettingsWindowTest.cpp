@@ -20,7 +20,9 @@
 #include "support/Fixtures.h"
 #include "support/LoopbackServer.h"
 #include "support/MemorySecretStore.h"
+#include "support/Palettes.h"
 #include "support/PlatformWords.h"
+#include "widgets/Contrast.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -163,6 +165,30 @@ protected:
     QStringList savedDetails;
     std::shared_ptr<MemorySecretStore> keyring; // null: the model service's own credentials, without one
 };
+
+TEST(SettingsWindowView, EveryTextReadsAtFourAndAHalfToOneInLightAndDark) {
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        SettingsWindowView view;
+        view.setPalette(dark ? darkPalette() : lightPalette());
+        int secondary = 0;
+        for (QLabel *label : view.findChildren<QLabel *>()) {
+            const QPalette p = label->palette();
+            const QColor background = p.color(QPalette::Window);
+            const QColor drawn = Contrast::over(p.color(label->foregroundRole()), background);
+            EXPECT_GE(Contrast::ratio(drawn, background), Contrast::text)
+                << label->objectName().toStdString() << " " << label->text().left(30).toStdString();
+            if (label->foregroundRole() == QPalette::PlaceholderText) ++secondary;
+        }
+        EXPECT_GE(secondary, 3); // the notes, the authentication row and the status line at least
+        for (QLineEdit *field : view.findChildren<QLineEdit *>()) {
+            const QPalette p = field->palette();
+            const QColor drawn = Contrast::over(p.color(QPalette::PlaceholderText), p.color(QPalette::Base));
+            EXPECT_GE(Contrast::ratio(drawn, p.color(QPalette::Base)), Contrast::text)
+                << field->objectName().toStdString();
+        }
+    }
+}
 
 TEST_F(SettingsWindowTest, WindowAndMenusUseTheirVocabulary) {
     auto &s = make();
