@@ -125,7 +125,7 @@ void BM_StreamedChunkToScreen(benchmark::State &state) {
     deps.models->settings().setModel(settings);
     deps.memory = std::make_shared<MemoryStore>(dir.filePath(QStringLiteral("memory.json")));
     AssistantEngine engine(deps);
-    ChatPanelController chat(engine);
+    ChatPanelController chat(engine, deps.models, deps.memory);
     spinUntil([&] { return !chat.isTurnRunning() && chat.view()->input()->isEnabled(); });
 
     // Where each piece starts in the reply, and when the transcript first reaches it.

@@ -5,12 +5,8 @@
 
 namespace {
 
+using ChatMarkdown::isNewline;
 using ChatMarkdown::trimmedSpacesAndTabs;
-
-bool isNewline(QChar c) {
-    return c == u'\n' || c == u'\r' || c == QChar(0x0085) || c == QChar(0x2028) || c == QChar(0x2029) ||
-           c == QChar(0x000B) || c == QChar(0x000C);
-}
 
 // Lines split at every newline character; a CR LF pair counts as one break.
 QStringList splitLines(const QString &text) {
@@ -262,6 +258,11 @@ void appendStyled(ChatStyledText &to, const ChatStyledText &part) {
 }
 
 } // namespace
+
+bool ChatMarkdown::isNewline(QChar c) {
+    return c == u'\n' || c == u'\r' || c == QChar(0x0085) || c == QChar(0x2028) || c == QChar(0x2029) ||
+           c == QChar(0x000B) || c == QChar(0x000C);
+}
 
 QString ChatMarkdown::trimmedSpacesAndTabs(QStringView text) {
     qsizetype start = 0;

@@ -8,4 +8,6 @@
 namespace ChatMarkdown {
 ChatStyledText rendered(const QString &body);
 QString trimmedSpacesAndTabs(QStringView text);
+// A line feed, carriage return, vertical tab, form feed or a Unicode line break.
+bool isNewline(QChar c);
 } // namespace ChatMarkdown

@@ -151,8 +151,8 @@ QString ChatPresentation::settledText(const QString &streamed) {
     end = openLinkStart(QStringView(body).left(end));
     // A line holding only its indent, "-", "*" or ">" may still become a bullet or a quote.
     qsizetype lineStart = end;
-    while (lineStart > 0 && !isNewline(body[lineStart - 1])) --lineStart;
-    const QString line = trimmedSpacesAndTabs(QStringView(body).mid(lineStart, end - lineStart));
+    while (lineStart > 0 && !ChatMarkdown::isNewline(body[lineStart - 1])) --lineStart;
+    const QString line = ChatMarkdown::trimmedSpacesAndTabs(QStringView(body).mid(lineStart, end - lineStart));
     if (line.isEmpty() || line == u"-" || line == u"*" || line == u">") end = lineStart;
     return renderedMarkdown(body.left(end)).text;
 }
