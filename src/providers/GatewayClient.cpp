@@ -105,17 +105,17 @@ GatewayError GatewayError::unsafeBaseURL() {
 
 GatewayError GatewayError::modelMissing(const QString &model) {
     return GatewayError(Kind::modelMissing,
-                        QStringLiteral("The gateway has no model %1. Pick another model in Settings.").arg(model), model);
+                        QStringLiteral("The gateway has no model %1. Pick another model in Settings.").arg(model),
+                        model);
 }
 
 GatewayError GatewayError::answered(const Wire::ServerError &error, int status, const QString &model) {
     // OpenAI says "model_not_found" (also for a model the key may not use); others answer 404
     // with a "not_found" type or a message about the model.
     const auto says = [&](const QString &word) { return error.code.contains(word) || error.type.contains(word); };
-    const bool missing =
-        says(QStringLiteral("model_not_found")) ||
-        (status == 404 && (says(QStringLiteral("not_found")) ||
-                           error.message.contains(QStringLiteral("model"), Qt::CaseInsensitive)));
+    const bool missing = says(QStringLiteral("model_not_found")) ||
+                         (status == 404 && (says(QStringLiteral("not_found")) ||
+                                            error.message.contains(QStringLiteral("model"), Qt::CaseInsensitive)));
     if (missing && !model.isEmpty()) return modelMissing(Wire::errorDetail(model));
     return invalidResponse(Wire::errorDetail(error.message));
 }
@@ -339,8 +339,7 @@ QCoro::Task<QByteArray> GatewayClient::post(QString path, JSONValue::Object body
     const auto hidingKey = [&](QString text) { return text.replace(*key, QStringLiteral("[key]")); };
     if (std::optional<Wire::ServerError> error = Wire::serverError(response.body)) {
         error->message = hidingKey(error->message);
-        const JSONValue model = body.value(QStringLiteral("model"));
-        throw GatewayError::answered(*error, response.statusCode, model.isString() ? model.asString() : QString());
+        throw GatewayError::answered(*error, response.statusCode, Wire::modelOf(body));
     }
     const QString text = Wire::utf8Text(response.body).value_or(QStringLiteral("HTTP error"));
     throw GatewayError::invalidResponse(Wire::errorDetail(hidingKey(text)));

@@ -13,19 +13,25 @@ enum class Reach { offline, modelMissing, serverError };
 Reach reachOf(const std::exception &error) {
     if (const auto *ollama = dynamic_cast<const OllamaError *>(&error)) {
         switch (ollama->kind()) {
-        case OllamaError::Kind::unavailable: return Reach::offline;
+        case OllamaError::Kind::unavailable:
+            return Reach::offline;
         case OllamaError::Kind::noModel:
-        case OllamaError::Kind::modelMissing: return Reach::modelMissing;
+        case OllamaError::Kind::modelMissing:
+            return Reach::modelMissing;
         case OllamaError::Kind::serverError:
-        case OllamaError::Kind::invalidResponse: return Reach::serverError;
+        case OllamaError::Kind::invalidResponse:
+            return Reach::serverError;
         }
     }
     if (const auto *gateway = dynamic_cast<const GatewayError *>(&error)) {
         switch (gateway->kind()) {
         case GatewayError::Kind::missingBundledKey:
-        case GatewayError::Kind::unsafeBaseURL: return Reach::offline;
-        case GatewayError::Kind::modelMissing: return Reach::modelMissing;
-        case GatewayError::Kind::invalidResponse: return Reach::serverError;
+        case GatewayError::Kind::unsafeBaseURL:
+            return Reach::offline;
+        case GatewayError::Kind::modelMissing:
+            return Reach::modelMissing;
+        case GatewayError::Kind::invalidResponse:
+            return Reach::serverError;
         }
     }
     // A reply too large still came from a server; any other transport failure means none answered.
@@ -38,9 +44,12 @@ Reach reachOf(const std::exception &error) {
 
 QString ModelStatus::statusFor(const std::exception &error) {
     switch (reachOf(error)) {
-    case Reach::modelMissing: return QCoreApplication::translate("ModelStatus", "Connected · model missing");
-    case Reach::serverError: return QCoreApplication::translate("ModelStatus", "Connected · server error");
-    case Reach::offline: break;
+    case Reach::modelMissing:
+        return QCoreApplication::translate("ModelStatus", "Connected · model missing");
+    case Reach::serverError:
+        return QCoreApplication::translate("ModelStatus", "Connected · server error");
+    case Reach::offline:
+        break;
     }
     return QCoreApplication::translate("ModelStatus", "Offline");
 }

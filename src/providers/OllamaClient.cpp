@@ -139,7 +139,8 @@ OllamaError OllamaError::noModel() {
 OllamaError OllamaError::modelMissing(const QString &model) {
     return OllamaError(
         Kind::modelMissing,
-        QStringLiteral("%1 is not installed in Ollama. Run `ollama pull %1`, or pick another model in Settings.").arg(model),
+        QStringLiteral("%1 is not installed in Ollama. Run `ollama pull %1`, or pick another model in Settings.")
+            .arg(model),
         model);
 }
 
@@ -264,9 +265,8 @@ QCoro::Task<QByteArray> OllamaClient::post(QString path, JSONValue::Object body,
         throw OllamaError::unavailable();
     }
     if (response.statusCode != 200) {
-        const JSONValue model = body.value(QStringLiteral("model"));
         if (const auto error = Wire::serverError(response.body))
-            throw OllamaError::answered(*error, model.isString() ? model.asString() : QString());
+            throw OllamaError::answered(*error, Wire::modelOf(body));
         throw OllamaError::invalidResponse(
             Wire::errorDetail(Wire::utf8Text(response.body).value_or(QStringLiteral("HTTP error"))));
     }
@@ -274,10 +274,10 @@ QCoro::Task<QByteArray> OllamaClient::post(QString path, JSONValue::Object body,
 }
 
 QCoro::Task<OllamaMessage> OllamaClient::postChat(JSONValue::Object body) {
-    const JSONValue model = body.value(QStringLiteral("model"));
+    const QString model = Wire::modelOf(body);
     const QByteArray reply = co_await post(QStringLiteral("api/chat"), std::move(body), {});
     try {
-        co_return chatResponseMessage(reply, model.isString() ? model.asString() : QString());
+        co_return chatResponseMessage(reply, model);
     } catch (const JSONError &error) {
         throw OllamaError::invalidResponse(error.description());
     }

@@ -88,6 +88,11 @@ QString Wire::errorDetail(const QString &text) {
     return text.left(cut) + QStringLiteral("…");
 }
 
+QString Wire::modelOf(const JSONValue::Object &body) {
+    const JSONValue model = body.value(QStringLiteral("model"));
+    return model.isString() ? model.asString() : QString();
+}
+
 std::optional<Wire::ServerError> Wire::serverError(const JSONValue &reply) {
     const JSONValue &object = reply.isArray() && !reply.asArray().isEmpty() ? reply.asArray().first() : reply;
     if (!object.isObject()) return std::nullopt;

@@ -58,6 +58,8 @@ struct ServerError {
     QString code;    // empty when absent or not text
     QString type;
 };
+// The model a request body names, or nothing: an error reply may not name it.
+QString modelOf(const JSONValue::Object &body);
 // Nothing when the reply carries no error with a message.
 std::optional<ServerError> serverError(const JSONValue &reply);
 std::optional<ServerError> serverError(const QByteArray &body);

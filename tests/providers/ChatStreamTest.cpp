@@ -125,6 +125,8 @@ TEST(ChatStreamDecode, BrokenStreamsFailWithTheirReason) {
         {sseEvent, true, str("Gateway error: The reply ended before it was complete.")},
         {sseEvent + "data: {\"error\":{\"message\":\"Upstream overloaded\",\"type\":\"server_error\"}}\n\n", true,
          str("Gateway error: Upstream overloaded")},
+        {sseEvent + "data: {\"error\":{\"code\":500}}\n\n", true,
+         str("Gateway error: The reply is an error without a message.")},
         {sseEvent + "data: {\"choices\":[{\"delta\":{\"tool_calls\":[{\"index\":0,\"function\":{\"arguments\":\"" +
              QByteArray(Wire::maxArgumentBytes + 1, 'x') + "\"}}]}}]}\n\n",
          true, str("Gateway error: ") + Wire::argumentsRefusal()},

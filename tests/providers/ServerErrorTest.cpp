@@ -95,8 +95,8 @@ TEST(ServerErrors, EachErrorBodyReadsAsTheNextStepAndATruthfulStatus) {
     Servers s;
     for (const Row &row : rows) {
         SCOPED_TRACE(row.file);
-        const QByteArray body = QByteArray(row.file).startsWith('{') ? QByteArray(row.file)
-                                                                      : fixture(str("wire/") + str(row.file));
+        const QByteArray body =
+            QByteArray(row.file).startsWith('{') ? QByteArray(row.file) : fixture(str("wire/") + str(row.file));
         const std::pair<QString, QString> expected{row.text, row.statusText};
         if (row.server == ollama) {
             s.server.script("/api/chat", {LoopbackServer::json(body, row.status)});
