@@ -22,6 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         (void)GatewayClient::encodeMessage(stream.finish()).toJson();
     } catch (const MizzError &) {
     }
-    (void)gatewayErrorDetail(body);
+    (void)Wire::serverError(body);
     return 0;
 }

@@ -90,18 +90,6 @@ std::optional<Embedding> firstEmbedding(const QByteArray &body) {
 
 } // namespace
 
-std::optional<QString> gatewayErrorDetail(const QByteArray &body) {
-    try {
-        if (const auto refusal = Wire::decodingRefusal(body)) throw JSONError(*refusal);
-        const JSONValue json = JSONValue::fromJson(body);
-        const JSONValue error = json.isObject() ? json.asObject().value(QStringLiteral("error")) : JSONValue();
-        const JSONValue message = error.isObject() ? error.asObject().value(QStringLiteral("message")) : JSONValue();
-        if (message.isString()) return message.asString();
-    } catch (const JSONError &) {
-    }
-    return std::nullopt;
-}
-
 GatewayError GatewayError::invalidResponse(const QString &detail) {
     return GatewayError(Kind::invalidResponse, QStringLiteral("Gateway error: ") + detail, detail);
 }
@@ -113,6 +101,23 @@ GatewayError GatewayError::missingBundledKey() {
 GatewayError GatewayError::unsafeBaseURL() {
     return GatewayError(Kind::unsafeBaseURL, QStringLiteral("The Vercel AI Gateway address must start with https:// "
                                                             "(plain http is allowed only to this computer)."));
+}
+
+GatewayError GatewayError::modelMissing(const QString &model) {
+    return GatewayError(Kind::modelMissing,
+                        QStringLiteral("The gateway has no model %1. Pick another model in Settings.").arg(model),
+                        model);
+}
+
+GatewayError GatewayError::answered(const Wire::ServerError &error, int status, const QString &model) {
+    // OpenAI says "model_not_found" (also for a model the key may not use); others answer 404
+    // with a "not_found" type or a message about the model.
+    const auto says = [&](const QString &word) { return error.code.contains(word) || error.type.contains(word); };
+    const bool missing = says(QStringLiteral("model_not_found")) ||
+                         (status == 404 && (says(QStringLiteral("not_found")) ||
+                                            error.message.contains(QStringLiteral("model"), Qt::CaseInsensitive)));
+    if (missing && !model.isEmpty()) return modelMissing(Wire::errorDetail(model));
+    return invalidResponse(Wire::errorDetail(error.message));
 }
 
 GatewayClient::GatewayClient(std::shared_ptr<HttpClient> http, BundleInfo *bundle,
@@ -214,12 +219,9 @@ QString GatewayChatStream::readEvent(const QByteArray &data) {
     if (const auto refusal = Wire::decodingRefusal(data)) throw GatewayError::invalidResponse(*refusal);
     const JSONValue json = JSONValue::fromJsonKeepingText(data);
     if (!json.isObject()) throw GatewayError::invalidResponse(missingMessage);
-    const JSONValue error = json.asObject().value(QStringLiteral("error"));
-    if (!error.isNull()) {
-        const JSONValue message = error.isObject() ? error.asObject().value(QStringLiteral("message")) : error;
-        throw GatewayError::invalidResponse(
-            Wire::errorDetail(message.isString() ? message.asString() : QString::fromUtf8(error.toJson())));
-    }
+    if (const auto error = Wire::serverError(json)) throw GatewayError::answered(*error, 0, {});
+    if (!json.asObject().value(QStringLiteral("error")).isNull())
+        throw GatewayError::invalidResponse(QStringLiteral("The reply is an error without a message."));
     // A chunk without choices (the usage at the end) adds nothing.
     const JSONValue choices = json.asObject().value(QStringLiteral("choices"));
     if (!isListOfObjects(choices) || choices.asArray().isEmpty()) return {};
@@ -333,11 +335,14 @@ QCoro::Task<QByteArray> GatewayClient::post(QString path, JSONValue::Object body
     }
     if (response.statusCode >= 200 && response.statusCode <= 299) co_return response.body;
 
-    std::optional<QString> detail = gatewayErrorDetail(response.body);
-    if (!detail) detail = Wire::utf8Text(response.body).value_or(QStringLiteral("HTTP error"));
     // A server that echoes the key must not put it in front of the user.
-    detail->replace(*key, QStringLiteral("[key]"));
-    throw GatewayError::invalidResponse(Wire::errorDetail(*detail));
+    const auto hidingKey = [&](QString text) { return text.replace(*key, QStringLiteral("[key]")); };
+    if (std::optional<Wire::ServerError> error = Wire::serverError(response.body)) {
+        error->message = hidingKey(error->message);
+        throw GatewayError::answered(*error, response.statusCode, Wire::modelOf(body));
+    }
+    const QString text = Wire::utf8Text(response.body).value_or(QStringLiteral("HTTP error"));
+    throw GatewayError::invalidResponse(Wire::errorDetail(hidingKey(text)));
 }
 
 QCoro::Task<OllamaMessage> GatewayClient::postChat(JSONValue::Object body) {

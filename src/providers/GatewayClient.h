@@ -19,17 +19,20 @@ class HttpClient;
 class BundleInfo;
 class GatewayCredentials;
 
-// The "error.message" of an error reply body, if it has one.
-std::optional<QString> gatewayErrorDetail(const QByteArray &body);
-
 class GatewayError : public MizzError {
 public:
-    enum class Kind { invalidResponse, missingBundledKey, unsafeBaseURL };
+    // `missingBundledKey` and `unsafeBaseURL` stop a request before it is sent.
+    enum class Kind { invalidResponse, missingBundledKey, unsafeBaseURL, modelMissing };
 
     static GatewayError invalidResponse(const QString &detail);
     static GatewayError missingBundledKey();
     // The key may only travel over https, or plain http to this computer.
     static GatewayError unsafeBaseURL();
+    // The gateway has no model of this name (the detail), or none this key may use.
+    static GatewayError modelMissing(const QString &model);
+    // The error the gateway answered with (`status` is its HTTP status, 0 inside a stream) to a
+    // request for `model`, as the next step to take.
+    static GatewayError answered(const Wire::ServerError &error, int status, const QString &model);
 
     Kind kind() const { return m_kind; }
     const QString &detail() const { return m_detail; }

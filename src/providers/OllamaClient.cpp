@@ -3,6 +3,7 @@
 #include "platform/HttpClient.h"
 #include "providers/Wire.h"
 
+#include <QRegularExpression>
 #include <cmath>
 #include <limits>
 
@@ -46,10 +47,12 @@ OllamaMessage replyMessage(const JSONValue &message) {
     return OllamaMessage::fromJSONValue(message);
 }
 
-// Throws JSONError when the reply is not a chat response.
-OllamaMessage chatResponseMessage(const QByteArray &body) {
+// Throws JSONError when the reply is not a chat response, OllamaError when it is the server's
+// error about `model`.
+OllamaMessage chatResponseMessage(const QByteArray &body, const QString &model = {}) {
     if (const auto refusal = Wire::decodingRefusal(body)) throw JSONError(*refusal);
     const JSONValue json = JSONValue::fromJson(body);
+    if (const auto error = Wire::serverError(json)) throw OllamaError::answered(*error, model);
     if (!json.isObject()) throw JSONError(QStringLiteral("Expected an object for the reply."));
     const auto message = json.asObject().constFind(QStringLiteral("message"));
     if (message == json.asObject().cend()) throw JSONError(QStringLiteral("The key “message” is missing."));
@@ -87,8 +90,7 @@ QString OllamaChatStream::readLine(const QByteArray &line) {
     const JSONValue json = JSONValue::fromJson(line);
     if (!json.isObject()) throw JSONError(QStringLiteral("Expected an object for the reply."));
     const JSONValue::Object &chunk = json.asObject();
-    const JSONValue error = chunk.value(QStringLiteral("error"));
-    if (error.isString()) throw OllamaError::invalidResponse(Wire::errorDetail(error.asString()));
+    if (const auto error = Wire::serverError(json)) throw OllamaError::answered(*error);
     const auto message = chunk.constFind(QStringLiteral("message"));
     if (message == chunk.cend()) throw JSONError(QStringLiteral("The key “message” is missing."));
     if (!message->isObject()) throw JSONError(QStringLiteral("A reply chunk’s message is not an object."));
@@ -132,6 +134,29 @@ OllamaError OllamaError::unavailable() {
 
 OllamaError OllamaError::noModel() {
     return OllamaError(Kind::noModel, QStringLiteral("No local chat model is installed. Run: ollama pull qwen3:4b"));
+}
+
+OllamaError OllamaError::modelMissing(const QString &model) {
+    return OllamaError(
+        Kind::modelMissing,
+        QStringLiteral("%1 is not installed in Ollama. Run `ollama pull %1`, or pick another model in Settings.")
+            .arg(model),
+        model);
+}
+
+OllamaError OllamaError::serverError(const QString &message) {
+    const QString detail = Wire::errorDetail(message);
+    return OllamaError(Kind::serverError, QStringLiteral("Ollama says: ") + detail, detail);
+}
+
+OllamaError OllamaError::answered(const Wire::ServerError &error, const QString &model) {
+    // "model \"qwen3:4b\" not found, try pulling it first", "model 'x' not found", "model not found"
+    static const QRegularExpression missing(QStringLiteral(R"(\bmodel\s+(?:["'“]([^"'”]+)["'”]\s+)?not found)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = missing.match(error.message);
+    const QString name = match.captured(1).isEmpty() ? model : match.captured(1);
+    if (match.hasMatch() && !name.isEmpty()) return modelMissing(Wire::errorDetail(name));
+    return serverError(error.message);
 }
 
 OllamaError OllamaError::invalidResponse(const QString &detail) {
@@ -239,16 +264,20 @@ QCoro::Task<QByteArray> OllamaClient::post(QString path, JSONValue::Object body,
         if (received && !cancel.isCancelled()) throw OllamaError::invalidResponse(Wire::cutShortDetail);
         throw OllamaError::unavailable();
     }
-    if (response.statusCode != 200)
+    if (response.statusCode != 200) {
+        if (const auto error = Wire::serverError(response.body))
+            throw OllamaError::answered(*error, Wire::modelOf(body));
         throw OllamaError::invalidResponse(
             Wire::errorDetail(Wire::utf8Text(response.body).value_or(QStringLiteral("HTTP error"))));
+    }
     co_return response.body;
 }
 
 QCoro::Task<OllamaMessage> OllamaClient::postChat(JSONValue::Object body) {
+    const QString model = Wire::modelOf(body);
     const QByteArray reply = co_await post(QStringLiteral("api/chat"), std::move(body), {});
     try {
-        co_return chatResponseMessage(reply);
+        co_return chatResponseMessage(reply, model);
     } catch (const JSONError &error) {
         throw OllamaError::invalidResponse(error.description());
     }
@@ -283,7 +312,7 @@ QCoro::Task<OllamaMessage> OllamaClient::streamChat(QList<OllamaMessage> message
     co_await post(QStringLiteral("api/chat"), chatBody(model, messages, tools, true), sink.cancel, reply.handler());
     try {
         if (std::optional<OllamaMessage> streamed = reply.finish()) co_return *streamed;
-        OllamaMessage message = chatResponseMessage(reply.whole());
+        OllamaMessage message = chatResponseMessage(reply.whole(), model);
         if (!message.content.isEmpty() && sink.onText) sink.onText(message.content);
         co_return message;
     } catch (const JSONError &error) {

@@ -18,7 +18,8 @@
 
 class HttpClient;
 
-// The message of a chat reply body. Throws JSONError when the body is not a chat reply.
+// The message of a chat reply body. Throws JSONError when the body is not a chat reply and
+// OllamaError when it is the server's error.
 OllamaMessage ollamaChatReply(const QByteArray &body);
 
 // Reads a streamed chat reply (one JSON object a line, the last with "done": true) into the
@@ -43,11 +44,19 @@ private:
 
 class OllamaError : public MizzError {
 public:
-    enum class Kind { unavailable, noModel, invalidResponse };
+    // Only `unavailable` means the server was not reached.
+    enum class Kind { unavailable, noModel, modelMissing, serverError, invalidResponse };
 
     static OllamaError unavailable();
     static OllamaError noModel();
+    // The server has no model of this name (the detail).
+    static OllamaError modelMissing(const QString &model);
+    // The server answered with an error of its own; the detail is its message.
+    static OllamaError serverError(const QString &message);
     static OllamaError invalidResponse(const QString &detail);
+    // The error the server answered with, as the next step to take. `model` is the one asked
+    // for, named when the server's message says a model is missing without naming it.
+    static OllamaError answered(const Wire::ServerError &error, const QString &model = {});
 
     Kind kind() const { return m_kind; }
     const QString &detail() const { return m_detail; }

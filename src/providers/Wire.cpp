@@ -88,6 +88,33 @@ QString Wire::errorDetail(const QString &text) {
     return text.left(cut) + QStringLiteral("…");
 }
 
+QString Wire::modelOf(const JSONValue::Object &body) {
+    const JSONValue model = body.value(QStringLiteral("model"));
+    return model.isString() ? model.asString() : QString();
+}
+
+std::optional<Wire::ServerError> Wire::serverError(const JSONValue &reply) {
+    const JSONValue &object = reply.isArray() && !reply.asArray().isEmpty() ? reply.asArray().first() : reply;
+    if (!object.isObject()) return std::nullopt;
+    const JSONValue error = object.asObject().value(QStringLiteral("error"));
+    const auto text = [&](const QString &field) {
+        const JSONValue value = error.isObject() ? error.asObject().value(field) : JSONValue();
+        return value.isString() ? value.asString() : QString();
+    };
+    const QString message = (error.isString() ? error.asString() : text(QStringLiteral("message"))).trimmed();
+    if (message.isEmpty()) return std::nullopt;
+    return ServerError{message, text(QStringLiteral("code")), text(QStringLiteral("type"))};
+}
+
+std::optional<Wire::ServerError> Wire::serverError(const QByteArray &body) {
+    if (decodingRefusal(body)) return std::nullopt;
+    try {
+        return serverError(JSONValue::fromJson(body));
+    } catch (const JSONError &) {
+        return std::nullopt;
+    }
+}
+
 QList<QByteArray> Wire::LineSplitter::feed(const QByteArray &bytes) {
     m_pending += bytes;
     QList<QByteArray> lines;

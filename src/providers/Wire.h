@@ -50,6 +50,20 @@ QString argumentsRefusal();
 // A server's error text as shown to the user: a huge one is cut.
 QString errorDetail(const QString &text);
 
+// The error a model server answered with: Ollama's {"error": "…"}, the OpenAI-compatible
+// {"error": {"message": "…", "type": …, "code": …}}, or either as a list's first element
+// (Google's gateways).
+struct ServerError {
+    QString message; // trimmed, never empty; not yet cut (see errorDetail)
+    QString code;    // empty when absent or not text
+    QString type;
+};
+// The model a request body names, or nothing: an error reply may not name it.
+QString modelOf(const JSONValue::Object &body);
+// Nothing when the reply carries no error with a message.
+std::optional<ServerError> serverError(const JSONValue &reply);
+std::optional<ServerError> serverError(const QByteArray &body);
+
 // Why a streamed reply failed once part of it had come: the server was reached, so a connection
 // lost midway and a body that simply stops are the same fault.
 inline const QString cutShortDetail = QStringLiteral("The reply ended before it was complete.");

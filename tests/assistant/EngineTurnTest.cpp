@@ -280,7 +280,7 @@ TEST_F(TurnTest, ChatFailureAfterAToolRanFailsTheTurn) {
         await(engine.respond(u"Write my plan"_qs));
         FAIL() << "the turn should fail";
     } catch (const MizzError &error) {
-        EXPECT_EQ(error.description(), u"Ollama returned an invalid response: {\"error\":\"model went away\"}"_qs);
+        EXPECT_EQ(error.description(), u"Ollama says: model went away"_qs);
     }
     EXPECT_EQ(notes->calls, QStringList{u"create|Plan|x"_qs}); // the tool stays done
     ASSERT_EQ(engine.conversation().messages().size(), 1);

@@ -120,11 +120,13 @@ TEST(ChatStreamDecode, BrokenStreamsFailWithTheirReason) {
     const Row rows[] = {
         {ollamaLine, false, str("")}, // never done
         {ollamaLine + fixture(str("wire/ollama-error-midstream.ndjson")).split('\n')[4], false,
-         str("Ollama returned an invalid response: an error was encountered while running the model")},
+         str("Ollama says: an error was encountered while running the model")},
         {ollamaLine + "{not json}\n", false, str("")},
         {sseEvent, true, str("Gateway error: The reply ended before it was complete.")},
         {sseEvent + "data: {\"error\":{\"message\":\"Upstream overloaded\",\"type\":\"server_error\"}}\n\n", true,
          str("Gateway error: Upstream overloaded")},
+        {sseEvent + "data: {\"error\":{\"code\":500}}\n\n", true,
+         str("Gateway error: The reply is an error without a message.")},
         {sseEvent + "data: {\"choices\":[{\"delta\":{\"tool_calls\":[{\"index\":0,\"function\":{\"arguments\":\"" +
              QByteArray(Wire::maxArgumentBytes + 1, 'x') + "\"}}]}}]}\n\n",
          true, str("Gateway error: ") + Wire::argumentsRefusal()},

@@ -265,9 +265,13 @@ TEST(GatewayChat, EveryErrorEndsInItsText) {
              "sk-svcac****************************************************r-IL. "
              "You can find your API key at https://platform.openai.com/account/api-keys.")},
         {LoopbackServer::json(fixture(str("wire/openai-error-404-model.json")), 404),
-         str("Gateway error: The model `gpt-4o` does not exist or you do not have access to it.")},
-        {LoopbackServer::json(gemini, 400), str("Gateway error: ") + QString::fromUtf8(gemini)},
-        {LoopbackServer::json(R"({"error":"quota"})", 429), str("Gateway error: {\"error\":\"quota\"}")},
+         str("The gateway has no model m. Pick another model in Settings.")},
+        {LoopbackServer::json(gemini, 400),
+         str("Gateway error: Function call is missing a thought_signature in functionCall parts. This is required "
+             "for tools to work correctly, and missing thought_signature may lead to degraded model performance. "
+             "Additional data, function call `default_api:mcp_everything_echo` , position 2. please refer to "
+             "https://ai.google.dev/gemini-api/docs/thought-signatures for more details.")},
+        {LoopbackServer::json(R"({"error":"quota"})", 429), str("Gateway error: quota")},
         {LoopbackServer::json("\xFF\xFE", 502), str("Gateway error: HTTP error")},
         {LoopbackServer::json(R"({"choices":[]})"), missingMessage},
         {LoopbackServer::json(R"({"error":{"message":"bad key test-key-9f2c!"}})", 401),

@@ -216,14 +216,17 @@ TEST(OllamaChat, BadRepliesEndInTheDocumentedErrors) {
         LoopbackServer::Reply reply;
         QString expected; // empty: any reader description after the prefix
     };
-    const QByteArray notFound = fixture(str("wire/ollama-error-404.json"));
     const Row rows[] = {
-        {LoopbackServer::json(notFound, 404), prefix + QString::fromUtf8(notFound)},
+        // The server's own error says what to do, never as raw JSON.
+        {LoopbackServer::json(fixture(str("wire/ollama-error-404.json")), 404),
+         str("custom-phi3-32k-Q4_K_M is not installed in Ollama. Run `ollama pull custom-phi3-32k-Q4_K_M`, or pick "
+             "another model in Settings.")},
         {LoopbackServer::json(fixture(str("wire/ollama-error-404-try-pulling.json")), 404),
-         prefix + QString::fromUtf8(fixture(str("wire/ollama-error-404-try-pulling.json")))},
+         str("llama2 is not installed in Ollama. Run `ollama pull llama2`, or pick another model in Settings.")},
+        {LoopbackServer::json(fixture(str("wire/ollama-error-doc-example.json"))),
+         str("Ollama says: the model failed to generate a response")},
         {LoopbackServer::json("\xFF\xFE broken", 500), prefix + str("HTTP error")},
         {LoopbackServer::json("", 503), prefix},
-        {LoopbackServer::json(fixture(str("wire/ollama-error-doc-example.json"))), {}},
         {LoopbackServer::json(fixture(str("wire/ollama-error-midstream.ndjson"))), {}},
         {LoopbackServer::json(R"({"message":{"role":"assistant","content":"","tool_calls":[
             {"function":{"name":"get_weather","arguments":"{\"city\":\"Tokyo\"}"}}]}})"),
