@@ -551,7 +551,7 @@ TEST_F(ChatFixture, AStreamedReplyShowsNothingItWillTakeBack) {
          QStringLiteral("Bold move")},
         {{QStringLiteral("#"), QStringLiteral(" Ti"), QStringLiteral("tle\nSee [the"), QStringLiteral(" docs](htt"),
           QStringLiteral("ps://x.org) now")},
-         QStringLiteral("Title\nSee the docs now")},
+         QStringLiteral("\nTitle\nSee the docs now")}, // a heading starts on a line of its own
         {{QStringLiteral("-"), QStringLiteral(" one\n"), QStringLiteral(">"), QStringLiteral(" two")},
          QStringLiteral("• one\n› two")},
     };

@@ -398,7 +398,7 @@ TEST(ChatPresentationSettled, HoldsBackWhatLaterTextCanChange) {
         {u"Hi *", u"Hi "}, // a mark at the end may pair up
         {u"Hi *there*", u"Hi there"},
         {u"snake_", u"snake"},  // "_" may become "__"
-        {u"# Ti", u"Ti"},       // a heading loses its "#"
+        {u"# Ti", u"\nTi"},     // a heading loses its "#" and starts on a line of its own
         {u"See [the", u"See "}, // may become a link
         {u"See [the docs](htt", u"See "},
         {u"See [the docs](https://x.org) now", u"See the docs now"},
