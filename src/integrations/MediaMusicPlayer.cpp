@@ -86,6 +86,17 @@ QMediaPlayer &MediaMusicPlayer::player() {
     return *m_player;
 }
 
+// A pipeline that failed may still report errors and statuses a while later; the next start
+// gets a fresh player that hears none of them.
+void MediaMusicPlayer::retirePlayer() {
+    if (!m_player) return;
+    m_player->disconnect(this);
+    m_player->stop();
+    m_output->setParent(m_player.get());
+    m_output.release();
+    m_player.release()->deleteLater();
+}
+
 QStringList MediaMusicPlayer::allowedFolders() const {
     return m_allowedFolders.isEmpty() ? QStringList{FolderMusicLibrary::configuredFolder(*m_settings)}
                                       : m_allowedFolders;
@@ -262,8 +273,8 @@ QCoro::Task<void> MediaMusicPlayer::startCurrent(quint64 generation) {
         co_return;
     }
     m_startResume = nullptr;
-    p.stop();
     setState(State::stopped);
+    retirePlayer();
     if (outcome.kind == StartOutcome::Kind::timedOut)
         throw MizzError((Playlist::isStream(url) ? QStringLiteral("The stream ") : QStringLiteral("The file ")) +
                         quoted(shownName(url)) + QStringLiteral(" did not start playing within ") +
@@ -303,8 +314,8 @@ void MediaMusicPlayer::onPlayerError(int error, const QString &text) {
     // A stream that drops or a file that breaks off: stop cleanly and say so.
     const QUrl url = m_player->source();
     nextGeneration();
-    m_player->stop();
     setState(State::stopped);
+    retirePlayer();
     Q_EMIT playbackFailed(QStringLiteral("The music stopped: ") + quoted(shownName(url)) +
                           QStringLiteral(" could not be played further") + because(text));
 }

@@ -76,6 +76,7 @@ private:
     };
 
     QMediaPlayer &player();
+    void retirePlayer();
     QStringList allowedFolders() const;
     void replaceQueue(Playlist provisional, std::function<Playlist()> resolve);
     QCoro::Task<bool> resolveQueue(quint64 generation);

@@ -212,10 +212,12 @@ TEST_F(MusicPlaybackTest, aStreamThatDropsStopsAndSaysSo) {
 
     EXPECT_EQ(perform("play", "fragile radio"), QStringLiteral("Playing fragile on Apple Music."));
     ASSERT_TRUE(listener);
+    const QPointer<QMediaPlayer> dropped = player->mediaPlayer();
     station.close(); // no second chance for a retry
     listener->abort();
     ASSERT_TRUE(spinUntil([&] { return !failures.isEmpty(); }));
     EXPECT_THAT(failures.first().toStdString(), HasSubstr("The music stopped: “http://127.0.0.1:"));
     EXPECT_EQ(player->state(), MediaMusicPlayer::State::stopped);
-    EXPECT_EQ(player->mediaPlayer()->playbackState(), QMediaPlayer::StoppedState);
+    EXPECT_TRUE(!dropped || dropped->playbackState() == QMediaPlayer::StoppedState);
+    EXPECT_EQ(player->mediaPlayer(), nullptr) << "the next start gets a player that hears nothing of this one";
 }
