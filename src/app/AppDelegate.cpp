@@ -52,6 +52,7 @@ struct AppDelegate::Impl {
     std::unique_ptr<MprisService> mpris;
     CursorBlinkTimeout cursorBlink; // the chat's input keeps focus for as long as the chat is open
     QString firstRunOllamaEndpoint = ModelSettings::defaultOllamaEndpoint;
+    bool launchedAtLogin = false;
 };
 
 namespace {
@@ -134,9 +135,10 @@ void AppDelegate::applicationDidFinishLaunching() {
     d->settingsWindow = std::make_unique<SettingsWindowController>(std::move(services));
     settleStartup(d->settings, credentials, d->firstRunOllamaEndpoint, d->chat.get(), settled);
 
-    // 6. The panel at the bottom-right corner of the main screen's available area.
+    // 6. The panel where the user last put it, else at the bottom-right corner of the main
+    // screen's available area.
     d->panel = std::make_unique<PetPanel>();
-    d->panel->placeOn(QGuiApplication::primaryScreen());
+    d->panel->restore(d->settings->petPlacement());
     d->panel->followScreenChanges();
 
     // 7. The pet view, in its stored look.
@@ -153,6 +155,8 @@ void AppDelegate::applicationDidFinishLaunching() {
     connect(view, &PetView::settingsRequested, settingsWindow, &SettingsWindowController::show);
     connect(view, &PetView::updateCheckRequested, this, &AppDelegate::checkForUpdatesFromMenu);
     connect(view, &PetView::dragStarted, chat, &ChatPanelController::hide);
+    connect(view, &PetView::dragEnded, this,
+            [this] { d->settings->setPetPlacement(d->panel->withCurrentPlace(d->settings->petPlacement())); });
     view->setStartsAtLogin(Autostart::isEnabled());
     connect(view, &PetView::startAtLoginToggled, this, [view](bool on) {
         if (!Autostart::setEnabled(on, QCoreApplication::applicationFilePath()))
@@ -184,10 +188,12 @@ void AppDelegate::applicationDidFinishLaunching() {
     // 10.
     d->petView = view;
 
-    // 11. The chat opens by itself right after launch (unless another launch opened it first).
-    QTimer::singleShot(chatDelayMs, chat, [chat, panel] {
-        if (!chat->isVisible()) chat->toggle(panel->frameGeometry());
-    });
+    // 11. The chat opens by itself right after a launch by hand (unless another launch opened it
+    // first); at login it waits to be asked for.
+    if (!d->launchedAtLogin)
+        QTimer::singleShot(chatDelayMs, chat, [chat, panel] {
+            if (!chat->isVisible()) chat->toggle(panel->frameGeometry());
+        });
     // 12. The automatic update check decides by itself whether one is due.
     QTimer::singleShot(updateCheckDelayMs, this, [this] { d->updateChecker->checkAutomaticallyIfNeeded(); });
 }
@@ -195,6 +201,8 @@ void AppDelegate::applicationDidFinishLaunching() {
 void AppDelegate::checkForUpdatesFromMenu() { d->updateChecker->checkManually(); }
 
 void AppDelegate::setFirstRunOllamaEndpoint(const QString &endpoint) { d->firstRunOllamaEndpoint = endpoint; }
+
+void AppDelegate::setLaunchedAtLogin(bool atLogin) { d->launchedAtLogin = atLogin; }
 
 void AppDelegate::showChat() {
     if (!d->chat || !d->panel) return;

@@ -32,6 +32,9 @@ public:
     // Where a first launch looks for Ollama (its default address unless a test says otherwise);
     // set before applicationDidFinishLaunching().
     void setFirstRunOllamaEndpoint(const QString &endpoint);
+    // A launch by the desktop at login starts quietly: the chat stays closed until asked for.
+    // Set before applicationDidFinishLaunching().
+    void setLaunchedAtLogin(bool atLogin);
 
     // Menu actions.
     void checkForUpdatesFromMenu();

@@ -20,6 +20,23 @@ void PetPanel::placeOn(QScreen *screen) {
     move(originFor(FloatingWindow::availableGeometry(screen)));
 }
 
+void PetPanel::restore(const PetPlacement &placement) {
+    for (QScreen *screen : QGuiApplication::screens()) {
+        if (screen->name() != placement.lastScreen) continue;
+        if (const auto origin = placement.originOn(screen->name(), screen->availableGeometry(), size())) {
+            move(*origin);
+            return;
+        }
+    }
+    placeOn(QGuiApplication::primaryScreen());
+}
+
+PetPlacement PetPanel::withCurrentPlace(PetPlacement placement) const {
+    if (QScreen *screen = FloatingWindow::screenUnder(frameGeometry().center()))
+        placement.remember(screen->name(), pos());
+    return placement;
+}
+
 void PetPanel::followScreenChanges() {
     connect(qGuiApp, &QGuiApplication::screenRemoved, this, [this] { replaceIfOffScreen(); });
     const auto watch = [this](QScreen *screen) {

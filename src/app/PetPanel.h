@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/PetPlacement.h"
+
 #include <QRect>
 #include <QWidget>
 
@@ -20,6 +22,11 @@ public:
     static QPoint originFor(const QRect &availableGeometry);
     // Places the panel on `screen` (the primary screen when none is given, else the fallback area).
     void placeOn(QScreen *screen);
+    // Where the user last put the cat, if that screen is still here; else the corner of the
+    // primary screen.
+    void restore(const PetPlacement &placement);
+    // `placement` with the panel's place now, on the screen under it.
+    PetPlacement withCurrentPlace(PetPlacement placement) const;
     // Keeps the pet reachable when its screen goes away or shrinks: back to the corner of the
     // screen under it.
     void followScreenChanges();

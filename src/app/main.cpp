@@ -38,6 +38,7 @@ private:
 
 struct Options {
     bool reportStartup = false;
+    bool atLogin = false;
     QString screenshot;
     QString say;
 };
@@ -64,7 +65,10 @@ Options parseOptions(const QCoreApplication &core) {
     const QCommandLineOption reportStartup(
         QStringLiteral("report-startup"),
         QStringLiteral("Print \"pet-shown-ms <n>\" on standard error once the pet has been painted."));
-    parser.addOptions({say, screenshot, reportStartup});
+    const QCommandLineOption atLogin(
+        QStringLiteral("at-login"),
+        QStringLiteral("Start quietly, as the desktop does at login: the chat stays closed until the cat is clicked."));
+    parser.addOptions({say, screenshot, reportStartup, atLogin});
     for (const char *name : {"platform", "platformpluginpath", "platformtheme", "plugin", "display", "style",
                              "stylesheet", "qwindowgeometry", "geometry", "qwindowtitle", "qwindowicon", "session"}) {
         QCommandLineOption qtOption(QString::fromLatin1(name), QString(), QStringLiteral("value"));
@@ -77,7 +81,7 @@ Options parseOptions(const QCoreApplication &core) {
         parser.addOption(qtOption);
     }
     parser.process(core);
-    return {parser.isSet(reportStartup), parser.value(screenshot), parser.value(say)};
+    return {parser.isSet(reportStartup), parser.isSet(atLogin), parser.value(screenshot), parser.value(say)};
 }
 
 // Exit status of a launch that found another cat running.
@@ -131,13 +135,17 @@ int main(int argc, char **argv) {
         QCoreApplication::setApplicationVersion(QStringLiteral(MIZZPET_VERSION));
         options = parseOptions(core);
         socketPath = SingleInstance::defaultSocketPath();
-        if (SingleInstance::handOff(socketPath, options.say) == SingleInstance::HandOff::delivered) return 0;
+        // A cat already running at login stays as it is.
+        if (!options.atLogin && SingleInstance::handOff(socketPath, options.say) == SingleInstance::HandOff::delivered)
+            return 0;
     }
     QApplication app(argc, argv);
     SingleInstance instance(socketPath);
     // Another launch may have started listening since: it gets the request.
-    if (instance.listen() == SingleInstance::Listen::otherRunning) return handOffTo(socketPath, options.say);
+    if (instance.listen() == SingleInstance::Listen::otherRunning)
+        return options.atLogin ? 0 : handOffTo(socketPath, options.say);
     AppDelegate delegate;
+    delegate.setLaunchedAtLogin(options.atLogin);
     delegate.applicationDidFinishLaunching();
     QObject::connect(&instance, &SingleInstance::activated, &delegate, [&delegate](const QString &say) {
         delegate.showChat();

@@ -129,6 +129,15 @@ void AppSettings::setLastAutomaticUpdateCheck(const QDateTime &when) {
     Q_EMIT lastAutomaticUpdateCheckChanged(when);
 }
 
+PetPlacement AppSettings::petPlacement() const {
+    return PetPlacement::decode(store().data(SettingsKey::petPlacement).value_or(QByteArray()));
+}
+
+void AppSettings::setPetPlacement(const PetPlacement &placement) {
+    store().setData(SettingsKey::petPlacement, placement.encode());
+    Q_EMIT petPlacementChanged(placement);
+}
+
 std::shared_ptr<AppSettings> AppSettings::orStandard(std::shared_ptr<AppSettings> settings) {
     return settings ? std::move(settings) : std::make_shared<AppSettings>();
 }

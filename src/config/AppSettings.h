@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/PetAppearance.h"
+#include "model/PetPlacement.h"
 #include "model/Settings.h"
 
 #include <QDateTime>
@@ -28,6 +29,8 @@ inline const QString defaultCalendar = QStringLiteral("defaultCalendar");
 inline const QString calendarAuthorization = QStringLiteral("calendarAuthorization");
 inline const QString musicAuthorization = QStringLiteral("musicAuthorization");
 inline const QString lastAutomaticUpdateCheck = QStringLiteral("lastAutomaticUpdateCheck");
+// Where the user dragged the cat, per screen.
+inline const QString petPlacement = QStringLiteral("petPlacement");
 } // namespace SettingsKey
 
 // The one owner of the user's choices: the model, the integration switches, the pet's look, the
@@ -83,6 +86,9 @@ public:
     std::optional<QDateTime> lastAutomaticUpdateCheck() const;
     void setLastAutomaticUpdateCheck(const QDateTime &when);
 
+    PetPlacement petPlacement() const;
+    void setPetPlacement(const PetPlacement &placement);
+
     // `settings`, or an owner over the standard store when there is none (the one place such a
     // default owner is made, for parts constructed without the app's).
     static std::shared_ptr<AppSettings> orStandard(std::shared_ptr<AppSettings> settings);
@@ -99,6 +105,7 @@ Q_SIGNALS:
     void calendarAuthorizationChanged(const std::optional<QString> &raw);
     void musicAuthorizationChanged(const std::optional<QString> &raw);
     void lastAutomaticUpdateCheckChanged(const QDateTime &when);
+    void petPlacementChanged(const PetPlacement &placement);
 
 private:
     // Stores a plain string (empty or absent removes the key).

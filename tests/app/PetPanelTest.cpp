@@ -1,6 +1,11 @@
 #include "app/PetPanel.h"
 #include "app/AppDelegate.h"
+#include "chat/ChatPanelController.h"
+#include "config/AppSettings.h"
 #include "pet/PetView.h"
+#include "platform/BundleInfo.h"
+#include "platform/UserDefaults.h"
+#include "support/Await.h"
 
 #include <QAction>
 #include <QApplication>
@@ -8,7 +13,10 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -84,6 +92,74 @@ TEST(AppDelegate, MainMenuItemsAndQuitShortcutOnTheirWindows) {
     QWidget chatLikeWindow;
     delegate.installShortcuts(&chatLikeWindow);
     EXPECT_TRUE(chatLikeWindow.actions().contains(quit));
+}
+
+// Each launch reads and writes the settings of one temporary store, as one user's runs would.
+class Relaunch : public ::testing::Test {
+protected:
+    void SetUp() override {
+        UserDefaults::setStandard(
+            std::make_shared<QSettingsUserDefaults>(dir.filePath(QStringLiteral("defaults.ini"))));
+        BundleInfo::setMain(std::make_shared<StaticBundleInfo>(QHash<QString, QString>{}));
+    }
+    void TearDown() override {
+        UserDefaults::setStandard(nullptr);
+        BundleInfo::setMain(nullptr);
+    }
+    // The user carries the cat by `by` and lets go.
+    static void drag(PetView *view, QPoint by) {
+        const QPoint grip(62, 62), from = view->mapToGlobal(grip);
+        const auto send = [&](QEvent::Type type, QPoint global, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, view->mapFromGlobal(global), global, Qt::LeftButton, buttons, Qt::NoModifier);
+            QApplication::sendEvent(view, &event);
+        };
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        send(QEvent::MouseMove, from + by / 2, Qt::LeftButton);
+        send(QEvent::MouseMove, from + by, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, from + by, Qt::NoButton);
+    }
+    static QPoint corner() { return PetPanel::originFor(QGuiApplication::primaryScreen()->availableGeometry()); }
+    QTemporaryDir dir;
+};
+
+TEST_F(Relaunch, TheCatLivesWhereItWasDropped) {
+    QPoint dropped;
+    {
+        AppDelegate delegate;
+        delegate.applicationDidFinishLaunching();
+        EXPECT_EQ(delegate.panel()->pos(), corner()) << "first launch: the corner";
+        drag(delegate.petView(), {-300, -200});
+        dropped = delegate.panel()->pos();
+        ASSERT_EQ(dropped, corner() + QPoint(-300, -200));
+    }
+    {
+        AppDelegate delegate;
+        delegate.applicationDidFinishLaunching();
+        EXPECT_EQ(delegate.panel()->pos(), dropped) << "the next launch: where it was dropped";
+        // A screen that is gone since: back to the corner of the screen that is here.
+        PetPlacement placement = delegate.settings().petPlacement();
+        placement.remember(QStringLiteral("a screen unplugged since"), {10, 10});
+        delegate.settings().setPetPlacement(placement);
+    }
+    AppDelegate delegate;
+    delegate.applicationDidFinishLaunching();
+    EXPECT_EQ(delegate.panel()->pos(), corner());
+}
+
+TEST_F(Relaunch, ALaunchAtLoginLeavesTheChatClosed) {
+    for (const bool atLogin : {false, true}) {
+        AppDelegate delegate;
+        delegate.setLaunchedAtLogin(atLogin);
+        delegate.applicationDidFinishLaunching();
+        // Started after the chat's own timer, so it fires after it.
+        bool past = false;
+        QTimer::singleShot(AppDelegate::chatDelayMs, [&] { past = true; });
+        ASSERT_TRUE(spinUntil([&] { return past; }));
+        EXPECT_EQ(delegate.chatController()->isVisible(), !atLogin) << (atLogin ? "at login" : "by hand");
+        if (!atLogin) continue;
+        Q_EMIT delegate.petView()->clicked();
+        EXPECT_TRUE(delegate.chatController()->isVisible()) << "a click still opens it";
+    }
 }
 
 } // namespace

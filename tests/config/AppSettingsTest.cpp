@@ -257,6 +257,14 @@ TEST_F(ModelSettingsTest, FoldersAccessAnswersAndUpdateMarkAreStoredAndAnnounced
     EXPECT_EQ(other.calendarsFolder(), QStringLiteral("/srv/calendars"));
     EXPECT_EQ(other.defaultCalendar(), QStringLiteral("work"));
     EXPECT_EQ(other.lastAutomaticUpdateCheck(), checked);
+    PetPlacement placement;
+    placement.remember(QStringLiteral("HDMI-1"), {40, 60});
+    std::optional<PetPlacement> placed;
+    QObject::connect(&settings, &AppSettings::petPlacementChanged, [&](const PetPlacement &p) { placed = p; });
+    EXPECT_EQ(other.petPlacement(), PetPlacement()) << "a cat never dragged has no place of its own";
+    settings.setPetPlacement(placement);
+    EXPECT_EQ(placed, placement);
+    EXPECT_EQ(other.petPlacement(), placement);
     store().setString(QStringLiteral("musicFolder"), QStringLiteral("Elsewhere"));
     EXPECT_EQ(settings.musicFolder(), QStringLiteral("Elsewhere"));
 
