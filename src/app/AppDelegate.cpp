@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "app/PetPanel.h"
+#include "app/UpdateNotices.h"
 #include "assistant/AssistantEngine.h"
 #include "chat/ChatPanelController.h"
 #include "chat/SpeechPanel.h"
@@ -31,7 +32,6 @@
 #include <QApplication>
 #include <QCoroTask>
 #include <QDBusConnection>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QKeySequence>
 #include <QMenu>
@@ -45,6 +45,7 @@ struct AppDelegate::Impl {
     std::unique_ptr<PetPanel> panel;
     QPointer<PetView> petView;
     std::unique_ptr<UpdateChecker> updateChecker = std::make_unique<UpdateChecker>();
+    std::unique_ptr<UpdateNotices> updateNotices; // after the checker it listens to, so it goes first
     std::shared_ptr<AppSettings> settings;
     std::shared_ptr<AssistantEngine> engine;
     std::unique_ptr<ChatPanelController> chat;
@@ -97,7 +98,6 @@ void AppDelegate::applicationDidFinishLaunching() {
         BundleInfo::main().value(QStringLiteral("CFBundleShortVersionString")).value_or(QString()));
     // 1. Nothing ends the app but Quit: closing windows never does.
     QApplication::setQuitOnLastWindowClosed(applicationShouldTerminateAfterLastWindowClosed());
-    UpdateChecker::setDefaultURLOpener([](const QUrl &url) { return QDesktopServices::openUrl(url); });
 
     // 2. Main menu.
     installMainMenu();
@@ -112,6 +112,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     UpdateChecker::Dependencies updates;
     updates.settings = d->settings;
     d->updateChecker = std::make_unique<UpdateChecker>(std::move(updates));
+    d->updateNotices = std::make_unique<UpdateNotices>(*d->updateChecker);
     // The user's gateway key lives in the desktop keyring; reading it starts now and never blocks.
     auto credentials = std::make_shared<GatewayCredentials>(
         std::make_shared<KeychainSecretStore>(QCoreApplication::applicationName()), d->settings);

@@ -2,7 +2,6 @@
 
 #include "config/AppSettings.h"
 
-#include "platform/Alerts.h"
 #include "platform/BundleInfo.h"
 #include "platform/Clock.h"
 #include "platform/HttpClient.h"
@@ -12,18 +11,13 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QOperatingSystemVersion>
-#include <QProcess>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QSysInfo>
 #include <cmath>
 
 namespace {
-
-UpdateChecker::URLOpener &openerSlot() {
-    static UpdateChecker::URLOpener opener;
-    return opener;
-}
 
 // Swift-style strictness: the scheme must be exactly "https", not "HTTPS" or "Https".
 bool hasExactHttpsScheme(const QString &text) { return text.startsWith(QLatin1String("https:")); }
@@ -122,14 +116,8 @@ struct UpdateChecker::State {
         if (!deps.settings) deps.settings = AppSettings::orStandard(nullptr);
         return *deps.settings;
     }
-    AlertPresenter &alerts() const { return deps.alerts ? *deps.alerts : AlertPresenter::shared(); }
     Clock &clock() const { return deps.clock ? *deps.clock : Clock::system(); }
     QString systemVersion() const { return deps.systemVersion ? deps.systemVersion() : runningSystemVersion(); }
-    bool openURL(const QUrl &url) const {
-        if (deps.openURL) return deps.openURL(url);
-        const URLOpener opener = defaultURLOpener();
-        return opener ? opener(url) : false;
-    }
 
     QString currentVersion() const {
         return bundle().value(QStringLiteral("CFBundleShortVersionString")).value_or(QStringLiteral("development"));
@@ -170,7 +158,8 @@ void UpdateChecker::checkManually() { check(true); }
 
 namespace {
 
-// The coroutines hold the shared state, never `this`, so the checker may go away mid-check.
+// The coroutines hold the shared state and a guarded pointer, never `this`, so the checker may
+// go away mid-check.
 QCoro::Task<DodavUpdateManifest> fetchManifest(HttpClient *http, std::optional<QString> feed) {
     if (!feed || !hasExactHttpsScheme(*feed)) throw UpdateError::badURL();
     const auto url = absoluteURL(*feed);
@@ -190,32 +179,8 @@ QCoro::Task<DodavUpdateManifest> fetchManifest(HttpClient *http, std::optional<Q
     co_return manifest;
 }
 
-QCoro::Task<> showAvailable(std::shared_ptr<UpdateChecker::State> state, DodavUpdateManifest manifest) {
-    AlertRequest alert;
-    alert.title = QStringLiteral("Dodav ") + manifest.version + QStringLiteral(" is available");
-    alert.information = QStringLiteral("You’re running ") + state->currentVersion() +
-                        Wording::pick(u". Download the new notarized DMG, then drag Dodav into Applications to "
-                                      u"replace this version.",
-                                      u". Get the new version from the download page and install it in place of "
-                                      u"this one.");
-    if (manifest.releaseNotes && !manifest.releaseNotes->isEmpty())
-        alert.information += QStringLiteral("\n\n") + *manifest.releaseNotes;
-    alert.buttons = {Wording::pick(u"Download Update", u"Open Download Page"), QStringLiteral("Not Now")};
-    alert.cancelButton = 1;
-    const int choice = co_await state->alerts().present(std::move(alert));
-    if (choice == AlertPresenter::firstButton) state->openURL(manifest.downloadURL);
-}
-
-QCoro::Task<> showMessage(std::shared_ptr<UpdateChecker::State> state, QString title, QString information) {
-    AlertRequest alert;
-    alert.title = std::move(title);
-    alert.information = std::move(information);
-    alert.buttons = {QStringLiteral("OK")};
-    alert.cancelButton = 0;
-    co_await state->alerts().present(std::move(alert));
-}
-
-QCoro::Task<> runCheck(std::shared_ptr<UpdateChecker::State> state, bool manual) {
+// Reports through `checker` unless it went away during the fetch.
+QCoro::Task<> runCheck(std::shared_ptr<UpdateChecker::State> state, QPointer<UpdateChecker> checker, bool manual) {
     if (state->isChecking) co_return;
     state->isChecking = true;
     struct Reset {
@@ -223,10 +188,16 @@ QCoro::Task<> runCheck(std::shared_ptr<UpdateChecker::State> state, bool manual)
         ~Reset() { s->isChecking = false; }
     } reset{state.get()};
 
+    const std::optional<QString> feed = state->bundle().value(UpdateChecker::feedKey);
+    if (!feed || feed->trimmed().isEmpty()) {
+        if (manual && checker) Q_EMIT checker->noFeedConfigured();
+        co_return;
+    }
+
     std::optional<DodavUpdateManifest> manifest;
     QString failure;
     try {
-        manifest = co_await fetchManifest(&state->http(), state->bundle().value(UpdateChecker::feedKey));
+        manifest = co_await fetchManifest(&state->http(), feed);
     } catch (const MizzError &e) {
         failure = e.description();
     } catch (const std::exception &) {
@@ -234,32 +205,28 @@ QCoro::Task<> runCheck(std::shared_ptr<UpdateChecker::State> state, bool manual)
     }
 
     if (!manifest) {
-        if (manual)
-            co_await showMessage(state, QStringLiteral("Dodav couldn’t check for updates"),
-                                 failure + QStringLiteral("\n\nYou can try again later."));
+        if (manual && checker) Q_EMIT checker->checkFailed(failure);
         co_return;
     }
 
     state->settings().setLastAutomaticUpdateCheck(state->clock().now());
+    if (!checker) co_return;
 
     // The minimum is a macOS version: a Linux distribution's version number says nothing about it.
     const bool minimumApplies = Wording::current() == Platform::macOS;
     if (minimumApplies && !UpdateChecker::isCompatible(*manifest, state->systemVersion())) {
-        if (manual)
-            co_await showMessage(state, QStringLiteral("This update needs a newer version of macOS."), QString());
+        if (manual) Q_EMIT checker->updateNeedsNewerSystem();
     } else if (manifest->build > state->currentBuild()) {
-        co_await showAvailable(state, std::move(*manifest));
+        Q_EMIT checker->updateAvailable(manifest->version, manifest->releaseNotes.value_or(QString()),
+                                        manifest->downloadURL);
     } else if (manual) {
-        co_await showMessage(state, QStringLiteral("Dodav is up to date"),
-                             QStringLiteral("You’re running version ") + state->currentVersion() +
-                                 QStringLiteral(" (build ") + QString::number(state->currentBuild()) +
-                                 QStringLiteral("). Tiny triumphant purr."));
+        Q_EMIT checker->upToDate(state->currentVersion(), state->currentBuild());
     }
 }
 
 } // namespace
 
-QCoro::Task<> UpdateChecker::check(bool manual) { return runCheck(d, manual); }
+QCoro::Task<> UpdateChecker::check(bool manual) { return runCheck(d, this, manual); }
 
 bool UpdateChecker::isCompatible(const DodavUpdateManifest &manifest, const QString &systemVersion) {
     if (!manifest.minimumSystemVersion || manifest.minimumSystemVersion->isEmpty()) return true;
@@ -302,20 +269,4 @@ QString UpdateChecker::runningSystemVersion() {
     }
     for (int &p : parts) p = std::max(p, 0);
     return QStringLiteral("%1.%2.%3").arg(parts[0]).arg(parts[1]).arg(parts[2]);
-}
-
-void UpdateChecker::setDefaultURLOpener(URLOpener opener) { openerSlot() = std::move(opener); }
-
-UpdateChecker::URLOpener UpdateChecker::defaultURLOpener() {
-    if (openerSlot()) return openerSlot();
-    // No GUI opener installed: hand the address, as one argument and without a shell, to the
-    // system's opener program.
-    return [](const QUrl &url) {
-#ifdef Q_OS_MACOS
-        const QString program = QStringLiteral("/usr/bin/open");
-#else
-        const QString program = QStringLiteral("xdg-open");
-#endif
-        return QProcess::startDetached(program, {url.toString(QUrl::FullyEncoded)});
-    };
 }

@@ -4,13 +4,13 @@
 
 #include <QByteArray>
 #include <QCoroTask>
+#include <QObject>
 #include <QString>
 #include <QUrl>
 #include <functional>
 #include <memory>
 #include <optional>
 
-class AlertPresenter;
 class AppSettings;
 class BundleInfo;
 class Clock;
@@ -37,38 +37,34 @@ public:
     static UpdateError secureConnectionFailed();
 };
 
-// Fetches the update manifest and tells the user about a newer compatible build. The app
-// never updates itself: "Download Update" only opens the download address.
-class UpdateChecker {
+// Fetches the update manifest and decides what the user should hear, then says so through its
+// signals; the alerts belong to the UI. An automatic check reports only an available update, a
+// manual one every outcome. The app never updates itself.
+class UpdateChecker : public QObject {
+    Q_OBJECT
 public:
     static constexpr qint64 automaticInterval = 86400; // seconds
     static constexpr int requestTimeoutMs = 8000;
     static inline const QString feedKey = QStringLiteral("ZavudIdazurOrazADI");
-
-    using URLOpener = std::function<bool(const QUrl &)>;
 
     // Null members mean the process-wide services.
     struct Dependencies {
         std::shared_ptr<HttpClient> http;       // QtHttpClient::shared()
         BundleInfo *bundle = nullptr;           // BundleInfo::main()
         std::shared_ptr<AppSettings> settings;  // AppSettings over the standard store
-        AlertPresenter *alerts = nullptr;       // AlertPresenter::shared()
         Clock *clock = nullptr;                 // Clock::system()
-        URLOpener openURL;                      // defaultURLOpener()
         std::function<QString()> systemVersion; // runningSystemVersion()
     };
 
     UpdateChecker();
     explicit UpdateChecker(Dependencies dependencies);
-    ~UpdateChecker();
-    UpdateChecker(const UpdateChecker &) = delete;
-    UpdateChecker &operator=(const UpdateChecker &) = delete;
+    ~UpdateChecker() override;
 
-    // Starts a silent check when a day has passed since the last successful fetch. Returns at once.
+    // Starts a check when a day has passed since the last successful fetch. Returns at once.
     void checkAutomaticallyIfNeeded();
     // Starts a check that reports every outcome. Returns at once.
     void checkManually();
-    // The check itself; a second one while one runs returns at once without any alert.
+    // The check itself; a second one while one runs returns at once and reports nothing.
     QCoro::Task<> check(bool manual);
 
     bool isChecking() const;
@@ -83,12 +79,20 @@ public:
     // The running system's version as major.minor.patch.
     static QString runningSystemVersion();
 
-    // How "Download Update" opens an address unless a checker was given its own opener.
-    // The GUI installs QDesktopServices here; without one the system's opener program runs.
-    static void setDefaultURLOpener(URLOpener opener);
-    static URLOpener defaultURLOpener();
+Q_SIGNALS:
+    // A newer compatible build; `releaseNotes` is empty when the feed has none.
+    void updateAvailable(const QString &version, const QString &releaseNotes, const QUrl &downloadURL);
+    // The feed offers nothing newer than the running version and build (manual checks only).
+    void upToDate(const QString &version, qint64 build);
+    // The newer build needs a newer macOS than this one (manual checks only).
+    void updateNeedsNewerSystem();
+    // The feed could not be fetched or read (manual checks only).
+    void checkFailed(const QString &message);
+    // This build has no update feed to ask (manual checks only).
+    void noFeedConfigured();
 
-    struct State; // shared with running checks, so they never reach back into the checker
+public:
+    struct State; // shared with running checks, so a check may outlive the checker
 
 private:
     std::shared_ptr<State> d;

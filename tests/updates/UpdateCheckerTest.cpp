@@ -1,5 +1,3 @@
-#include "platform/Alerts.h"
-
 #include "config/AppSettings.h"
 #include "model/MizzError.h"
 #include "platform/BundleInfo.h"
@@ -142,10 +140,34 @@ QByteArray manifestJSON(int build, const QString &extra = {}) {
         .toUtf8();
 }
 
-const QString availableText = QStringLiteral(
-    "You’re running 1.4. Download the new notarized DMG, then drag Dodav into Applications to replace this version.");
+// What a checker reported, one line per signal: its name, then what the user would be told.
+struct Reports {
+    QStringList kinds;
+    QStringList details; // the notes, the running version, the failure
+    QList<QUrl> downloads;
 
-// Runs the event loop until `done` holds or two seconds pass.
+    explicit Reports(UpdateChecker &checker) {
+        QObject::connect(&checker, &UpdateChecker::updateAvailable,
+                         [this](const QString &version, const QString &notes, const QUrl &url) {
+                             add(QStringLiteral("updateAvailable ") + version, notes);
+                             downloads.append(url);
+                         });
+        QObject::connect(&checker, &UpdateChecker::upToDate, [this](const QString &version, qint64 build) {
+            add(QStringLiteral("upToDate"), QStringLiteral("%1 (build %2)").arg(version).arg(build));
+        });
+        QObject::connect(&checker, &UpdateChecker::updateNeedsNewerSystem,
+                         [this] { add(QStringLiteral("updateNeedsNewerSystem"), QString()); });
+        QObject::connect(&checker, &UpdateChecker::checkFailed,
+                         [this](const QString &message) { add(QStringLiteral("checkFailed"), message); });
+        QObject::connect(&checker, &UpdateChecker::noFeedConfigured,
+                         [this] { add(QStringLiteral("noFeedConfigured"), QString()); });
+    }
+    void add(const QString &kind, const QString &detail) {
+        kinds.append(kind);
+        details.append(detail);
+    }
+};
+
 class UpdateCheckerTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -161,7 +183,7 @@ protected:
     }
 
     void SetUp() override {
-        Wording::setCurrentForTesting(Platform::macOS); // the texts below are the macOS ones
+        Wording::setCurrentForTesting(Platform::macOS); // the minimum applies on macOS
         server = std::make_unique<FeedServer>(*trusted);
         defaults = std::make_shared<QSettingsUserDefaults>(dir.filePath(QStringLiteral("defaults.ini")));
         setBundle(QStringLiteral("41"), server->url());
@@ -181,20 +203,9 @@ protected:
         deps.http = std::make_shared<QtHttpClient>();
         deps.bundle = bundle.get();
         deps.settings = std::make_shared<AppSettings>(defaults);
-        deps.alerts = &alerts;
         deps.clock = &clock;
-        deps.openURL = [this](const QUrl &url) {
-            opened.append(url);
-            return true;
-        };
         deps.systemVersion = [this] { return systemVersion; };
         return std::make_unique<UpdateChecker>(std::move(deps));
-    }
-
-    QStringList alertTitles() const {
-        QStringList titles;
-        for (const auto &a : alerts.requests()) titles.append(a.title);
-        return titles;
     }
 
     static inline TestCertificate *trusted = nullptr;
@@ -202,9 +213,7 @@ protected:
     std::unique_ptr<FeedServer> server;
     std::shared_ptr<QSettingsUserDefaults> defaults;
     std::shared_ptr<StaticBundleInfo> bundle;
-    ScriptedAlertPresenter alerts;
     ManualClock clock{QDateTime(QDate(2026, 12, 1), QTime(9, 0), QTimeZone::utc())};
-    QList<QUrl> opened;
     QString systemVersion = QStringLiteral("14.5.0");
 };
 
@@ -214,26 +223,19 @@ struct DecisionRow {
     QString runningBuild;
     int status;
     QByteArray body;
-    QStringList titles;  // the alerts shown, in order
-    QString information; // of the first alert, when checked
+    QStringList reports; // the signals emitted, in order
+    QString detail;      // of the first report, when checked
     bool storesTime;     // "lastAutomaticUpdateCheck" advanced
 };
 
 TEST_F(UpdateCheckerTest, DecisionsFollowBuildCompatibilityAndOutcome) {
-    const QString available = QStringLiteral("Dodav 1.5 is available");
-    const QString upToDate = QStringLiteral("Dodav is up to date");
-    const QString incompatible = QStringLiteral("This update needs a newer version of macOS.");
-    const QString failed = QStringLiteral("Dodav couldn’t check for updates");
+    const QString available = QStringLiteral("updateAvailable 1.5");
+    const QString upToDate = QStringLiteral("upToDate");
+    const QString incompatible = QStringLiteral("updateNeedsNewerSystem");
+    const QString failed = QStringLiteral("checkFailed");
     const std::vector<DecisionRow> rows = {
-        {"newer build, automatic",
-         false,
-         QStringLiteral("41"),
-         200,
-         manifestJSON(42),
-         {available},
-         availableText,
-         true},
-        {"newer build, manual", true, QStringLiteral("41"), 200, manifestJSON(42), {available}, availableText, true},
+        {"newer build, automatic", false, QStringLiteral("41"), 200, manifestJSON(42), {available}, QString(), true},
+        {"newer build, manual", true, QStringLiteral("41"), 200, manifestJSON(42), {available}, QString(), true},
         {"same build, automatic", false, QStringLiteral("42"), 200, manifestJSON(42), {}, {}, true},
         {"same build, manual",
          true,
@@ -241,17 +243,17 @@ TEST_F(UpdateCheckerTest, DecisionsFollowBuildCompatibilityAndOutcome) {
          200,
          manifestJSON(42),
          {upToDate},
-         QStringLiteral("You’re running version 1.4 (build 42). Tiny triumphant purr."),
+         QStringLiteral("1.4 (build 42)"),
          true},
         {"older build, manual", true, QStringLiteral("42"), 200, manifestJSON(41), {upToDate}, {}, true},
         {"dotted running build counts as 0", true, QStringLiteral("1.2"), 200, manifestJSON(1), {available}, {}, true},
-        {"dotted running build in up-to-date text",
+        {"dotted running build in up-to-date report",
          true,
          QStringLiteral("1.2"),
          200,
          manifestJSON(0),
          {upToDate},
-         QStringLiteral("You’re running version 1.4 (build 0). Tiny triumphant purr."),
+         QStringLiteral("1.4 (build 0)"),
          true},
         {"newer system needed, manual",
          true,
@@ -259,7 +261,7 @@ TEST_F(UpdateCheckerTest, DecisionsFollowBuildCompatibilityAndOutcome) {
          200,
          manifestJSON(42, QStringLiteral(R"(,"minimumSystemVersion":"14.10")")),
          {incompatible},
-         QStringLiteral(""),
+         QString(),
          true},
         {"newer system needed, automatic",
          false,
@@ -285,21 +287,21 @@ TEST_F(UpdateCheckerTest, DecisionsFollowBuildCompatibilityAndOutcome) {
          {available},
          {},
          true},
-        {"empty release notes add nothing",
+        {"empty release notes",
          false,
          QStringLiteral("41"),
          200,
          manifestJSON(42, QStringLiteral(R"(,"releaseNotes":"")")),
          {available},
-         availableText,
+         QString(),
          true},
-        {"release notes follow a blank line",
+        {"release notes come along",
          false,
          QStringLiteral("41"),
          200,
          manifestJSON(42, QStringLiteral(R"(,"releaseNotes":"Fixes:\n- purring")")),
          {available},
-         availableText + QStringLiteral("\n\nFixes:\n- purring"),
+         QStringLiteral("Fixes:\n- purring"),
          true},
         {"404, manual",
          true,
@@ -307,7 +309,7 @@ TEST_F(UpdateCheckerTest, DecisionsFollowBuildCompatibilityAndOutcome) {
          404,
          QByteArray("{}"),
          {failed},
-         QStringLiteral("The update server sent a bad response (HTTP 404).\n\nYou can try again later."),
+         QStringLiteral("The update server sent a bad response (HTTP 404)."),
          false},
         {"404, automatic", false, QStringLiteral("41"), 404, QByteArray("{}"), {}, {}, false},
         {"build as text is malformed",
@@ -316,7 +318,7 @@ TEST_F(UpdateCheckerTest, DecisionsFollowBuildCompatibilityAndOutcome) {
          200,
          QByteArray(R"({"version":"1.5","build":"42","downloadURL":"https://example.invalid/d.dmg"})"),
          {failed},
-         QStringLiteral("The update information has an invalid “build”.\n\nYou can try again later."),
+         QStringLiteral("The update information has an invalid “build”."),
          false},
         {"plain-http download is refused",
          true,
@@ -324,92 +326,57 @@ TEST_F(UpdateCheckerTest, DecisionsFollowBuildCompatibilityAndOutcome) {
          200,
          QByteArray(R"({"version":"1.5","build":42,"downloadURL":"http://example.invalid/d.dmg"})"),
          {failed},
-         QStringLiteral("The update’s download address is not a secure (https) address.\n\nYou can try again later."),
+         QStringLiteral("The update’s download address is not a secure (https) address."),
          false},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
-        alerts = ScriptedAlertPresenter();
-        alerts.answer(AlertPresenter::firstButton + 1); // "Not Now" when an update is offered
         defaults->remove(SettingsKey::lastAutomaticUpdateCheck);
         setBundle(row.runningBuild, server->url());
         server->reply(row.status, row.body);
 
         auto checker = makeChecker();
+        Reports reports(*checker);
         await(checker->check(row.manual));
 
         EXPECT_FALSE(checker->isChecking());
-        EXPECT_EQ(alertTitles(), row.titles);
-        if (!row.information.isNull() && !alerts.requests().isEmpty()) {
-            EXPECT_EQ(alerts.requests().first().information, row.information);
+        EXPECT_EQ(reports.kinds, row.reports);
+        if (!row.detail.isNull() && !reports.details.isEmpty()) {
+            EXPECT_EQ(reports.details.first(), row.detail);
         }
-        if (!alerts.requests().isEmpty()) {
-            const QStringList expectedButtons =
-                row.titles.first() == available
-                    ? QStringList{QStringLiteral("Download Update"), QStringLiteral("Not Now")}
-                    : QStringList{QStringLiteral("OK")};
-            EXPECT_EQ(alerts.requests().first().buttons, expectedButtons);
+        if (reports.kinds.value(0) == available) {
+            EXPECT_EQ(reports.downloads, QList<QUrl>{QUrl(QStringLiteral("https://example.invalid/Dodav-1.5.dmg"))});
         }
         const auto stored = defaults->date(SettingsKey::lastAutomaticUpdateCheck);
         EXPECT_EQ(stored.has_value(), row.storesTime);
         if (row.storesTime && stored) {
             EXPECT_EQ(*stored, clock.now());
         }
-        EXPECT_TRUE(opened.isEmpty());
     }
 }
 
-TEST_F(UpdateCheckerTest, LinuxIgnoresTheMacOSMinimumAndSpeaksOfTheDownloadPage) {
-    const QString linuxText = QStringLiteral(
-        "You’re running 1.4. Get the new version from the download page and install it in place of this one.");
+TEST_F(UpdateCheckerTest, LinuxIgnoresTheMacOSMinimum) {
     struct Row {
         const char *name;
         Platform platform;
         QString system;
-        QStringList titles;
-        QString information;
-        QStringList buttons;
+        QString report;
     };
     const std::vector<Row> rows = {
-        {"Debian 12",
-         Platform::linuxDesktop,
-         QStringLiteral("12.0.0"),
-         {QStringLiteral("Dodav 1.5 is available")},
-         linuxText,
-         {QStringLiteral("Open Download Page"), QStringLiteral("Not Now")}},
-        {"Ubuntu 24.04",
-         Platform::linuxDesktop,
-         QStringLiteral("24.4.0"),
-         {QStringLiteral("Dodav 1.5 is available")},
-         linuxText,
-         {QStringLiteral("Open Download Page"), QStringLiteral("Not Now")}},
-        {"macOS 12",
-         Platform::macOS,
-         QStringLiteral("12.0.0"),
-         {QStringLiteral("This update needs a newer version of macOS.")},
-         QString(),
-         {QStringLiteral("OK")}},
-        {"macOS 14.5",
-         Platform::macOS,
-         QStringLiteral("14.5.0"),
-         {QStringLiteral("Dodav 1.5 is available")},
-         availableText,
-         {QStringLiteral("Download Update"), QStringLiteral("Not Now")}},
+        {"Debian 12", Platform::linuxDesktop, QStringLiteral("12.0.0"), QStringLiteral("updateAvailable 1.5")},
+        {"Ubuntu 24.04", Platform::linuxDesktop, QStringLiteral("24.4.0"), QStringLiteral("updateAvailable 1.5")},
+        {"macOS 12", Platform::macOS, QStringLiteral("12.0.0"), QStringLiteral("updateNeedsNewerSystem")},
+        {"macOS 14.5", Platform::macOS, QStringLiteral("14.5.0"), QStringLiteral("updateAvailable 1.5")},
     };
     server->reply(200, manifestJSON(42, QStringLiteral(R"(,"minimumSystemVersion":"14.0")")));
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
         Wording::setCurrentForTesting(row.platform);
         systemVersion = row.system;
-        alerts = ScriptedAlertPresenter();
-        alerts.answer(AlertPresenter::firstButton);
-        opened.clear();
-        await(makeChecker()->check(true));
-        ASSERT_EQ(alertTitles(), row.titles);
-        EXPECT_EQ(alerts.requests().first().information, row.information);
-        EXPECT_EQ(alerts.requests().first().buttons, row.buttons);
-        // The first button of an offer opens the manifest's address on either system.
-        EXPECT_EQ(opened.size(), row.buttons.size() == 2 ? 1 : 0);
+        auto checker = makeChecker();
+        Reports reports(*checker);
+        await(checker->check(true));
+        EXPECT_EQ(reports.kinds, QStringList{row.report});
     }
 }
 
@@ -420,28 +387,10 @@ TEST_F(UpdateCheckerTest, AsksTheServerToRevalidate) {
     EXPECT_EQ(server->lastCacheControl(), "no-cache");
 }
 
-TEST_F(UpdateCheckerTest, DownloadUpdateOpensTheAddressAndNotNowOrDismissingDoesNot) {
-    server->reply(200, manifestJSON(42));
-    auto checker = makeChecker();
-    alerts.answer(AlertPresenter::firstButton + 1);
-    await(checker->check(false));
-    EXPECT_TRUE(opened.isEmpty());
-
-    alerts = ScriptedAlertPresenter();
-    alerts.answer(ScriptedAlertPresenter::dismiss); // Escape or closing the alert: "Not Now"
-    await(checker->check(false));
-    ASSERT_EQ(alerts.requests().size(), 1);
-    EXPECT_TRUE(opened.isEmpty());
-
-    alerts = ScriptedAlertPresenter();
-    alerts.answer(AlertPresenter::firstButton);
-    await(checker->check(false));
-    EXPECT_EQ(opened, QList<QUrl>{QUrl(QStringLiteral("https://example.invalid/Dodav-1.5.dmg"))});
-}
-
 TEST_F(UpdateCheckerTest, AutomaticCheckWaitsAFullDaySinceTheLastFetch) {
     server->reply(200, manifestJSON(41));
     auto checker = makeChecker();
+    Reports reports(*checker);
 
     defaults->setDate(SettingsKey::lastAutomaticUpdateCheck, clock.now().addSecs(-86399));
     checker->checkAutomaticallyIfNeeded();
@@ -453,7 +402,7 @@ TEST_F(UpdateCheckerTest, AutomaticCheckWaitsAFullDaySinceTheLastFetch) {
     ASSERT_TRUE(spinUntil([&] { return !checker->isChecking(); }));
     EXPECT_EQ(server->requests(), 1);
     EXPECT_EQ(defaults->date(SettingsKey::lastAutomaticUpdateCheck), clock.now());
-    EXPECT_TRUE(alerts.requests().isEmpty()); // up to date: an automatic check stays silent
+    EXPECT_TRUE(reports.kinds.isEmpty()); // up to date: an automatic check stays silent
 
     // A stored value that is not a date counts as the distant past.
     defaults->setString(SettingsKey::lastAutomaticUpdateCheck, QStringLiteral("yesterday"));
@@ -463,13 +412,14 @@ TEST_F(UpdateCheckerTest, AutomaticCheckWaitsAFullDaySinceTheLastFetch) {
     EXPECT_EQ(server->requests(), 2);
 }
 
-TEST_F(UpdateCheckerTest, TwoQuickManualChecksShowOneSetOfAlerts) {
+TEST_F(UpdateCheckerTest, TwoQuickManualChecksReportOnce) {
     server->reply(200, manifestJSON(41));
     auto checker = makeChecker();
+    Reports reports(*checker);
     checker->checkManually();
     checker->checkManually();
     ASSERT_TRUE(spinUntil([&] { return !checker->isChecking(); }));
-    EXPECT_EQ(alertTitles(), QStringList{QStringLiteral("Dodav is up to date")});
+    EXPECT_EQ(reports.kinds, QStringList{QStringLiteral("upToDate")});
     EXPECT_EQ(server->requests(), 1);
 }
 
@@ -477,21 +427,32 @@ TEST_F(UpdateCheckerTest, OnlyASecureFeedAddressIsFetched) {
     struct Row {
         const char *name;
         QString feed;
+        QString report;
     };
+    const QString failed = QStringLiteral("checkFailed");
     const std::vector<Row> rows = {
-        {"no feed configured", QString()},
-        {"plain http", server->url("http")},
-        {"upper-case scheme", server->url("HTTPS")},
-        {"not a URL", QStringLiteral("https://exa mple.invalid/\x01")},
+        {"no feed configured", QString(), QStringLiteral("noFeedConfigured")},
+        {"blank feed", QStringLiteral("  "), QStringLiteral("noFeedConfigured")},
+        {"plain http", server->url("http"), failed},
+        {"upper-case scheme", server->url("HTTPS"), failed},
+        {"not a URL", QStringLiteral("https://exa mple.invalid/\x01"), failed},
     };
     server->reply(200, manifestJSON(42));
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
-        alerts = ScriptedAlertPresenter();
         setBundle(QStringLiteral("41"), row.feed);
-        await(makeChecker()->check(true));
-        EXPECT_EQ(alertTitles(), QStringList{QStringLiteral("Dodav couldn’t check for updates")});
-        EXPECT_FALSE(defaults->date(SettingsKey::lastAutomaticUpdateCheck).has_value());
+        for (const bool manual : {true, false}) {
+            auto checker = makeChecker();
+            Reports reports(*checker);
+            await(checker->check(manual));
+            // Only a manual check says why it could not ask.
+            EXPECT_EQ(reports.kinds, manual ? QStringList{row.report} : QStringList{});
+            if (manual && row.report == failed) {
+                EXPECT_EQ(reports.details.value(0),
+                          QStringLiteral("The update feed address is missing or is not a secure (https) address."));
+            }
+            EXPECT_FALSE(defaults->date(SettingsKey::lastAutomaticUpdateCheck).has_value());
+        }
     }
     EXPECT_EQ(server->requests(), 0);
 }
@@ -501,10 +462,25 @@ TEST_F(UpdateCheckerTest, UntrustedCertificateFailsTheCheck) {
     FeedServer impostor(stranger);
     impostor.reply(200, manifestJSON(42));
     setBundle(QStringLiteral("41"), impostor.url());
-    await(makeChecker()->check(true));
-    ASSERT_EQ(alertTitles(), QStringList{QStringLiteral("Dodav couldn’t check for updates")});
-    EXPECT_TRUE(alerts.requests().first().information.endsWith(QStringLiteral("\n\nYou can try again later.")));
-    EXPECT_TRUE(opened.isEmpty());
+    auto checker = makeChecker();
+    Reports reports(*checker);
+    await(checker->check(true));
+    ASSERT_EQ(reports.kinds, QStringList{QStringLiteral("checkFailed")});
+    EXPECT_FALSE(reports.details.first().isEmpty());
+    EXPECT_EQ(impostor.requests(), 0);
+}
+
+TEST_F(UpdateCheckerTest, ACheckOutlivesItsChecker) {
+    server->reply(200, manifestJSON(42));
+    auto checker = makeChecker();
+    bool finished = false;
+    [](QCoro::Task<> check, bool &done) -> QCoro::Task<> {
+        co_await std::move(check);
+        done = true;
+    }(checker->check(true), finished);
+    checker.reset();
+    ASSERT_TRUE(spinUntil([&] { return finished; }));
+    EXPECT_EQ(defaults->date(SettingsKey::lastAutomaticUpdateCheck), clock.now());
 }
 
 TEST(UpdateManifest, DecodesRequiredAndOptionalKeys) {
