@@ -1,6 +1,8 @@
 #include "chat/ChatPanelController.h"
 
 #include "assistant/AssistantEngine.h"
+#include "chat/BrainSetupPanel.h"
+#include "chat/ChatConnection.h"
 #include "chat/ChatMoodPolicy.h"
 #include "chat/ChatPanelLogic.h"
 #include "chat/ChatPresentation.h"
@@ -8,35 +10,34 @@
 #include "chat/MemoryDialog.h"
 #include "chat/PasteFriendlyTextField.h"
 #include "chat/ReplyTyper.h"
+#include "chat/StatusLabel.h"
 #include "chat/ThinkingLine.h"
 #include "memory/MemoryStore.h"
-#include "model/MizzError.h"
 #include "platform/Clock.h"
-#include "providers/ModelService.h"
 #include "widgets/FloatingWindow.h"
 
 #include <QGuiApplication>
-#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QTextBrowser>
 
 namespace {
-
 QString connectedStatus(const QString &model) {
     return ChatPanelController::tr("Connected · %1 · %2").arg(model, AssistantEngine::versionLabel());
 }
+const QUrl retryLink(QStringLiteral("dodav:retry"));
 } // namespace
 
 ChatPanelController::ChatPanelController(AssistantEngine &engine, std::shared_ptr<ModelService> models,
                                          std::shared_ptr<MemoryStore> memory, Clock *clock, AlertPresenter *alerts,
                                          QObject *parent)
-    : QObject(parent), m_engine(engine), m_models(std::move(models)), m_clock(clock ? clock : &Clock::system()),
+    : QObject(parent), m_engine(engine), m_clock(clock ? clock : &Clock::system()),
       m_view(std::make_unique<ChatPanelView>()), m_presentation(m_view->presentation()),
       m_thinking(std::make_unique<ThinkingLine>(*m_presentation, *m_clock)),
       m_mood(std::make_unique<ChatMoodPolicy>(*m_clock, [this] { return isVisible(); })),
       m_memoryDialog(std::make_unique<MemoryDialog>(
-          std::move(memory), [&engine] { engine.conversation().clear(); }, alerts)) {
+          std::move(memory), [&engine] { engine.conversation().clear(); }, alerts)),
+      m_connection(std::make_unique<ChatConnection>(std::move(models))) {
     // Escape stops a reply on its way before it closes the chat.
     connect(m_view.get(), &SpeechPanel::escapePressed, this, [this] {
         if (canStop())
@@ -55,12 +56,23 @@ ChatPanelController::ChatPanelController(AssistantEngine &engine, std::shared_pt
     connect(m_view->memoryButton(), &QPushButton::clicked, this, [this] { showMemory(); });
     connect(m_view->settingsButton(), &QPushButton::clicked, this, &ChatPanelController::settingsRequested);
     connect(m_mood.get(), &ChatMoodPolicy::moodChanged, this, &ChatPanelController::moodChanged);
+    connect(m_view.get(), &ChatPanelView::bubbleClicked, this, [this] {
+        if (m_typer) m_typer->hurry();
+    });
+    connect(m_view.get(), &ChatPanelView::actionRequested, this, [this](const QUrl &url) {
+        if (url == retryLink) retry();
+    });
+    BrainSetupPanel *setup = m_view->brainSetup();
+    connect(setup, &BrainSetupPanel::gatewayKeyRequested, this, &ChatPanelController::gatewayKeyRequested);
+    connect(setup, &BrainSetupPanel::useOllamaRequested, m_connection.get(), &ChatConnection::useLocalOllama);
+    connect(m_connection.get(), &ChatConnection::ollamaAbsent, setup, [setup] { setup->showOllamaSteps(false); });
+    connect(m_connection.get(), &ChatConnection::checked, this, &ChatPanelController::connectionChecked);
     // The greeting is the transcript's first text, in the transcript's own font (14.5) rather than the messages' 14.
     QTextCharFormat greetingFormat = m_presentation->format(ChatStyledText::Font::base);
     greetingFormat.setFont(m_view->transcript()->font());
     m_presentation->write([&] { m_presentation->appendFormatted(ChatPanelLogic::greeting(), greetingFormat); });
     setStatus(tr("Connecting to Ollama…"));
-    connectToModel();
+    m_connection->check();
 }
 
 ChatPanelController::~ChatPanelController() {
@@ -73,10 +85,16 @@ bool ChatPanelController::isVisible() const { return m_view->isVisible(); }
 
 void ChatPanelController::setStatus(const QString &text) { m_view->status()->setText(text); }
 
-void ChatPanelController::setInputEnabled(bool enabled) {
-    m_view->input()->setEnabled(enabled);
-    m_view->sendButton()->setEnabled(enabled);
-    if (enabled) m_view->sendButton()->setStopMode(false);
+void ChatPanelController::setFirstRun(FirstRun::Outcome outcome) { m_connection->setFirstRun(outcome); }
+
+// The field stays open during a turn, so nothing typed meanwhile is lost; Send is the stop button then.
+void ChatPanelController::setTurnRunning(bool running) {
+    m_view->sendButton()->setStopMode(running);
+    m_view->sendButton()->setEnabled(true);
+}
+
+void ChatPanelController::setUnread(bool unread) {
+    if (std::exchange(m_unread, unread) != unread) Q_EMIT unreadReplyChanged(unread);
 }
 
 void ChatPanelController::toggle(const QRect &petFrame) {
@@ -96,6 +114,7 @@ void ChatPanelController::toggle(const QRect &petFrame) {
     m_view->raise();
     m_view->activateWindow();
     m_view->input()->setFocus(Qt::ActiveWindowFocusReason);
+    setUnread(false);
     Q_EMIT moodChanged(PetMood::listening);
 }
 
@@ -113,14 +132,20 @@ void ChatPanelController::say(const QString &text) {
     send();
 }
 
+void ChatPanelController::retry() {
+    if (isTurnRunning() || m_lastMessage.isEmpty()) return;
+    say(m_lastMessage);
+}
+
 void ChatPanelController::send() {
+    // One turn at a time: what is typed meanwhile stays in the field until it ends.
     const QString text = m_view->input()->text().trimmed();
     if (text.isEmpty() || !m_view->input()->isEnabled() || isTurnRunning()) return;
     m_view->input()->clear();
+    m_lastMessage = text;
+    m_presentation->jumpToBottom();
     m_presentation->append(u'\n' + tr("You: %1").arg(text) + u'\n');
-    setInputEnabled(false);
-    m_view->sendButton()->setStopMode(true);
-    m_view->sendButton()->setEnabled(true);
+    setTurnRunning(true);
     setStatus(tr("Thinking…"));
     m_thinking->start();
 
@@ -166,8 +191,9 @@ void ChatPanelController::turnFinished(const ChatTurn::Outcome &outcome) {
             m_typer->discard();
         else
             m_thinking->stop();
-        m_presentation->append(u'\n' + tr("Dodav: %1").arg(outcome.error) + u'\n');
-        setStatus(tr("Offline"));
+        m_presentation->appendNotice(outcome.error, tr("Try Again"), retryLink);
+        setStatus(outcome.status);
+        m_view->brainSetup()->setVisible(outcome.unreachable);
         endTurn(outcome.error);
         return;
     case ChatTurn::Outcome::Kind::stopped: {
@@ -190,40 +216,33 @@ void ChatPanelController::endTurn(const QString &shown) {
     if (m_typer) m_typer->deleteLater();
     m_turn = nullptr;
     m_typer = nullptr;
-    setInputEnabled(true);
+    setTurnRunning(false);
+    if (!isVisible()) setUnread(true);
     m_view->input()->setFocus(Qt::OtherFocusReason);
     Q_EMIT replyShown(shown);
 }
 
-QCoro::Task<> ChatPanelController::connectToModel() {
-    QPointer<ChatPanelController> self(this);
-    const std::shared_ptr<ModelService> models = m_models;
-    std::optional<ModelService::Discovery> discovery;
-    QString error;
-    try {
-        discovery = co_await models->discoverModels();
-    } catch (const MizzError &e) {
-        error = e.description();
-    } catch (const std::exception &e) {
-        error = QString::fromUtf8(e.what());
-    }
-    if (!self) co_return;
-    const std::optional<QString> firstRun =
-        FirstRun::status(m_firstRun, discovery ? std::optional<QString>(discovery->first) : std::nullopt,
-                         AssistantEngine::versionLabel());
-    if (discovery) {
-        setStatus(firstRun.value_or(connectedStatus(discovery->first)));
-        Q_EMIT moodChanged(isVisible() ? PetMood::happy : PetMood::sleeping);
-    } else {
-        setStatus(firstRun.value_or(error));
-        Q_EMIT moodChanged(isVisible() ? PetMood::worried : PetMood::sleeping);
-    }
+void ChatPanelController::connectionChecked(const QString &status, bool connected, bool unreachable) {
+    setStatus(status);
+    BrainSetupPanel *setup = m_view->brainSetup();
+    if (!unreachable) setup->reset();
+    setup->setVisible(unreachable);
+    if (!isTurnRunning())
+        Q_EMIT moodChanged(!isVisible() ? PetMood::sleeping : connected ? PetMood::happy : PetMood::worried);
 }
 
 QCoro::Task<> ChatPanelController::showMemory() {
     QPointer<ChatPanelController> self(this);
     const bool forgot = co_await m_memoryDialog->show();
     if (!self || !forgot) co_return;
-    m_presentation->append(u'\n' + tr("Dodav: I’ve forgotten all saved memories. Mysterious. Probably cat business.") +
-                           u'\n');
+    // The forgotten conversation leaves the screen too, with any reply still on its way.
+    if (isTurnRunning()) {
+        m_thinking->stop();
+        delete m_turn.data();
+        delete m_typer.data();
+        setTurnRunning(false);
+    }
+    m_presentation->clear();
+    m_lastMessage.clear();
+    m_presentation->append(tr("Dodav: I’ve forgotten all saved memories. Mysterious. Probably cat business.") + u'\n');
 }

@@ -14,6 +14,7 @@
 
 class AlertPresenter;
 class AssistantEngine;
+class ChatConnection;
 class ChatMoodPolicy;
 class ChatPresentation;
 class Clock;
@@ -47,7 +48,7 @@ public:
     QCoro::Task<> showMemory();
     // How this launch chose its brain; the first connection's status line says so. Told
     // before the model service lets that connection through.
-    void setFirstRun(FirstRun::Outcome outcome) { m_firstRun = outcome; }
+    void setFirstRun(FirstRun::Outcome outcome);
 
 public Q_SLOTS:
     // Shows the window above the pet (below it when there is no room), or hides it.
@@ -56,6 +57,8 @@ public Q_SLOTS:
     void hide();
     void closeBubble();
     void send();
+    // Sends the last message again (an error's "Try Again"); nothing happens while a turn runs.
+    void retry();
     // Sends `text` as if typed and sent; nothing happens while a turn runs.
     void say(const QString &text);
     // Ends the running request at once; what was typed stays, marked as stopped.
@@ -68,15 +71,19 @@ Q_SIGNALS:
     // Dodav's line for a message is complete in the transcript: the reply typed whole, or the
     // error or the stop mark in its place. `text` is that line's text after "Dodav: ".
     void replyShown(const QString &text);
+    // The user asked to add a gateway key (the chat's offer when no brain answers).
+    void gatewayKeyRequested();
+    // True when a reply finished while the chat was closed; false once the chat opens.
+    void unreadReplyChanged(bool unread);
 
 private:
-    void setInputEnabled(bool enabled);
-    QCoro::Task<> connectToModel();
+    void setTurnRunning(bool running);
+    void setUnread(bool unread);
+    void connectionChecked(const QString &status, bool connected, bool unreachable);
     void turnFinished(const ChatTurn::Outcome &outcome);
     void endTurn(const QString &shown);
 
     AssistantEngine &m_engine;
-    std::shared_ptr<ModelService> m_models;
     Clock *m_clock;
 
     std::unique_ptr<ChatPanelView> m_view;
@@ -84,10 +91,12 @@ private:
     std::unique_ptr<ThinkingLine> m_thinking;
     std::unique_ptr<ChatMoodPolicy> m_mood;
     std::unique_ptr<MemoryDialog> m_memoryDialog;
+    std::unique_ptr<ChatConnection> m_connection;
 
     // While a turn runs, until its reply is typed whole.
     QPointer<ChatTurn> m_turn;
     QPointer<ReplyTyper> m_typer;
     QString m_modelLabel;
-    FirstRun::Outcome m_firstRun = FirstRun::Outcome::notFirstRun;
+    QString m_lastMessage;
+    bool m_unread = false;
 };

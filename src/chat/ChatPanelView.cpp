@@ -1,10 +1,12 @@
 #include "chat/ChatPanelView.h"
 
+#include "chat/BrainSetupPanel.h"
 #include "chat/ChatPresentation.h"
 #include "chat/CircularSendButton.h"
 #include "chat/ComposerView.h"
 #include "chat/PasteFriendlyTextField.h"
 #include "chat/SpeechBubbleView.h"
+#include "chat/StatusLabel.h"
 
 #include <QBoxLayout>
 #include <QEvent>
@@ -12,9 +14,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextFrameFormat>
+#include <QUrl>
 #include <algorithm>
 
 namespace {
@@ -72,7 +76,7 @@ void ChatPanelView::buildWidgets() {
     m_transcript->setOpenLinks(false);
     m_transcript->setOpenExternalLinks(false);
     m_transcript->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard |
-                                          Qt::LinksAccessibleByMouse);
+                                          Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     m_transcript->setFocusPolicy(Qt::ClickFocus);
     m_transcript->setFrameShape(QFrame::NoFrame);
     m_transcript->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -88,7 +92,13 @@ void ChatPanelView::buildWidgets() {
     inset.setTopMargin(8);
     inset.setBottomMargin(8);
     document->rootFrame()->setFrameFormat(inset);
-    connect(m_transcript, &QTextBrowser::anchorClicked, this, [](const QUrl &url) { ChatPresentation::openLink(url); });
+    connect(m_transcript, &QTextBrowser::anchorClicked, this, [this](const QUrl &url) {
+        if (url.scheme() == QLatin1String("dodav"))
+            Q_EMIT actionRequested(url);
+        else
+            ChatPresentation::openLink(url);
+    });
+    m_transcript->viewport()->installEventFilter(this);
 
     m_jumpToBottomButton = flatButton(tr("Jump to bottom ↓"), QStringLiteral("jumpToBottomButton"), 10.5, this);
     auto *jumpShadow = new QGraphicsDropShadowEffect(m_jumpToBottomButton);
@@ -115,7 +125,10 @@ void ChatPanelView::buildWidgets() {
     m_sendButton->setToolTip(tr("Send"));
     m_sendButton->setAccessibleName(tr("Send"));
 
-    m_status = new QLabel(this);
+    m_brainSetup = new BrainSetupPanel(this);
+    m_brainSetup->hide();
+
+    m_status = new StatusLabel(this);
     m_status->setObjectName(QStringLiteral("status"));
     m_status->setFont(systemFont(10.5));
 
@@ -173,6 +186,7 @@ void ChatPanelView::layOut() {
     body->setContentsMargins(0, 0, 8, 0);
     body->setSpacing(0);
     body->addWidget(m_transcript, 1);
+    body->addWidget(m_brainSetup);
     body->addSpacing(11);
     body->addWidget(m_composer);
     body->addSpacing(5);
@@ -189,9 +203,22 @@ void ChatPanelView::layOut() {
 }
 
 bool ChatPanelView::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_transcript->viewport() && event->type() == QEvent::MouseButtonPress) Q_EMIT bubbleClicked();
     if (watched == m_transcript && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
         placeJumpToBottomButton();
     return SpeechPanel::eventFilter(watched, event);
+}
+
+void ChatPanelView::mousePressEvent(QMouseEvent *event) {
+    Q_EMIT bubbleClicked();
+    SpeechPanel::mousePressEvent(event);
+}
+
+void ChatPanelView::hideEvent(QHideEvent *event) {
+    QTextCursor cursor = m_transcript->textCursor();
+    cursor.clearSelection();
+    m_transcript->setTextCursor(cursor);
+    SpeechPanel::hideEvent(event);
 }
 
 void ChatPanelView::placeJumpToBottomButton() {

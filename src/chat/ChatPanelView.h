@@ -1,7 +1,9 @@
 #pragma once
 
 #include "chat/SpeechPanel.h"
+#include "chat/StatusLabel.h"
 
+class BrainSetupPanel;
 class ChatPresentation;
 class CircularSendButton;
 class ComposerView;
@@ -10,6 +12,7 @@ class QLabel;
 class QPushButton;
 class QTextBrowser;
 class SpeechBubbleView;
+class QUrl;
 
 // The chat window's widgets: the bubble, the title and close button, the transcript with its
 // "Jump to bottom" button, the message field with the send button, and the status line with
@@ -27,7 +30,9 @@ public:
     ComposerView *composer() const { return m_composer; }
     PasteFriendlyTextField *input() const { return m_input; }
     CircularSendButton *sendButton() const { return m_sendButton; }
-    QLabel *status() const { return m_status; }
+    StatusLabel *status() const { return m_status; }
+    // What to do next while no brain answers; hidden otherwise.
+    BrainSetupPanel *brainSetup() const { return m_brainSetup; }
     QPushButton *memoryButton() const { return m_memoryButton; }
     QPushButton *settingsButton() const { return m_settingsButton; }
     // Writes into the transcript and keeps it scrolled to the end.
@@ -37,8 +42,17 @@ public Q_SLOTS:
     // Re-applies the light or dark colours to every part of the window.
     void refreshAppearance();
 
+Q_SIGNALS:
+    // A press on the bubble or the transcript.
+    void bubbleClicked();
+    // A link of the chat's own in the transcript (a "dodav:" address), such as "Try Again".
+    void actionRequested(const QUrl &url);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    // A selection does not outlive the open chat.
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void buildWidgets();
@@ -53,7 +67,8 @@ private:
     ComposerView *m_composer = nullptr;
     PasteFriendlyTextField *m_input = nullptr;
     CircularSendButton *m_sendButton = nullptr;
-    QLabel *m_status = nullptr;
+    StatusLabel *m_status = nullptr;
+    BrainSetupPanel *m_brainSetup = nullptr;
     QPushButton *m_memoryButton = nullptr;
     QPushButton *m_settingsButton = nullptr;
     ChatPresentation *m_presentation = nullptr;

@@ -372,10 +372,42 @@ void ChatPresentation::styleBlocks(int from, int to, ChatStyledText::Font kind) 
     }
 }
 
+void ChatPresentation::appendNotice(const QString &text, const QString &action, const QUrl &actionUrl) {
+    QTextCharFormat quiet = thinkingFormat();
+    quiet.setFontItalic(true);
+    QTextCharFormat link = format(ChatStyledText::Font::link);
+    link.setAnchor(true);
+    link.setAnchorHref(actionUrl.toString());
+    write([&] {
+        appendFormatted(u'\n' + tr("⚠ %1").arg(text) + u' ', quiet);
+        appendFormatted(action, link);
+        appendFormatted(QStringLiteral("\n"), format(ChatStyledText::Font::base));
+    });
+}
+
+void ChatPresentation::clear() {
+    if (!m_transcript) return;
+    QTextCursor cursor(m_transcript->document());
+    cursor.select(QTextCursor::Document);
+    cursor.removeSelectedText();
+    cursor.setCharFormat(format(ChatStyledText::Font::base));
+    updateJumpButton();
+}
+
 void ChatPresentation::write(const std::function<void()> &change) {
     if (!m_transcript) return;
     const bool wasAtBottom = isTranscriptAtBottom();
+    // A selection that reaches the end would take in (and colour) whatever is written after it.
+    QTextCursor selection = m_transcript->textCursor();
+    const bool keepSelection = selection.hasSelection() && selection.selectionEnd() >= length();
+    const int anchor = selection.anchor();
+    const int position = selection.position();
     change();
+    if (keepSelection) {
+        selection.setPosition(std::min(anchor, length()));
+        selection.setPosition(std::min(position, length()), QTextCursor::KeepAnchor);
+        m_transcript->setTextCursor(selection);
+    }
     if (wasAtBottom) scrollToEnd();
     updateJumpButton();
 }

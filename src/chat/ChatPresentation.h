@@ -105,6 +105,11 @@ public:
     void replaceRange(int position, int length, const ChatStyledText &styled);
     void removeRange(int position, int length);
     void insertStyled(int position, const ChatStyledText &styled);
+    // A quiet line of the chat's own (an error), muted italic after a warning mark, with a link
+    // `action` to `actionUrl` after it.
+    void appendNotice(const QString &text, const QString &action, const QUrl &actionUrl);
+    // Takes every line out of the transcript.
+    void clear();
     // Every writer: remember whether at the bottom, write, follow the end if it was, update the button.
     void write(const std::function<void()> &change);
     // Gives the whole text the primary colour (after a light/dark switch).

@@ -1,6 +1,8 @@
 #include "chat/ChatTurn.h"
 
+#include "chat/ChatConnection.h"
 #include "model/MizzError.h"
+#include "providers/ModelStatus.h"
 
 ChatTurn::ChatTurn(AssistantEngine &engine, QString input, QObject *parent)
     : QObject(parent), m_engine(engine), m_input(std::move(input)) {}
@@ -27,6 +29,15 @@ void ChatTurn::stop() {
     end(Outcome{});
 }
 
+ChatTurn::Outcome ChatTurn::failed(const std::exception &error, const QString &description) {
+    Outcome outcome;
+    outcome.kind = Outcome::Kind::error;
+    outcome.error = description;
+    outcome.status = ModelStatus::statusFor(error);
+    outcome.unreachable = ChatConnection::isUnreachable(error);
+    return outcome;
+}
+
 // Holds nothing of the turn but a weak pointer: a stopped or destroyed turn hears nothing more
 // from the engine, however long its request takes to wind down.
 QCoro::Task<> ChatTurn::ask(AssistantEngine &engine, QString input, CancellationToken stop, QPointer<ChatTurn> self) {
@@ -35,11 +46,9 @@ QCoro::Task<> ChatTurn::ask(AssistantEngine &engine, QString input, Cancellation
         outcome.reply = co_await engine.respond(input, stop);
         outcome.kind = Outcome::Kind::reply;
     } catch (const MizzError &e) {
-        outcome.kind = Outcome::Kind::error;
-        outcome.error = e.description();
+        outcome = failed(e, e.description());
     } catch (const std::exception &e) {
-        outcome.kind = Outcome::Kind::error;
-        outcome.error = QString::fromUtf8(e.what());
+        outcome = failed(e, QString::fromUtf8(e.what()));
     }
     if (!self || !self->m_running || stop.isCancelled()) co_return;
     self->end(outcome);

@@ -19,8 +19,10 @@ public:
     struct Outcome {
         enum class Kind { reply, error, stopped };
         Kind kind = Kind::stopped;
-        AssistantReply reply; // for `reply`
-        QString error;        // for `error`: the user-readable description
+        AssistantReply reply;     // for `reply`
+        QString error;            // for `error`: the user-readable description
+        QString status;           // for `error`: the status line (ModelStatus)
+        bool unreachable = false; // for `error`: no brain answered
     };
 
     ChatTurn(AssistantEngine &engine, QString input, QObject *parent = nullptr);
@@ -44,6 +46,7 @@ Q_SIGNALS:
 
 private:
     static QCoro::Task<> ask(AssistantEngine &engine, QString input, CancellationToken stop, QPointer<ChatTurn> self);
+    static Outcome failed(const std::exception &error, const QString &description);
     void end(const Outcome &outcome);
 
     AssistantEngine &m_engine;

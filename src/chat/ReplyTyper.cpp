@@ -73,6 +73,10 @@ QCoro::Task<> ReplyTyper::run() {
             if (!m_begun) begin();
             retarget(m_final ? m_final->text : m_settled);
             if (m_typedCount < m_chunks.size()) {
+                if (m_hurried) {
+                    typeRest();
+                    continue;
+                }
                 // Text that arrives while typing waits keeps the pace too.
                 if (m_lastTyped) {
                     const auto since = std::chrono::milliseconds(m_lastTyped->msecsTo(clock->now()));
@@ -139,6 +143,25 @@ void ReplyTyper::typeNext() {
     m_presentation.write(
         [&] { m_presentation.appendFormatted(chunk, m_presentation.format(ChatStyledText::Font::base)); });
     m_typed += chunk;
+}
+
+void ReplyTyper::hurry() {
+    if (m_halt.isCancelled()) return;
+    m_hurried = true;
+    if (!m_final && m_settled.isEmpty()) return;
+    if (!m_begun) begin();
+    retarget(m_final ? m_final->text : m_settled);
+    typeRest();
+}
+
+void ReplyTyper::typeRest() {
+    if (m_typedCount >= m_chunks.size()) return;
+    QString rest;
+    for (qsizetype i = m_typedCount; i < m_chunks.size(); ++i) rest += m_chunks[i];
+    m_typedCount = m_chunks.size();
+    m_presentation.write(
+        [&] { m_presentation.appendFormatted(rest, m_presentation.format(ChatStyledText::Font::base)); });
+    m_typed += rest;
 }
 
 void ReplyTyper::removeTyped() {

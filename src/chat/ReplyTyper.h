@@ -36,6 +36,8 @@ public:
     bool freeze();
     // Types nothing more and takes the reply's line out of the transcript.
     void discard();
+    // Shows at once all that may be typed, now and as more arrives (the user clicked the chat).
+    void hurry();
 
 Q_SIGNALS:
     // "Dodav: " is about to be written (the thinking line gives way).
@@ -48,6 +50,7 @@ private:
     void begin();
     void retarget(const QString &target);
     void typeNext();
+    void typeRest();
     void removeTyped();
     void halt();
     void wake(bool go);
@@ -63,6 +66,7 @@ private:
     std::optional<ChatStyledText> m_final;
 
     bool m_begun = false;
+    bool m_hurried = false;
     int m_prefixStart = 0; // where the "\nDodav: " line begins
     int m_start = 0;       // where the typed text begins
     QString m_target;      // the text the chunks were made from

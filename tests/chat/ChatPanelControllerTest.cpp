@@ -1,4 +1,5 @@
 #include "chat/ChatPanelController.h"
+#include "chat/BrainSetupPanel.h"
 #include "config/AppSettings.h"
 
 #include "assistant/AssistantEngine.h"
@@ -29,6 +30,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTextCursor>
@@ -56,6 +58,7 @@ struct ChatFixture : ::testing::Test {
     ManualClock clock{QDateTime(QDate(2026, 12, 12), QTime(21, 0), QTimeZone::utc())};
     ScriptedAlertPresenter alerts;
     std::shared_ptr<AppleNotesTool> notes; // null: the platform's
+    std::shared_ptr<ModelService> models;
     std::unique_ptr<AssistantEngine> engine;
     std::unique_ptr<ChatPanelController> chat;
     QList<PetMood> moods;
@@ -77,6 +80,7 @@ struct ChatFixture : ::testing::Test {
         dependencies.models =
             std::make_shared<ModelService>(std::make_shared<AppSettings>(), std::make_shared<QtHttpClient>());
         dependencies.models->settings().setModel(settings);
+        models = dependencies.models;
         dependencies.memory = std::make_shared<MemoryStore>(dir.filePath(QStringLiteral("memory.json")));
         dependencies.notes = notes;
         engine = std::make_unique<AssistantEngine>(dependencies);
@@ -145,7 +149,7 @@ TEST_F(ChatFixture, ConnectsAtStartAndShowsTheModel) {
     EXPECT_TRUE(transcript().startsWith(QStringLiteral("Dodav: Hi! I’m Deziv era Vad—useful, adorable")));
 }
 
-TEST_F(ChatFixture, ATurnDisablesTheInputTypesTheReplyAndEnablesItAgain) {
+TEST_F(ChatFixture, ATurnKeepsTheFieldOpenTypesTheReplyAndSendsWhatWasTypedAfterIt) {
     openWindow();
     EXPECT_TRUE(chat->isVisible());
     EXPECT_EQ(chat->window()->focusWidget(), chat->view()->input());
@@ -155,15 +159,17 @@ TEST_F(ChatFixture, ATurnDisablesTheInputTypesTheReplyAndEnablesItAgain) {
     EXPECT_TRUE(moods.isEmpty());
 
     type(QStringLiteral("  count for me \n"));
-    EXPECT_FALSE(chat->view()->input()->isEnabled());
+    EXPECT_TRUE(chat->isTurnRunning());
     EXPECT_TRUE(chat->view()->sendButton()->isStopMode()); // the send button stops the turn now
     EXPECT_TRUE(chat->view()->input()->text().isEmpty());
     EXPECT_EQ(chat->view()->status()->text(), QStringLiteral("Thinking…"));
     EXPECT_TRUE(transcript().endsWith(QStringLiteral("\nYou: count for me\n\nDodav is batting ideas around\n")));
     EXPECT_EQ(moods, QList<PetMood>{PetMood::thinking});
 
-    chat->view()->input()->setText(QStringLiteral("second"));
-    chat->send(); // ignored while the turn runs
+    // Typing goes on during the turn; Enter sends nothing and keeps the text.
+    type(QStringLiteral("second"));
+    EXPECT_TRUE(chat->view()->input()->isEnabled());
+    EXPECT_EQ(chat->view()->input()->text(), QStringLiteral("second"));
     EXPECT_FALSE(transcript().contains(QStringLiteral("You: second")));
 
     ASSERT_TRUE(spinUntil([&] { return moods.contains(PetMood::talking); }));
@@ -171,10 +177,10 @@ TEST_F(ChatFixture, ATurnDisablesTheInputTypesTheReplyAndEnablesItAgain) {
     // Three characters every 22 ms: 3, 3, 3, 1.
     for (const char *typed : {"012", "012345", "012345678", "0123456789"}) {
         EXPECT_TRUE(transcript().endsWith(QStringLiteral("\nDodav: ") + QString::fromLatin1(typed))) << typed;
-        EXPECT_FALSE(chat->view()->input()->isEnabled());
+        EXPECT_TRUE(chat->isTurnRunning());
         clock.advance(22ms);
     }
-    ASSERT_TRUE(spinUntil([&] { return chat->view()->input()->isEnabled(); }));
+    ASSERT_TRUE(spinUntil([&] { return !chat->isTurnRunning(); }));
     EXPECT_TRUE(chat->view()->sendButton()->isEnabled());
     EXPECT_TRUE(transcript().endsWith(QStringLiteral("\nYou: count for me\n\nDodav: 0123456789\n")));
     EXPECT_EQ(chat->view()->status()->text(),
@@ -182,11 +188,20 @@ TEST_F(ChatFixture, ATurnDisablesTheInputTypesTheReplyAndEnablesItAgain) {
     EXPECT_EQ(moods, (QList<PetMood>{PetMood::thinking, PetMood::talking, PetMood::purring}));
     EXPECT_EQ(server.requests("/api/chat").size(), 1u);
     EXPECT_FALSE(transcript().contains(QStringLiteral("You: second")));
+    EXPECT_EQ(chat->view()->input()->text(), QStringLiteral("second"));
 
     clock.advance(2199ms);
     EXPECT_EQ(moods.size(), 3);
     clock.advance(1ms);
     EXPECT_EQ(moods.last(), PetMood::happy);
+
+    type(chat->view()->input()->text()); // Enter once the turn is over
+    EXPECT_TRUE(transcript().contains(QStringLiteral("\nYou: second\n")));
+    EXPECT_TRUE(chat->view()->input()->text().isEmpty());
+    ASSERT_TRUE(spinUntil([&] {
+        clock.advance(22ms);
+        return !chat->isTurnRunning();
+    }));
 }
 
 TEST_F(ChatFixture, RendersTheReplyAndDropsTheStageDirection) {
@@ -195,7 +210,7 @@ TEST_F(ChatFixture, RendersTheReplyAndDropsTheStageDirection) {
     type(QStringLiteral("hello"));
     ASSERT_TRUE(spinUntil([&] {
         clock.advance(22ms);
-        return chat->view()->input()->isEnabled();
+        return !chat->isTurnRunning();
     }));
     EXPECT_TRUE(transcript().endsWith(QStringLiteral("\nDodav: Hi x\n")));
     EXPECT_FALSE(transcript().contains(QStringLiteral("purrs")));
@@ -218,7 +233,7 @@ TEST_F(ChatFixture, ThinkingLineRotatesAndShowsToolActivity) {
     EXPECT_TRUE(transcript().endsWith(QStringLiteral("\nand now she’s checking your calendar...\n")));
     ASSERT_TRUE(spinUntil([&] {
         clock.advance(22ms);
-        return chat->view()->input()->isEnabled();
+        return !chat->isTurnRunning();
     }));
     EXPECT_FALSE(transcript().contains(QStringLiteral("checking your calendar")));
     EXPECT_TRUE(transcript().endsWith(QStringLiteral("\nYou: what is on my calendar\n\nDodav: ok\n")));
@@ -234,7 +249,7 @@ TEST_F(ChatFixture, PhrasesRotateEveryTenTicks) {
     EXPECT_TRUE(transcript().endsWith(QStringLiteral("\nDodav is batting ideas around.\n")));
     ASSERT_TRUE(spinUntil([&] {
         clock.advance(22ms);
-        return chat->view()->input()->isEnabled();
+        return !chat->isTurnRunning();
     }));
 }
 
@@ -244,14 +259,30 @@ TEST_F(ChatFixture, AFailedTurnIsShownAndTheInputComesBack) {
     });
     openWindow();
     type(QStringLiteral("hello"));
-    ASSERT_TRUE(spinUntil([&] { return chat->view()->input()->isEnabled(); }));
-    EXPECT_EQ(chat->view()->status()->text(), QStringLiteral("Offline"));
+    ASSERT_TRUE(spinUntil([&] { return !chat->isTurnRunning(); }));
+    EXPECT_EQ(chat->view()->status()->text(), QStringLiteral("Connected · model missing"));
     EXPECT_EQ(moods, (QList<PetMood>{PetMood::thinking, PetMood::worried}));
     const QString text = transcript();
-    const qsizetype reply = text.lastIndexOf(QStringLiteral("\nDodav: "));
-    ASSERT_GT(reply, text.indexOf(QStringLiteral("You: hello")));
-    EXPECT_GT(text.size() - reply, 10);
+    // The error is a quiet line of its own, not Dodav talking, with a way to send the message again.
+    const qsizetype notice = text.lastIndexOf(QStringLiteral("\n⚠ "));
+    ASSERT_GT(notice, text.indexOf(QStringLiteral("You: hello")));
+    EXPECT_GT(text.size() - notice, 10);
+    EXPECT_TRUE(text.endsWith(QStringLiteral(" Try Again\n")));
+    EXPECT_EQ(text.count(QStringLiteral("Dodav: ")), 1); // the greeting alone
     EXPECT_FALSE(text.contains(QStringLiteral("batting ideas")));
+    QTextCursor cursor(chat->view()->transcript()->document());
+    cursor.setPosition(int(notice) + 3);
+    EXPECT_TRUE(cursor.charFormat().fontItalic());
+    EXPECT_FALSE(chat->view()->brainSetup()->isVisible()); // a server answered
+
+    replyWith(QStringLiteral("back"));
+    Q_EMIT chat->view()->actionRequested(QUrl(QStringLiteral("dodav:retry")));
+    EXPECT_TRUE(transcript().endsWith(QStringLiteral("Try Again\n\nYou: hello\n\nDodav is batting ideas around\n")));
+    ASSERT_TRUE(spinUntil([&] {
+        clock.advance(22ms);
+        return !chat->isTurnRunning();
+    }));
+    EXPECT_TRUE(endsWith(QStringLiteral("\nDodav: back\n")));
 }
 
 TEST_F(ChatFixture, ClosingCancelsThePendingMood) {
@@ -260,7 +291,7 @@ TEST_F(ChatFixture, ClosingCancelsThePendingMood) {
     type(QStringLiteral("hello"));
     ASSERT_TRUE(spinUntil([&] {
         clock.advance(22ms);
-        return chat->view()->input()->isEnabled();
+        return !chat->isTurnRunning();
     }));
     chat->closeBubble();
     EXPECT_FALSE(chat->isVisible());
@@ -304,8 +335,9 @@ TEST_F(ChatFixture, MemoryDialogCountsAndForgetsInTwoSteps) {
     EXPECT_EQ(await(engine->memory().count()), 0);
     EXPECT_TRUE(engine->conversation().messages().isEmpty());
     EXPECT_EQ(engine->conversation().turns(), 0);
-    EXPECT_TRUE(transcript().endsWith(
-        QStringLiteral("\nDodav: I’ve forgotten all saved memories. Mysterious. Probably cat business.\n")));
+    // The old conversation leaves the screen too.
+    EXPECT_EQ(transcript(),
+              QStringLiteral("Dodav: I’ve forgotten all saved memories. Mysterious. Probably cat business.\n"));
 
     await(chat->showMemory());
     EXPECT_EQ(alerts.requests().size(), 5);
@@ -363,7 +395,7 @@ TEST_F(ChatFixture, LightDarkSwitchRecoloursTheWholeTranscript) {
     }
     ASSERT_TRUE(spinUntil([&] {
         clock.advance(22ms);
-        return chat->view()->input()->isEnabled();
+        return !chat->isTurnRunning();
     }));
 }
 
@@ -378,7 +410,7 @@ TEST_F(ChatFixture, AReplyThatRendersEmptyLeavesAnEmptyLine) {
     replyWith(QStringLiteral("*purrs* ✨"));
     openWindow();
     type(QStringLiteral("hello"));
-    ASSERT_TRUE(spinUntil([&] { return chat->view()->input()->isEnabled(); }));
+    ASSERT_TRUE(spinUntil([&] { return !chat->isTurnRunning(); }));
     EXPECT_TRUE(transcript().endsWith(QStringLiteral("\nYou: hello\n\nDodav: \n")));
     EXPECT_EQ(moods, (QList<PetMood>{PetMood::thinking, PetMood::talking, PetMood::purring}));
 }
@@ -388,7 +420,7 @@ TEST_F(ChatFixture, TheGreetingHasTheTranscriptFontAndMessagesTheirs) {
     type(QStringLiteral("hello"));
     ASSERT_TRUE(spinUntil([&] {
         clock.advance(22ms);
-        return chat->view()->input()->isEnabled();
+        return !chat->isTurnRunning();
     }));
     QTextBrowser *view = chat->view()->transcript();
     const double transcriptPoints = view->font().pointSizeF();
@@ -428,7 +460,7 @@ TEST_F(ChatFixture, StreamedTextIsTypedAsItArrivesAndNeverAhead) {
     ASSERT_TRUE(spinUntil([&] { return endsWith(QStringLiteral("Dodav: Hello world")); }));
     ASSERT_TRUE(spinUntil([&] {
         clock.advance(22ms);
-        return chat->view()->input()->isEnabled();
+        return !chat->isTurnRunning();
     }));
     EXPECT_TRUE(endsWith(QStringLiteral("\nYou: hi\n\nDodav: Hello world\n")));
     EXPECT_EQ(moods.last(), PetMood::purring);
@@ -461,7 +493,7 @@ TEST_F(ChatFixture, StopKeepsWhatWasTypedAndNothingOfTheTurn) {
     type(QStringLiteral("a short one"));
     ASSERT_TRUE(spinUntil([&] {
         clock.advance(22ms);
-        return chat->view()->input()->isEnabled();
+        return !chat->isTurnRunning();
     }));
     EXPECT_TRUE(endsWith(QStringLiteral("Purr — stopped\n\nYou: a short one\n\nDodav: Once upon a nap.\n")));
     ASSERT_EQ(engine->conversation().messages().size(), 2);
@@ -496,13 +528,13 @@ TEST_F(ChatFixture, AStreamCutMidwayFailsTheTurnAsBefore) {
     type(QStringLiteral("hi"));
     ASSERT_TRUE(spinUntil([&] {
         clock.advance(22ms);
-        return chat->view()->input()->isEnabled();
+        return !chat->isTurnRunning();
     }));
     // Lost connection or a body that ends early, the turn fails with that one error alone.
     EXPECT_EQ(
         transcript().section(QStringLiteral("\nYou: hi\n"), -1),
-        QStringLiteral("\nDodav: Ollama returned an invalid response: The reply ended before it was complete.\n"));
-    EXPECT_EQ(chat->view()->status()->text(), QStringLiteral("Offline"));
+        QStringLiteral("\n⚠ Ollama returned an invalid response: The reply ended before it was complete. Try Again\n"));
+    EXPECT_EQ(chat->view()->status()->text(), QStringLiteral("Connected · server error"));
     ASSERT_EQ(engine->conversation().messages().size(), 1); // the question stays, as after any failure; no half reply
     EXPECT_EQ(engine->conversation().messages().first().role, QStringLiteral("user"));
     await(engine->memoryWorkFinished());
@@ -530,7 +562,7 @@ TEST_F(ChatFixture, TextThatCameWithAToolCallGivesWayToTheThinkingLine) {
     EXPECT_EQ(moods.last(), PetMood::thinking);
     ASSERT_TRUE(spinUntil([&] {
         clock.advance(22ms);
-        return chat->view()->input()->isEnabled();
+        return !chat->isTurnRunning();
     }));
     EXPECT_TRUE(endsWith(QStringLiteral("\nYou: go mint\n\nDodav: All set\n"))) << transcript().toStdString();
 }
@@ -581,7 +613,7 @@ TEST_F(ChatFixture, AStreamedReplyShowsNothingItWillTakeBack) {
         type(QStringLiteral("hi"));
         ASSERT_TRUE(spinUntil([&] {
             clock.advance(22ms);
-            return chat->view()->input()->isEnabled();
+            return !chat->isTurnRunning();
         }));
         QObject::disconnect(check);
         QObject::disconnect(talking);
@@ -643,7 +675,7 @@ TEST_F(ChatWithWaitingNotes, AStopDuringASlowToolLeavesNothingForTheNextTurn) {
     waiting->release(true); // the stopped turn's tool finishes while the new reply streams
     ASSERT_TRUE(spinUntil([&] {
         clock.advance(22ms);
-        return chat->view()->input()->isEnabled();
+        return !chat->isTurnRunning();
     }));
     EXPECT_TRUE(endsWith(QStringLiteral("— stopped\n\nYou: something else\n\nDodav: Fresh answer\n")))
         << transcript().toStdString();
@@ -680,5 +712,97 @@ TEST_F(ChatFixture, SayIsSentLikeTypedTextAndTheShownReplyIsReported) {
     });
     chat->say(QStringLiteral("again"));
     ASSERT_TRUE(spinUntil([&] { return shown.size() == 2; }));
-    EXPECT_TRUE(endsWith(QStringLiteral("\nDodav: ") + shown.last() + u'\n')) << transcript().toStdString();
+    EXPECT_TRUE(endsWith(QStringLiteral("\n⚠ ") + shown.last() + QStringLiteral(" Try Again\n")))
+        << transcript().toStdString();
+}
+
+// With no brain answering, the chat says what to do next: Ollama here (checked again on the
+// button, and chosen once it answers) or a gateway key from the settings.
+TEST_F(ChatFixture, WithNoBrainTheChatOffersOllamaOrAGatewayKey) {
+    openWindow();
+    BrainSetupPanel *setup = chat->view()->brainSetup();
+    EXPECT_FALSE(setup->isVisible());
+    ModelSettings chosen = models->settings().model();
+    chosen.provider = ModelProviderKind::vercelGateway; // and this build has no key
+    chosen.ollamaEndpoint = QStringLiteral("http://127.0.0.1:1");
+    models->settings().setModel(chosen);
+    ASSERT_TRUE(spinUntil([&] { return setup->isVisible(); }));
+    EXPECT_EQ(chat->view()->status()->text(), QStringLiteral("This build has no Vercel AI Gateway key."));
+    EXPECT_EQ(setup->ollamaButton()->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+    EXPECT_EQ(setup->gatewayKeyButton()->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+
+    type(QStringLiteral("hello"));
+    ASSERT_TRUE(spinUntil([&] { return !chat->isTurnRunning(); }));
+    EXPECT_TRUE(endsWith(QStringLiteral("\n⚠ This build has no Vercel AI Gateway key. Try Again\n")));
+    EXPECT_EQ(chat->view()->status()->text(), QStringLiteral("Offline"));
+    EXPECT_TRUE(setup->isVisible());
+
+    int keyRequests = 0;
+    QObject::connect(chat.get(), &ChatPanelController::gatewayKeyRequested, [&] { ++keyRequests; });
+    setup->gatewayKeyButton()->click();
+    EXPECT_EQ(keyRequests, 1);
+
+    // Nothing answers at the Ollama address yet: the steps stay.
+    setup->ollamaButton()->click();
+    EXPECT_TRUE(setup->explanation()->text().contains(QStringLiteral("ollama pull qwen3:4b")));
+    ASSERT_TRUE(spinUntil([&] { return setup->explanation()->text().contains(QStringLiteral("does not answer")); }));
+    EXPECT_EQ(models->settings().model().provider, ModelProviderKind::vercelGateway);
+
+    // Ollama answers now: it becomes the brain and the status says so.
+    chosen.ollamaEndpoint = server.url().toString();
+    models->settings().setModel(chosen);
+    ASSERT_TRUE(spinUntil(
+        [&] { return chat->view()->status()->text() == QStringLiteral("This build has no Vercel AI Gateway key."); }));
+    setup->ollamaButton()->click();
+    ASSERT_TRUE(spinUntil([&] { return !setup->isVisible(); }));
+    EXPECT_EQ(models->settings().model().provider, ModelProviderKind::localOllama);
+    EXPECT_EQ(chat->view()->status()->text(),
+              QStringLiteral("Connected · llama3.2:latest · ") + AssistantEngine::versionLabel());
+}
+
+// A click on the chat while the reply is typed shows the rest at once.
+TEST_F(ChatFixture, AClickShowsTheRestOfTheReplyAtOnce) {
+    replyWith(QStringLiteral("A reply long enough to take a while to type out"));
+    openWindow();
+    type(QStringLiteral("hello"));
+    ASSERT_TRUE(spinUntil([&] { return endsWith(QStringLiteral("Dodav: A r")); }));
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(chat->view()->transcript()->viewport(), &press);
+    EXPECT_TRUE(endsWith(QStringLiteral("Dodav: A reply long enough to take a while to type out")));
+    ASSERT_TRUE(spinUntil([&] {
+        clock.advance(22ms);
+        return !chat->isTurnRunning();
+    }));
+    EXPECT_TRUE(endsWith(QStringLiteral("Dodav: A reply long enough to take a while to type out\n")));
+}
+
+// Sending scrolls to the end; a selection neither grows over later messages nor outlives the
+// open chat; a reply that ends while the chat is closed is reported unread until it opens.
+TEST_F(ChatFixture, TheTranscriptFollowsSendingAndForgetsSelectionsAndUnreadReplies) {
+    openWindow();
+    QTextBrowser *browser = chat->view()->transcript();
+    for (int i = 0; i < 60; ++i) chat->view()->presentation()->append(QStringLiteral("line\n"));
+    browser->verticalScrollBar()->setValue(0);
+    ASSERT_GT(browser->verticalScrollBar()->maximum(), 0);
+
+    QTextCursor all(browser->document());
+    all.select(QTextCursor::Document);
+    browser->setTextCursor(all);
+    const int end = all.selectionEnd();
+    QList<bool> unread;
+    QObject::connect(chat.get(), &ChatPanelController::unreadReplyChanged, [&](bool on) { unread.append(on); });
+    type(QStringLiteral("hello"));
+    EXPECT_EQ(browser->verticalScrollBar()->value(), browser->verticalScrollBar()->maximum());
+    EXPECT_LE(browser->textCursor().selectionEnd(), end);
+
+    chat->closeBubble();
+    EXPECT_FALSE(browser->textCursor().hasSelection());
+    ASSERT_TRUE(spinUntil([&] {
+        clock.advance(22ms);
+        return !chat->isTurnRunning();
+    }));
+    EXPECT_EQ(unread, QList<bool>{true});
+    chat->toggle(QRect(300, 400, 124, 124));
+    EXPECT_EQ(unread, (QList<bool>{true, false}));
 }

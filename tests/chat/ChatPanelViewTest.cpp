@@ -1,5 +1,7 @@
 #include "chat/ChatPanelView.h"
 
+#include <QFontMetricsF>
+#include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
@@ -40,4 +42,30 @@ TEST(ChatPanelView, EveryButtonSaysInWordsWhatItDoes) {
         EXPECT_TRUE(button->toolTip().contains(QRegularExpression(QStringLiteral("\\p{L}{4,}"))))
             << button->toolTip().toStdString();
     }
+}
+
+// The status line ends in "…" within its width at 1× and 2×, and keeps its whole text for
+// the tooltip and for screen readers.
+TEST(ChatPanelView, ALongStatusEndsInAnEllipsisAndKeepsItsWholeText) {
+    ChatPanelView view;
+    view.show();
+    StatusLabel *status = view.status();
+    const QString text =
+        QStringLiteral("Install and start Ollama, or add your gateway key in Settings. Déjà vu · naïve");
+    status->setText(text);
+    status->setFixedWidth(160);
+    EXPECT_EQ(status->text(), text);
+    EXPECT_EQ(status->toolTip(), text);
+    EXPECT_EQ(status->accessibleDescription(), text);
+    for (qreal ratio : {1.0, 2.0}) {
+        QImage device(1, 1, QImage::Format_ARGB32);
+        device.setDevicePixelRatio(ratio);
+        const QString shown = status->shownText(&device);
+        ASSERT_TRUE(shown.endsWith(u'…')) << ratio;
+        EXPECT_TRUE(text.startsWith(shown.chopped(1))) << ratio; // cut between letters, not inside one
+        EXPECT_LE(QFontMetricsF(status->font(), &device).horizontalAdvance(shown), status->contentsRect().width())
+            << ratio;
+    }
+    status->setFixedWidth(2000);
+    EXPECT_EQ(status->shownText(), text); // room enough: nothing is cut
 }

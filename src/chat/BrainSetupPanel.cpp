@@ -1,0 +1,50 @@
+#include "chat/BrainSetupPanel.h"
+
+#include "chat/ChatPresentation.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+BrainSetupPanel::BrainSetupPanel(QWidget *parent)
+    : QFrame(parent), m_explanation(new QLabel(this)),
+      m_ollamaButton(new QPushButton(tr("Use Ollama on This Computer"), this)),
+      m_gatewayKeyButton(new QPushButton(tr("Add a Gateway Key…"), this)) {
+    setObjectName(QStringLiteral("brainSetup"));
+    m_explanation->setWordWrap(true);
+    m_explanation->setTextFormat(Qt::PlainText);
+    m_explanation->setFont(ChatPresentation::systemFont(12));
+    for (QPushButton *button : {m_ollamaButton, m_gatewayKeyButton}) {
+        button->setFocusPolicy(Qt::StrongFocus);
+        button->setAutoDefault(true); // Enter presses it when focused
+        button->setFont(ChatPresentation::systemFont(11.5, QFont::Medium));
+    }
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(6);
+    buttons->addWidget(m_ollamaButton);
+    buttons->addWidget(m_gatewayKeyButton);
+    buttons->addStretch();
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 6, 0, 0);
+    column->setSpacing(6);
+    column->addWidget(m_explanation);
+    column->addLayout(buttons);
+    connect(m_ollamaButton, &QPushButton::clicked, this, [this] {
+        showOllamaSteps(true);
+        Q_EMIT useOllamaRequested();
+    });
+    connect(m_gatewayKeyButton, &QPushButton::clicked, this, &BrainSetupPanel::gatewayKeyRequested);
+    reset();
+}
+
+void BrainSetupPanel::reset() {
+    m_explanation->setText(tr("Dodav needs a brain to chat: a model running here with Ollama, or the "
+                              "Vercel AI Gateway with your key."));
+    m_ollamaButton->setText(tr("Use Ollama on This Computer"));
+}
+
+void BrainSetupPanel::showOllamaSteps(bool checking) {
+    m_explanation->setText(tr("Install Ollama from ollama.com, then run “ollama pull qwen3:4b” in a terminal.") + u' ' +
+                           (checking ? tr("Looking for Ollama…") : tr("Ollama does not answer yet.")));
+    m_ollamaButton->setText(tr("Check Again"));
+}
