@@ -166,6 +166,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     });
     connect(settingsWindow, &SettingsWindowController::startAtLoginChanged, view, &PetView::setStartsAtLogin);
     connect(chat, &ChatPanelController::moodChanged, view, &PetView::setMood);
+    connect(chat, &ChatPanelController::unreadReplyChanged, view, &PetView::setHasUnreadReply);
     connect(chat, &ChatPanelController::settingsRequested, settingsWindow, &SettingsWindowController::show);
     // By name until the settings window's slot lands; then it becomes a typed connect.
     connect(chat, &ChatPanelController::gatewayKeyRequested, settingsWindow,

@@ -141,8 +141,26 @@ QImage PetView::renderFrame(qreal ratio) {
     image.fill(Qt::transparent);
     QPainter painter(&image);
     paintPet(painter, ratio);
+    paintUnreadMark(painter);
     painter.end();
     return image;
+}
+
+void PetView::setHasUnreadReply(bool unread) {
+    if (m_unreadReply == unread) return;
+    m_unreadReply = unread;
+    update();
+}
+
+// A notification dot with a white ring, so it shows on the cat and on any desktop.
+void PetView::paintUnreadMark(QPainter &painter) const {
+    if (!m_unreadReply) return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::white, 2));
+    painter.setBrush(QColor(215, 38, 61));
+    painter.drawEllipse(QRectF(unreadMarkRect()).adjusted(1, 1, -1, -1));
+    painter.restore();
 }
 
 void PetView::applyShapeMask(QRegion region) {
@@ -234,9 +252,10 @@ QRegion PetView::poseShape(qreal ratio) {
 }
 
 QRegion PetView::windowShape(qreal ratio) {
-    if (m_composited) return animationShape(ratio);
-    if (m_behavior->petAppearance.style == PetAppearance::Style::tamagotchi) return m_spriteMask;
-    return poseShape(ratio);
+    const QRegion mark = m_unreadReply ? QRegion(unreadMarkRect(), QRegion::Ellipse) : QRegion();
+    if (m_composited) return animationShape(ratio) + mark;
+    if (m_behavior->petAppearance.style == PetAppearance::Style::tamagotchi) return m_spriteMask + mark;
+    return poseShape(ratio) + mark;
 }
 
 void PetView::paintEvent(QPaintEvent *) {
@@ -248,6 +267,7 @@ void PetView::paintEvent(QPaintEvent *) {
         if (frame.isNull()) return;
         if (cutsWindow()) applyShapeMask(windowShape(ratio));
         painter.drawImage(QRectF(0, 0, PetPainter::viewSize, PetPainter::viewSize), frame);
+        paintUnreadMark(painter);
         const PetMood mood = m_behavior->mood();
         m_pixelShown = PixelShown{PetPainter::pixelPose(m_behavior->phase, mood), mood, m_behavior->petAppearance};
         m_smoothShown.reset();
@@ -257,6 +277,7 @@ void PetView::paintEvent(QPaintEvent *) {
     if (cutsWindow()) applyShapeMask(windowShape(ratio));
     const SmoothShown frame = smoothFrame();
     PetPainter::drawPose(painter, frame.motion, m_behavior->phase, frame.mood, frame.appearance);
+    paintUnreadMark(painter);
     m_smoothShown = frame;
 }
 

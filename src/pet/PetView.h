@@ -51,11 +51,16 @@ public:
     QSize sizeHint() const override { return QSize(124, 124); }
     // The check mark of the menu's "Start at Login" item.
     bool startsAtLogin() const { return m_startsAtLogin; }
+    bool hasUnreadReply() const { return m_unreadReply; }
+    // Where the mark of an unread reply sits (view coordinates).
+    static QRect unreadMarkRect() { return QRect(92, 14, 18, 18); }
 
 public Q_SLOTS:
     void setMood(PetMood mood);                             // redraws
     void setPetAppearance(const PetAppearance &appearance); // redraws
     void setStartsAtLogin(bool on);
+    // A reply finished while the chat was closed: a small mark until the chat is opened.
+    void setHasUnreadReply(bool unread); // redraws
 
 Q_SIGNALS:
     void clicked();
@@ -77,6 +82,7 @@ protected:
 
 private:
     void paintPet(QPainter &painter, qreal devicePixelRatio);
+    void paintUnreadMark(QPainter &painter) const;
     const QImage &pixelFrame(qreal devicePixelRatio);
     void applyShapeMask(QRegion region);
     // Sets the clock's interval for the current style (a running clock keeps running).
@@ -114,6 +120,7 @@ private:
     QRegion m_spriteMask;
     int m_spriteRenders = 0;
     bool m_startsAtLogin = false;
+    bool m_unreadReply = false;
     // The pixel frame on screen, so a beat that would paint the same sprite paints nothing.
     struct PixelShown {
         PetPainter::PixelPose pose;

@@ -74,6 +74,13 @@ TEST_F(AppWiring, AClickOnThePetTogglesTheChat) {
     EXPECT_TRUE(chat->window()->isVisible());
 }
 
+TEST_F(AppWiring, AReplyLeftUnreadMarksThePet) {
+    Q_EMIT chat->unreadReplyChanged(true);
+    EXPECT_TRUE(view->hasUnreadReply());
+    Q_EMIT chat->unreadReplyChanged(false);
+    EXPECT_FALSE(view->hasUnreadReply());
+}
+
 TEST_F(AppWiring, TheChatsMoodReachesThePet) {
     view->setMood(PetMood::happy);
     chat->closeBubble();

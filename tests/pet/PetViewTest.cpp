@@ -72,6 +72,20 @@ TEST_F(ViewFixture, RenderedFrameIsTransparentAroundTheCat) {
     EXPECT_EQ(qAlpha(frame.pixel(120, 130)), 255); // the body's centre
 }
 
+TEST_F(ViewFixture, AnUnreadReplyIsMarkedUntilItIsRead) {
+    const QPoint mark = PetView::unreadMarkRect().center();
+    for (const PetAppearance::Style style : {PetAppearance::Style::smooth, PetAppearance::Style::tamagotchi}) {
+        view.setPetAppearance(PetAppearance({}, {}, style));
+        EXPECT_EQ(qAlpha(view.renderFrame().pixel(mark)), 0) << "no mark on a cat with nothing new";
+        view.setHasUnreadReply(true);
+        const QColor dot(view.renderFrame(2.0).pixel(mark * 2));
+        EXPECT_GT(dot.red(), 150);
+        EXPECT_LT(dot.green(), 100) << "a red dot";
+        view.setHasUnreadReply(false);
+        EXPECT_EQ(qAlpha(view.renderFrame().pixel(mark)), 0);
+    }
+}
+
 TEST_F(ViewFixture, DragMovesTheWindowWithTheMouseAndEndsInTheOldMood) {
     int dragStarts = 0, clicks = 0;
     QObject::connect(&view, &PetView::dragStarted, [&] { ++dragStarts; });
