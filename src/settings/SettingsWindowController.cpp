@@ -197,6 +197,7 @@ void SettingsWindowController::updateAuthentication() {
     else
         v.apiKey()->setPlaceholderText(m_credentials->keyringAvailable() ? tr("Paste your gateway key")
                                                                          : tr("No keyring: kept for this run only"));
+    v.apiKey()->setToolTip(v.apiKey()->placeholderText()); // the field may be too short to show it all
     v.removeKeyButton()->setEnabled(m_credentials->hasUserKey());
 }
 

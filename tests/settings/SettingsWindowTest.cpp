@@ -852,6 +852,12 @@ void expectEveryTextFits(SettingsWindowView &s, const char *when) {
     for (QWidget *control : controls)
         if (control->isVisibleTo(&s))
             EXPECT_GE(control->height(), control->sizeHint().height()) << control->objectName().toStdString();
+    // A field's hint ends in "…" when it is longer than the field.
+    for (QLineEdit *field : s.findChildren<QLineEdit *>()) {
+        const int room = field->width() - 12; // the frame and text margins
+        if (field->fontMetrics().horizontalAdvance(field->placeholderText()) > room)
+            EXPECT_EQ(field->toolTip(), field->placeholderText()) << field->objectName().toStdString();
+    }
     const QSize room = SettingsWindowView::maximumRoom.boundedTo(s.screen()->availableGeometry().size());
     EXPECT_LE(s.width(), room.width());
     EXPECT_LE(s.height(), room.height());
