@@ -279,11 +279,10 @@ void SettingsWindowController::saveAndTest() {
     v.showStatus(tr("Testing connection…"));
     // A switch asks when it is turned on; a save asks only about access never asked before,
     // such as a switch on from an earlier version.
-    runConnectionTest(this, m_services, newKey,
-                      integrations.calendarEnabled &&
-                          m_access.calendarStatus() == CalendarAuthorizationStatus::notDetermined,
-                      integrations.appleMusicEnabled &&
-                          m_access.musicStatus() == MusicAuthorizationStatus::notDetermined);
+    runConnectionTest(
+        this, m_services, newKey,
+        integrations.calendarEnabled && m_access.calendarStatus() == CalendarAuthorizationStatus::notDetermined,
+        integrations.appleMusicEnabled && m_access.musicStatus() == MusicAuthorizationStatus::notDetermined);
 }
 
 QCoro::Task<> SettingsWindowController::runConnectionTest(QPointer<SettingsWindowController> self, Services services,
