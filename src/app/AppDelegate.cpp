@@ -174,6 +174,8 @@ void AppDelegate::applicationDidFinishLaunching() {
     connect(settingsWindow, &SettingsWindowController::settingsSaved, chat,
             [chat](const QString &detail) { chat->setStatus(tr("Connected · ") + detail); });
     connect(d->settings.get(), &AppSettings::appearanceChanged, view, &PetView::setPetAppearance);
+    // The look being chosen shows on the pet before it is saved.
+    connect(settingsWindow, &SettingsWindowController::appearancePreviewed, view, &PetView::setPetAppearance);
     // The music tool's player: failures after a start show in the chat's status line, and the
     // desktop's media keys and panel control it over the session bus when there is one.
     d->mpris = std::make_unique<MprisService>(player);

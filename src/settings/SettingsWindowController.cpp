@@ -3,9 +3,6 @@
 #include "assistant/AssistantEngine.h" // versionLabel
 #include "config/AppSettings.h"
 #include "config/GatewayCredentials.h"
-#include "integrations/FolderMusicLibrary.h"
-#include "integrations/FolderNotesTool.h"
-#include "integrations/VdirCalendarStore.h"
 #include "model/MizzError.h"
 #include "model/Settings.h"
 #include "platform/Autostart.h"
@@ -16,68 +13,18 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QCoroFuture>
-#include <QDir>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QtConcurrent/QtConcurrentRun>
+#include <QScrollArea>
 
 namespace {
-
-QString calendarStatusText(CalendarAuthorizationStatus status) {
-    switch (status) {
-    case CalendarAuthorizationStatus::notDetermined:
-        return SettingsWindowController::tr("Not requested");
-    case CalendarAuthorizationStatus::restricted:
-    case CalendarAuthorizationStatus::denied:
-        return SettingsWindowController::tr("Not allowed");
-    case CalendarAuthorizationStatus::fullAccess:
-        return SettingsWindowController::tr("Allowed");
-    case CalendarAuthorizationStatus::writeOnly:
-        return SettingsWindowController::tr("Write only");
-    }
-    return SettingsWindowController::tr("Unknown");
-}
-
-QString musicStatusText(MusicAuthorizationStatus status) {
-    switch (status) {
-    case MusicAuthorizationStatus::notDetermined:
-        return SettingsWindowController::tr("Not requested");
-    case MusicAuthorizationStatus::denied:
-    case MusicAuthorizationStatus::restricted:
-        return SettingsWindowController::tr("Not allowed");
-    case MusicAuthorizationStatus::authorized:
-        return SettingsWindowController::tr("Allowed");
-    }
-    return SettingsWindowController::tr("Unknown");
-}
 
 QString describe(const std::exception &error) {
     if (const auto *mizz = dynamic_cast<const MizzError *>(&error)) return mizz->description();
     return QString::fromUtf8(error.what());
-}
-
-// A folder as the window shows it: under the home folder as "~/…".
-QString shownFolder(const QString &folder) {
-    const QString home = QDir::homePath();
-    if (!home.isEmpty() && folder.startsWith(home + u'/')) return u'~' + folder.mid(home.size());
-    return QDir::toNativeSeparators(folder);
-}
-
-QString folderDialogTitle(SettingsWindowController::Integration integration) {
-    switch (integration) {
-    case SettingsWindowController::Integration::notes:
-        return SettingsWindowController::tr("Choose the notes folder");
-    case SettingsWindowController::Integration::calendar:
-        return SettingsWindowController::tr("Choose the calendars folder");
-    case SettingsWindowController::Integration::music:
-        return SettingsWindowController::tr("Choose the music folder");
-    }
-    return {};
 }
 
 } // namespace
@@ -102,7 +49,15 @@ SettingsWindowController::SettingsWindowController(Services services, Access acc
             connect(choose, &QPushButton::clicked, this, [this, which] { chooseFolder(which); });
     connect(m_view->provider(), &QComboBox::currentIndexChanged, this, [this] { providerChanged(); });
     connect(m_view->calendarEnabled(), &QCheckBox::clicked, this, [this] { calendarToggleChanged(); });
+    connect(m_view->musicEnabled(), &QCheckBox::clicked, this, [this] { musicToggleChanged(); });
+    connect(m_view->notesEnabled(), &QCheckBox::toggled, this, [this] { updatePermissionLabels(); });
     connect(m_view->saveButton(), &QPushButton::clicked, this, [this] { saveAndTest(); });
+    connect(m_view.get(), &QDialog::rejected, this, [this] { discardUnsaved(); });
+
+    connect(m_view->petColor(), &QComboBox::currentIndexChanged, this, [this] { previewAppearance(); });
+    connect(m_view->petStyle(), &QComboBox::currentIndexChanged, this, [this] { previewAppearance(); });
+    for (PetAppearance::Accessory accessory : PetAppearance::allAccessories())
+        connect(m_view->accessoryButton(accessory), &QCheckBox::toggled, this, [this] { previewAppearance(); });
 
     loadSettings();
 }
@@ -114,6 +69,8 @@ SettingsWindowController::~SettingsWindowController() = default;
 void SettingsWindowController::loadSettings() {
     SettingsWindowView &v = *m_view;
     AppSettings &settings = *m_services.settings;
+    m_loading = true;
+    m_chosenFolders.clear();
     const ModelSettings &model = settings.model();
     const int providerIndex = int(ModelProvider::allCases().indexOf(model.provider));
     {
@@ -149,6 +106,68 @@ void SettingsWindowController::loadSettings() {
     updatePermissionLabels();
     updateEnabledFields();
     updateAuthentication();
+    m_loading = false;
+    // The pet shows a look that was never saved: back to the stored one.
+    if (std::exchange(m_previewed, std::nullopt).value_or(appearance) != appearance)
+        Q_EMIT appearancePreviewed(appearance);
+}
+
+// ---- What the controls stand for ----
+
+ModelSettings SettingsWindowController::shownModel() const {
+    const SettingsWindowView &v = *m_view;
+    const ModelProviderKind provider = ModelProvider::allCases().value(std::max(v.provider()->currentIndex(), 0));
+    QString gatewayModel = v.gatewayModel()->text().trimmed();
+    if (gatewayModel.isEmpty()) gatewayModel = ModelSettings::defaultGatewayModel;
+    QString ollamaEndpoint = v.ollamaEndpoint()->text().trimmed();
+    if (ollamaEndpoint.isEmpty()) ollamaEndpoint = ModelSettings::defaultOllamaEndpoint;
+    return {provider, gatewayModel, v.ollamaModel()->text().trimmed(), ollamaEndpoint};
+}
+
+PetAppearance SettingsWindowController::shownAppearance() const {
+    const SettingsWindowView &v = *m_view;
+    QList<PetAppearance::Accessory> accessories;
+    for (PetAppearance::Accessory accessory : PetAppearance::allAccessories())
+        if (v.accessoryButton(accessory)->isChecked()) accessories.append(accessory);
+    return PetAppearance(PetAppearance::allColors().value(std::max(v.petColor()->currentIndex(), 0)), accessories,
+                         PetAppearance::allStyles().value(std::max(v.petStyle()->currentIndex(), 0)));
+}
+
+IntegrationSettings SettingsWindowController::shownIntegrations() const {
+    return {m_view->notesEnabled()->isChecked(), m_view->calendarEnabled()->isChecked(),
+            m_view->musicEnabled()->isChecked()};
+}
+
+// The address to pin; absent for the fallback, which is not pinned so a later deployment
+// address still applies.
+std::optional<QString> SettingsWindowController::shownGatewayURL() const {
+    const QString url = m_view->gatewayURL()->text().trimmed();
+    if (url.isEmpty() || url == m_credentials->fallbackBaseURL()) return std::nullopt;
+    return url;
+}
+
+bool SettingsWindowController::hasUnsavedChanges() const {
+    const AppSettings &settings = *m_services.settings;
+    const bool pinned = m_credentials->baseURL() != m_credentials->fallbackBaseURL();
+    return shownModel() != settings.model() || shownAppearance() != settings.appearance() ||
+           shownIntegrations() != settings.integrations() ||
+           shownGatewayURL() != (pinned ? std::optional<QString>(m_credentials->baseURL()) : std::nullopt) ||
+           !m_view->apiKey()->text().trimmed().isEmpty() ||
+           m_view->startAtLogin()->isChecked() != Autostart::isEnabled() || !m_chosenFolders.isEmpty() ||
+           (m_view->defaultCalendar() &&
+            m_view->defaultCalendar()->currentData().toString() != settings.defaultCalendar());
+}
+
+void SettingsWindowController::previewAppearance() {
+    if (m_loading) return;
+    m_previewed = shownAppearance();
+    Q_EMIT appearancePreviewed(*m_previewed);
+}
+
+void SettingsWindowController::discardUnsaved() {
+    const bool unsaved = hasUnsavedChanges();
+    loadSettings();
+    if (unsaved) m_view->showStatus(tr("Changes discarded"));
 }
 
 // ---- The gateway key ----
@@ -178,12 +197,13 @@ void SettingsWindowController::updateAuthentication() {
     else
         v.apiKey()->setPlaceholderText(m_credentials->keyringAvailable() ? tr("Paste your gateway key")
                                                                          : tr("No keyring: kept for this run only"));
+    v.apiKey()->setToolTip(v.apiKey()->placeholderText()); // the field may be too short to show it all
     v.removeKeyButton()->setEnabled(m_credentials->hasUserKey());
 }
 
 void SettingsWindowController::removeKey() {
     m_view->apiKey()->clear();
-    m_view->status()->setText(tr("Your gateway key was removed"));
+    m_view->showStatus(tr("Your gateway key was removed"));
     m_credentials->removeUserKey(); // the label follows through `changed`
 }
 
@@ -195,36 +215,6 @@ std::optional<QString> SettingsWindowController::gatewayURLProblem(const QString
         return tr("The Gateway URL must be a web address like %1.").arg(GatewayCredentials::defaultBaseURL);
     if (!GatewayClient::isSafeBaseURL(parsed)) return GatewayError::unsafeBaseURL().description();
     return std::nullopt;
-}
-
-// ---- The calendar for new events ----
-
-void SettingsWindowController::fillDefaultCalendars(const QString &wanted,
-                                                    const std::optional<QList<CalendarInfo>> &calendars) {
-    QComboBox *box = m_view->defaultCalendar();
-    const QSignalBlocker quiet(box);
-    box->clear();
-    box->addItem(tr("Automatic"), QString());
-    int selected = 0;
-    for (const CalendarInfo &calendar : calendars.value_or(QList<CalendarInfo>())) {
-        box->addItem(calendar.title, calendar.identifier);
-        // Matched like the store matches it: by folder, else by name.
-        if (selected == 0 && !wanted.isEmpty() && (calendar.identifier == wanted || calendar.title == wanted))
-            selected = box->count() - 1;
-    }
-    if (!wanted.isEmpty() && selected == 0) {
-        // Not (yet) found: kept as it is, so saving does not drop it.
-        box->addItem(calendars ? tr("%1 (not found)").arg(wanted) : wanted, wanted);
-        selected = box->count() - 1;
-    }
-    box->setCurrentIndex(selected);
-}
-
-QCoro::Task<> SettingsWindowController::listCalendars(QPointer<SettingsWindowController> self, int listing) {
-    const QString folder = self->configuredFolder(Integration::calendar);
-    const QList<CalendarInfo> calendars = co_await QtConcurrent::run(&VdirCalendarStore::writableCalendars, folder);
-    if (!self || listing != self->m_calendarListing) co_return; // a newer listing is on its way
-    self->fillDefaultCalendars(self->m_view->defaultCalendar()->currentData().toString(), calendars);
 }
 
 void SettingsWindowController::updateEnabledFields() {
@@ -239,78 +229,6 @@ void SettingsWindowController::updateEnabledFields() {
 
 void SettingsWindowController::providerChanged() { updateEnabledFields(); }
 
-void SettingsWindowController::updatePermissionLabels() {
-    SettingsWindowView &v = *m_view;
-    const QString off = tr("Off");
-    // Notes in a folder ask for nothing.
-    v.notesPermission()->setText(v.notesEnabled()->isChecked() ? Wording::pick(tr("Permission requested on first use"),
-                                                                               tr("No permission needed"))
-                                                               : off);
-    v.calendarPermission()->setText(v.calendarEnabled()->isChecked() ? calendarStatusText(m_access.calendarStatus())
-                                                                     : off);
-    v.musicPermission()->setText(v.musicEnabled()->isChecked() ? musicStatusText(m_access.musicStatus()) : off);
-
-    if (!SettingsWindowView::integrationsUseFolders) return;
-    const QPair<Integration, QLabel *> labels[] = {{Integration::notes, v.notesPermission()},
-                                                   {Integration::calendar, v.calendarPermission()},
-                                                   {Integration::music, v.musicPermission()}};
-    for (const auto &[which, label] : labels) {
-        const QString folder = configuredFolder(which);
-        label->setToolTip(folder.isEmpty() ? QString() : tr("Folder: %1").arg(folder));
-        if (QLabel *shown = v.folderLabel(which)) {
-            shown->setText(folder.isEmpty() ? QString() : tr("Folder: %1").arg(shownFolder(folder)));
-            shown->setToolTip(folder);
-        }
-    }
-}
-
-// ---- Calendar switch ----
-
-void SettingsWindowController::calendarToggleChanged() {
-    SettingsWindowView &v = *m_view;
-    m_services.settings->setIntegrations(
-        {v.notesEnabled()->isChecked(), v.calendarEnabled()->isChecked(), v.musicEnabled()->isChecked()});
-    updatePermissionLabels();
-    if (!v.calendarEnabled()->isChecked()) {
-        v.status()->setText(Wording::pick(tr("Apple Calendar is off"), tr("Calendar is off")));
-        return;
-    }
-    requestCalendarAccess();
-}
-
-void SettingsWindowController::requestCalendarAccess() {
-    if (!m_view->calendarEnabled()->isEnabled()) return; // a request is already open
-    m_view->calendarEnabled()->setEnabled(false);
-    m_view->status()->setText(tr("Requesting Calendar access…"));
-    // After an earlier refusal there is no system settings page to fix it in: ask again.
-    const CalendarAuthorizationStatus current = m_access.calendarStatus();
-    const bool askAgain =
-        current == CalendarAuthorizationStatus::denied || current == CalendarAuthorizationStatus::restricted;
-    runCalendarRequest(this, m_services, askAgain, m_access.askCalendarAgain);
-}
-
-QCoro::Task<> SettingsWindowController::runCalendarRequest(QPointer<SettingsWindowController> self, Services services,
-                                                           bool askAgain,
-                                                           std::function<QCoro::Task<bool>()> askCalendarAgain) {
-    QString message;
-    try {
-        bool granted = false;
-        if (askAgain)
-            granted = co_await askCalendarAgain();
-        else
-            granted = co_await services.calendar->requestFullAccess();
-        message = granted ? Wording::pick(tr("Apple Calendar access allowed"), tr("Calendar access allowed"))
-                          : Wording::pick(tr("Calendar access wasn’t granted — check System Settings"),
-                                          tr("Calendar access wasn’t granted — Save & Test asks again"));
-    } catch (const std::exception &e) {
-        message = describe(e);
-    }
-    if (!self) co_return;
-    self->m_view->status()->setText(message);
-    self->updatePermissionLabels();
-    self->m_view->calendarEnabled()->setEnabled(true);
-}
-
 // ---- Save and test ----
 
 void SettingsWindowController::saveAndTest() {
@@ -321,30 +239,29 @@ void SettingsWindowController::saveAndTest() {
     const QString gatewayURL = v.gatewayURL()->text().trimmed();
     if (!gatewayURL.isEmpty()) {
         if (const auto problem = gatewayURLProblem(gatewayURL)) {
-            v.status()->setText(*problem);
+            v.showStatus(*problem);
             v.gatewayURL()->setFocus(Qt::OtherFocusReason);
             return;
         }
     }
-    // The fallback is not pinned, so a later deployment address still applies.
-    const bool typedAddress = !gatewayURL.isEmpty() && gatewayURL != m_credentials->fallbackBaseURL();
     // The key leaves the field at once: it lives in the keyring, not in a widget.
     const QString newKey = v.apiKey()->text().trimmed();
     v.apiKey()->clear();
 
-    const ModelProviderKind provider = ModelProvider::allCases().value(std::max(v.provider()->currentIndex(), 0));
-    QString gatewayModel = v.gatewayModel()->text().trimmed();
-    if (gatewayModel.isEmpty()) gatewayModel = ModelSettings::defaultGatewayModel;
-    const QString ollamaModel = v.ollamaModel()->text().trimmed();
-    QString ollamaEndpoint = v.ollamaEndpoint()->text().trimmed();
-    if (ollamaEndpoint.isEmpty()) ollamaEndpoint = ModelSettings::defaultOllamaEndpoint;
     AppSettings &settings = *m_services.settings;
-    settings.setModel({provider, gatewayModel, ollamaModel, ollamaEndpoint});
-    settings.setGatewayBaseURL(typedAddress ? std::optional<QString>(gatewayURL) : std::nullopt);
-
-    const IntegrationSettings integrations{v.notesEnabled()->isChecked(), v.calendarEnabled()->isChecked(),
-                                           v.musicEnabled()->isChecked()};
+    settings.setModel(shownModel());
+    settings.setGatewayBaseURL(shownGatewayURL());
+    const IntegrationSettings integrations = shownIntegrations();
     settings.setIntegrations(integrations);
+    for (auto chosen = m_chosenFolders.cbegin(); chosen != m_chosenFolders.cend(); ++chosen) {
+        if (chosen.key() == Integration::notes)
+            settings.setNotesFolder(chosen.value());
+        else if (chosen.key() == Integration::calendar)
+            settings.setCalendarsFolder(chosen.value());
+        else
+            settings.setMusicFolder(chosen.value());
+    }
+    m_chosenFolders.clear();
 
     if (v.startAtLogin()->isChecked() != Autostart::isEnabled()) {
         if (!Autostart::setEnabled(v.startAtLogin()->isChecked(), QCoreApplication::applicationFilePath()))
@@ -353,59 +270,45 @@ void SettingsWindowController::saveAndTest() {
         Q_EMIT startAtLoginChanged(v.startAtLogin()->isChecked());
     }
 
-    QList<PetAppearance::Accessory> accessories;
-    for (PetAppearance::Accessory accessory : PetAppearance::allAccessories())
-        if (v.accessoryButton(accessory)->isChecked()) accessories.append(accessory);
-    settings.setAppearance(PetAppearance(PetAppearance::allColors().value(std::max(v.petColor()->currentIndex(), 0)),
-                                         accessories,
-                                         PetAppearance::allStyles().value(std::max(v.petStyle()->currentIndex(), 0))));
+    m_previewed.reset(); // the pet now shows the stored look
+    settings.setAppearance(shownAppearance());
 
-    if (QComboBox *calendars = v.defaultCalendar()) {
-        const QString chosen = calendars->currentData().toString();
-        settings.setDefaultCalendar(chosen);
-    }
+    if (QComboBox *calendars = v.defaultCalendar()) settings.setDefaultCalendar(calendars->currentData().toString());
 
     v.saveButton()->setEnabled(false);
-    v.status()->setText(tr("Testing connection…"));
-    // After an earlier refusal there is no system settings page to fix it in: ask again.
-    const CalendarAuthorizationStatus calendar = m_access.calendarStatus();
-    const bool askCalendarAgain = integrations.calendarEnabled && (calendar == CalendarAuthorizationStatus::denied ||
-                                                                   calendar == CalendarAuthorizationStatus::restricted);
-    const MusicAuthorizationStatus music = m_access.musicStatus();
-    const bool askMusicAgain = integrations.appleMusicEnabled && (music == MusicAuthorizationStatus::denied ||
-                                                                  music == MusicAuthorizationStatus::restricted);
-    runConnectionTest(this, m_services, newKey, integrations.calendarEnabled, integrations.appleMusicEnabled,
-                      askCalendarAgain ? m_access.askCalendarAgain : std::function<QCoro::Task<bool>()>(),
-                      askMusicAgain ? m_access.askMusicAgain : std::function<QCoro::Task<bool>()>());
+    v.showStatus(tr("Testing connection…"));
+    // A switch asks when it is turned on; a save asks only about access never asked before,
+    // such as a switch on from an earlier version.
+    runConnectionTest(
+        this, m_services, newKey,
+        integrations.calendarEnabled && m_access.calendarStatus() == CalendarAuthorizationStatus::notDetermined,
+        integrations.appleMusicEnabled && m_access.musicStatus() == MusicAuthorizationStatus::notDetermined);
 }
 
 QCoro::Task<> SettingsWindowController::runConnectionTest(QPointer<SettingsWindowController> self, Services services,
-                                                          QString newKey, bool calendarOn, bool musicOn,
-                                                          std::function<QCoro::Task<bool>()> askCalendarAgain,
-                                                          std::function<QCoro::Task<bool>()> askMusicAgain) {
+                                                          QString newKey, bool askCalendar, bool askMusic) {
     std::optional<QString> failure;
     QString detail;
+    bool calendarRefused = false;
+    bool musicRefused = false;
     // The test below uses the new key; without a keyring it is kept for this run.
     if (!newKey.isEmpty()) co_await services.credentials->setUserKey(newKey);
-    if (calendarOn) {
+    if (askCalendar) {
         try {
-            const bool granted =
-                askCalendarAgain ? co_await askCalendarAgain() : co_await services.calendar->requestFullAccess();
-            if (!granted)
+            calendarRefused = !co_await services.calendar->requestFullAccess();
+            if (calendarRefused)
                 failure = Wording::pick(CalendarTool::CalendarError::denied().description(),
-                                        tr("Calendar access was not granted. Save & Test asks again."));
+                                        tr("Calendar access was not granted. Switch Calendar on to ask again."));
         } catch (const std::exception &e) {
             failure = describe(e);
         }
     }
-    if (!failure && musicOn) {
+    if (!failure && askMusic) {
         try {
             // The answer does not change the test.
-            if (askMusicAgain)
-                co_await askMusicAgain();
-            else
-                co_await services.music->requestAccess();
+            musicRefused = !co_await services.music->requestAccess();
         } catch (const std::exception &) {
+            musicRefused = true;
         }
     }
     if (!failure) {
@@ -417,10 +320,12 @@ QCoro::Task<> SettingsWindowController::runConnectionTest(QPointer<SettingsWindo
         }
     }
     if (!self) co_return;
+    if (calendarRefused) self->refused(Integration::calendar, true);
+    if (musicRefused) self->refused(Integration::music, true);
     if (failure) {
-        self->m_view->status()->setText(*failure);
+        self->m_view->showStatus(*failure);
     } else {
-        self->m_view->status()->setText(tr("Connected · %1").arg(detail));
+        self->m_view->showStatus(tr("Connected · %1").arg(detail));
         Q_EMIT self->settingsSaved(detail);
     }
     if (!self) co_return; // the callback may have closed everything
@@ -433,6 +338,7 @@ QCoro::Task<> SettingsWindowController::runConnectionTest(QPointer<SettingsWindo
 void SettingsWindowController::show() {
     loadSettings();
     QDialog *window = m_view.get();
+    m_view->fitToScreen();
     if (QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen()) {
         QRect frame = window->frameGeometry();
         frame.moveCenter(screen->availableGeometry().center());
@@ -446,49 +352,15 @@ void SettingsWindowController::show() {
         requestCalendarAccess();
 }
 
-// ---- Folders ----
-
-QString SettingsWindowController::folderKey(Integration integration) {
-    switch (integration) {
-    case Integration::notes:
-        return SettingsKey::notesFolder;
-    case Integration::calendar:
-        return SettingsKey::calendarsFolder;
-    case Integration::music:
-        return SettingsKey::musicFolder;
+void SettingsWindowController::showGatewayKey() {
+    if (m_view->isVisible()) {
+        m_view->raise();
+        m_view->activateWindow();
+    } else {
+        show();
     }
-    return {};
-}
-
-QString SettingsWindowController::configuredFolder(Integration integration) const {
-    switch (integration) {
-    case Integration::notes:
-        return FolderNotesTool::configuredFolder(*m_services.settings);
-    case Integration::calendar:
-        return VdirCalendarStore::configuredFolder(*m_services.settings);
-    case Integration::music:
-        return FolderMusicLibrary::configuredFolder(*m_services.settings);
-    }
-    return {};
-}
-
-void SettingsWindowController::chooseFolder(Integration integration) {
-    auto *dialog = new QFileDialog(m_view.get(), folderDialogTitle(integration), configuredFolder(integration));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setFileMode(QFileDialog::Directory);
-    dialog->setOption(QFileDialog::ShowDirsOnly);
-    dialog->setProperty("integrationFolderKey", folderKey(integration));
-    connect(dialog, &QFileDialog::fileSelected, this, [this, integration](const QString &folder) {
-        if (folder.isEmpty()) return;
-        AppSettings &settings = *m_services.settings;
-        if (integration == Integration::notes)
-            settings.setNotesFolder(folder);
-        else if (integration == Integration::calendar)
-            settings.setCalendarsFolder(folder);
-        else
-            settings.setMusicFolder(folder);
-        updatePermissionLabels();
-        if (integration == Integration::calendar && m_view->defaultCalendar()) listCalendars(this, ++m_calendarListing);
-    });
-    dialog->open(); // window-modal, without a nested event loop
+    const int gateway = int(ModelProvider::allCases().indexOf(ModelProviderKind::vercelGateway));
+    if (m_view->provider()->currentIndex() != gateway) m_view->provider()->setCurrentIndex(gateway);
+    m_view->scrollArea()->ensureWidgetVisible(m_view->apiKey());
+    m_view->apiKey()->setFocus(Qt::OtherFocusReason);
 }

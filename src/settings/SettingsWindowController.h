@@ -3,9 +3,11 @@
 #include "integrations/AppleMusicTool.h"
 #include "integrations/CalendarStore.h"
 #include "integrations/CalendarTool.h"
+#include "model/Settings.h"
 #include "settings/SettingsWindowView.h"
 
 #include <QCoroTask>
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -20,6 +22,11 @@ class ModelService;
 // What the settings window does: fills its controls from the AppSettings, saves them,
 // asks for calendar and music access, lets the user pick the integrations' folders and runs
 // "Save & Test". Created once at launch; closing the window only hides it.
+//
+// One rule for every control: a change waits for "Save & Test"; Escape or closing the window
+// drops what was not saved. The pet shows a new look while it is being chosen
+// (`appearancePreviewed`). Calendar and music access is asked when their switch is turned on;
+// a refusal turns the switch back off.
 class SettingsWindowController : public QObject {
     Q_OBJECT
 public:
@@ -50,14 +57,15 @@ public:
     // The window with its controls (for the app and for tests).
     SettingsWindowView *window() const { return m_view.get(); }
 
-    // Reloads the controls from storage, centres the window and brings it to the front.
-    void show();
-
     // Actions.
     void providerChanged();
     void calendarToggleChanged();
+    void musicToggleChanged();
     void saveAndTest();
     void removeKey();
+
+    // Whether a control differs from what is stored.
+    bool hasUnsavedChanges() const;
 
     // Why a typed gateway address cannot be used; absent when it can.
     static std::optional<QString> gatewayURLProblem(const QString &url);
@@ -67,7 +75,16 @@ public:
     // The folder the integration's tool works in: the stored choice, else the tool's default.
     QString configuredFolder(Integration integration) const;
 
+public Q_SLOTS:
+    // Reloads the controls from storage, centres the window and brings it to the front.
+    void show();
+    // Shows the window (keeping edits when it is open) with the gateway chosen and the
+    // keyboard in the key field.
+    void showGatewayKey();
+
 Q_SIGNALS:
+    // The look being chosen, before it is saved; after a discard, the stored look again.
+    void appearancePreviewed(const PetAppearance &appearance);
     // A successful connection test, with its detail text (model · version).
     void settingsSaved(const QString &detail);
     // A save wrote or removed the autostart entry; `on` is what it now says.
@@ -75,10 +92,19 @@ Q_SIGNALS:
 
 private:
     void loadSettings();
+    // Escape or the close button: back to what is stored.
+    void discardUnsaved();
+    void previewAppearance();
+    // The values the controls stand for, as saving stores them.
+    ModelSettings shownModel() const;
+    PetAppearance shownAppearance() const;
+    IntegrationSettings shownIntegrations() const;
+    std::optional<QString> shownGatewayURL() const;
     void updatePermissionLabels();
     void updateEnabledFields();
     void updateAuthentication();
     void requestCalendarAccess();
+    void requestMusicAccess();
     void chooseFolder(Integration integration);
     // The calendar menu: "Automatic", the calendars (absent while listing) and `wanted` selected.
     void fillDefaultCalendars(const QString &wanted, const std::optional<QList<CalendarInfo>> &calendars);
@@ -87,14 +113,22 @@ private:
 
     static QCoro::Task<> runCalendarRequest(QPointer<SettingsWindowController> self, Services services, bool askAgain,
                                             std::function<QCoro::Task<bool>()> askCalendarAgain);
+    static QCoro::Task<> runMusicRequest(QPointer<SettingsWindowController> self, Services services, bool askAgain,
+                                         std::function<QCoro::Task<bool>()> askMusicAgain);
+    // Asks only for access never asked before; a refusal turns the switch off and saves that.
     static QCoro::Task<> runConnectionTest(QPointer<SettingsWindowController> self, Services services, QString newKey,
-                                           bool calendarOn, bool musicOn,
-                                           std::function<QCoro::Task<bool>()> askCalendarAgain,
-                                           std::function<QCoro::Task<bool>()> askMusicAgain);
+                                           bool askCalendar, bool askMusic);
+    // Turns an integration off after a refusal; `save` also stores it.
+    void refused(Integration integration, bool save);
 
     Services m_services;
     GatewayCredentials *m_credentials = nullptr; // held by m_services
     Access m_access;
     std::unique_ptr<SettingsWindowView> m_view;
     int m_calendarListing = 0;
+    // Folders chosen and not yet saved.
+    QHash<Integration, QString> m_chosenFolders;
+    // The last look sent to the pet while choosing; absent when the pet shows the stored one.
+    std::optional<PetAppearance> m_previewed;
+    bool m_loading = false;
 };

@@ -9,14 +9,20 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStylePainter>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -154,7 +160,8 @@ protected:
     }
 };
 
-// One line that ends in "…" when it does not fit, instead of widening the window.
+// One line that ends in "…" when it does not fit, instead of widening the window; whoever
+// fills it gives the full text as tooltip and accessible description.
 class ElidedLabel : public QLabel {
 public:
     explicit ElidedLabel(QWidget *parent, Qt::TextElideMode mode = Qt::ElideRight) : QLabel(parent), m_mode(mode) {}
@@ -173,6 +180,20 @@ protected:
 
 private:
     Qt::TextElideMode m_mode;
+};
+
+// Wraps at spaces; a word longer than the line (an address, an identifier) is cut at the
+// edge rather than widening the window, and the whole text is the tooltip.
+class WrappingLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+};
+
+// The scrolling rows: never squeezed below what they ask for; the scroll area scrolls instead.
+class ScrollPage : public QWidget {
+public:
+    QSize minimumSizeHint() const override { return {QWidget::minimumSizeHint().width(), sizeHint().height()}; }
 };
 
 // `inner` with the given side margins.
@@ -196,59 +217,94 @@ SettingsWindowView::SettingsWindowView(QWidget *parent)
     : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint |
                           Qt::WindowStaysOnTopHint) {
     setWindowTitle(tr("Deziv era Vad Settings"));
-    // 535 and the two rows of the user's gateway address and key.
-    setFixedSize(500, 601);
     setModal(false);
 
-    // Widgets are made in tab order.
-    QLayout *form = buildForm();
+    // Widgets are made in tab order. The rows live in a scrolling page, so a short screen
+    // scrolls them instead of squeezing fields below the height their text needs.
+    auto *page = new ScrollPage;
+    page->setAutoFillBackground(false);
+    QLayout *form = buildForm(page);
 
     auto *note = new QLabel(tr("Default: Varur AV Uravava — definitely not stealing your secrets. Cloud mode sends "
                                "chat text to the selected model provider; choose Local Ollama for fully local chats."),
-                            this);
+                            page);
     note->setWordWrap(true);
     makeSecondary(note, 11);
 
-    auto *heading = new QLabel(tr("Integrations"), this);
+    auto *heading = new QLabel(tr("Integrations"), page);
     heading->setFont(systemFont(13, true));
 
-    QLayout *integrations = buildIntegrations();
+    QLayout *integrations = buildIntegrations(page);
 
     auto *integrationsNote = new QLabel(tr("Dodav only offers enabled integrations to her model. Calendar changes "
                                            "still require an explicit request from you."),
-                                        this);
+                                        page);
     integrationsNote->setWordWrap(true);
     makeSecondary(integrationsNote, 11);
 
     m_startAtLogin = named(new QCheckBox(tr("Start at Login"), this), QStringLiteral("startAtLogin"));
     m_startAtLogin->setFont(systemFont(13));
 
-    m_status = named(new ElidedLabel(this), QStringLiteral("status"));
+    // Results can be long (a server's own error): the line wraps rather than cutting them off.
+    m_status = named(new WrappingLabel(this), QStringLiteral("status"));
+    m_status->setWordWrap(true);
+    m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
     makeSecondary(m_status, 11);
     m_saveButton = named(new QPushButton(tr("Save && Test"), this), QStringLiteral("saveButton")); // shows one "&"
     m_saveButton->setDefault(true); // Return saves and tests
 
+    auto *rows = new QVBoxLayout(page);
+    rows->setContentsMargins(0, 22, 0, 12);
+    rows->setSpacing(0);
+    rows->addLayout(inset(form, 20, 20));
+    rows->addSpacing(14);
+    rows->addLayout(inset(note, 22, 22));
+    rows->addSpacing(16);
+    rows->addLayout(inset(heading, 22, 22));
+    rows->addSpacing(9);
+    rows->addLayout(inset(integrations, 22, 22));
+    rows->addSpacing(9);
+    rows->addLayout(inset(integrationsNote, 22, 22));
+    rows->addStretch(1);
+
+    m_scroll = named(new QScrollArea(this), QStringLiteral("scroll"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_scroll->setWidget(page);
+
     auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 22, 0, 18);
-    root->setSpacing(0);
-    root->addLayout(inset(form, 20, 20));
-    root->addSpacing(14);
-    root->addLayout(inset(note, 22, 22));
-    root->addSpacing(16);
-    root->addLayout(inset(heading, 22, 22));
-    root->addSpacing(9);
-    root->addLayout(inset(integrations, 22, 22));
-    root->addSpacing(9);
-    root->addLayout(inset(integrationsNote, 22, 22));
-    root->addStretch(1);
+    root->setContentsMargins(0, 0, 0, 18);
+    root->setSpacing(6);
+    root->addWidget(m_scroll, 1);
     auto *bottom = new QHBoxLayout;
     bottom->setContentsMargins(22, 0, 22, 0);
     bottom->setSpacing(12);
     bottom->addWidget(m_startAtLogin, 0, Qt::AlignVCenter);
-    bottom->addWidget(m_status, 1, Qt::AlignVCenter);
+    bottom->addWidget(m_status, 1);
     bottom->addWidget(m_saveButton, 0, Qt::AlignVCenter);
     root->addLayout(bottom);
     makeSecondaryReadable();
+    fitToScreen();
+}
+
+void SettingsWindowView::showStatus(const QString &text) {
+    m_status->setText(text);
+    m_status->setToolTip(text);
+    m_status->setAccessibleDescription(text);
+}
+
+void SettingsWindowView::fitToScreen() {
+    QWidget *page = m_scroll->widget();
+    page->adjustSize();
+    const QMargins margins = layout()->contentsMargins();
+    const int bottom = layout()->itemAt(1)->sizeHint().height() + layout()->spacing();
+    QSize wanted(std::max(page->sizeHint().width() + m_scroll->verticalScrollBar()->sizeHint().width(), 500),
+                 page->sizeHint().height() + bottom + margins.top() + margins.bottom());
+    QSize room = maximumRoom;
+    if (QScreen *shown = screen() ? screen() : QGuiApplication::primaryScreen())
+        room = room.boundedTo(shown->availableGeometry().size() - (frameGeometry().size() - size()));
+    resize(wanted.boundedTo(room));
 }
 
 void SettingsWindowView::changeEvent(QEvent *event) {
@@ -272,14 +328,14 @@ void SettingsWindowView::makeSecondaryReadable() {
 }
 
 // The labelled rows of the brain and the pet's look.
-QLayout *SettingsWindowView::buildForm() {
-    m_provider = named(new QComboBox(this), QStringLiteral("provider"));
+QLayout *SettingsWindowView::buildForm(QWidget *page) {
+    m_provider = named(new QComboBox(page), QStringLiteral("provider"));
     for (ModelProviderKind kind : ModelProvider::allCases()) m_provider->addItem(ModelProvider::title(kind));
-    m_gatewayModel = named(new QLineEdit(this), QStringLiteral("gatewayModel"));
+    m_gatewayModel = named(new QLineEdit(page), QStringLiteral("gatewayModel"));
     m_gatewayModel->setPlaceholderText(ModelSettings::defaultGatewayModel);
-    m_gatewayURL = named(new QLineEdit(this), QStringLiteral("gatewayURL"));
+    m_gatewayURL = named(new QLineEdit(page), QStringLiteral("gatewayURL"));
     m_gatewayURL->setInputMethodHints(Qt::ImhUrlCharactersOnly | Qt::ImhNoAutoUppercase);
-    auto *keyRow = new QWidget(this);
+    auto *keyRow = new QWidget(page);
     auto *keyLayout = new QHBoxLayout(keyRow);
     keyLayout->setContentsMargins(0, 0, 0, 0);
     keyLayout->setSpacing(6);
@@ -291,23 +347,23 @@ QLayout *SettingsWindowView::buildForm() {
     m_removeKey->setToolTip(tr("Remove your key from the keyring"));
     keyLayout->addWidget(m_apiKey, 1);
     keyLayout->addWidget(m_removeKey);
-    m_authentication = named(new QLabel(this), QStringLiteral("authentication"));
+    m_authentication = named(new QLabel(page), QStringLiteral("authentication"));
     m_authentication->setWordWrap(true);
     m_authentication->setForegroundRole(QPalette::PlaceholderText);
-    m_ollamaEndpoint = named(new QLineEdit(this), QStringLiteral("ollamaEndpoint"));
+    m_ollamaEndpoint = named(new QLineEdit(page), QStringLiteral("ollamaEndpoint"));
     m_ollamaEndpoint->setPlaceholderText(ModelSettings::defaultOllamaEndpoint);
-    m_ollamaModel = named(new QLineEdit(this), QStringLiteral("ollamaModel"));
+    m_ollamaModel = named(new QLineEdit(page), QStringLiteral("ollamaModel"));
     m_ollamaModel->setPlaceholderText(tr("Auto-select installed model"));
 
-    m_petColor = named(new SwatchComboBox(this), QStringLiteral("petColor"));
+    m_petColor = named(new SwatchComboBox(page), QStringLiteral("petColor"));
     m_petColor->setItemDelegate(new SwatchDelegate(m_petColor));
     for (PetAppearance::Color color : PetAppearance::allColors()) {
         m_petColor->addItem(tr("●  %1").arg(colorTitle(color)));
         m_petColor->setItemData(m_petColor->count() - 1, swatch(color), swatchRole);
     }
-    m_petStyle = named(new QComboBox(this), QStringLiteral("petStyle"));
+    m_petStyle = named(new QComboBox(page), QStringLiteral("petStyle"));
     for (PetAppearance::Style style : PetAppearance::allStyles()) m_petStyle->addItem(styleTitle(style));
-    QWidget *accessories = buildAccessories();
+    QWidget *accessories = buildAccessories(page);
 
     auto *form = new QGridLayout;
     form->setVerticalSpacing(11);
@@ -326,7 +382,7 @@ QLayout *SettingsWindowView::buildForm() {
         {tr("Accessories"), accessories},
     };
     for (int row = 0; row < rows.size(); ++row) {
-        auto *label = new QLabel(rows[row].first, this);
+        auto *label = new QLabel(rows[row].first, page);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         form->addWidget(label, row, 0, Qt::AlignRight | Qt::AlignVCenter);
         rows[row].second->setFixedWidth(270);
@@ -337,8 +393,8 @@ QLayout *SettingsWindowView::buildForm() {
 }
 
 // One check box per accessory, side by side.
-QWidget *SettingsWindowView::buildAccessories() {
-    auto *stack = new QWidget(this);
+QWidget *SettingsWindowView::buildAccessories(QWidget *page) {
+    auto *stack = new QWidget(page);
     auto *layout = new QHBoxLayout(stack);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
@@ -353,7 +409,7 @@ QWidget *SettingsWindowView::buildAccessories() {
 }
 
 // A row per integration: name, switch, permission state and, on folders, "Choose…".
-QLayout *SettingsWindowView::buildIntegrations() {
+QLayout *SettingsWindowView::buildIntegrations(QWidget *page) {
     auto *grid = new QGridLayout;
     grid->setVerticalSpacing(8);
     grid->setHorizontalSpacing(14);
@@ -374,24 +430,24 @@ QLayout *SettingsWindowView::buildIntegrations() {
     };
     int row = 0;
     for (const Row &r : rows) {
-        auto *name = new QLabel(r.name, this);
+        auto *name = new QLabel(r.name, page);
         name->setFont(systemFont(13));
-        r.toggle = named(new QCheckBox(this), r.objectPrefix + QStringLiteral("Enabled"));
+        r.toggle = named(new QCheckBox(page), r.objectPrefix + QStringLiteral("Enabled"));
         r.toggle->setAccessibleName(r.name);
-        r.permission = named(new QLabel(this), r.objectPrefix + QStringLiteral("Permission"));
+        r.permission = named(new QLabel(page), r.objectPrefix + QStringLiteral("Permission"));
         makeSecondary(r.permission, 11);
         grid->addWidget(name, row, 0, Qt::AlignLeft | Qt::AlignVCenter);
         grid->addWidget(r.toggle, row, 1, Qt::AlignCenter);
         grid->addWidget(r.permission, row, 2, Qt::AlignLeft | Qt::AlignVCenter);
         if (integrationsUseFolders) {
-            auto *choose = named(new QPushButton(tr("Choose…"), this), r.objectPrefix + QStringLiteral("Folder"));
+            auto *choose = named(new QPushButton(tr("Choose…"), page), r.objectPrefix + QStringLiteral("Folder"));
             choose->setAutoDefault(false);
             choose->setFont(systemFont(11));
             choose->setToolTip(tr("Choose the folder %1 uses").arg(r.name));
             m_folderButtons.insert(r.which, choose);
             grid->addWidget(choose, row, 3, Qt::AlignLeft | Qt::AlignVCenter);
             // The folder itself, on its own line under the row: a path's end tells the most.
-            auto *folder = named(new ElidedLabel(this, Qt::ElideMiddle), r.objectPrefix + QStringLiteral("FolderPath"));
+            auto *folder = named(new ElidedLabel(page, Qt::ElideMiddle), r.objectPrefix + QStringLiteral("FolderPath"));
             makeSecondary(folder, 11);
             m_folderLabels.insert(r.which, folder);
             grid->addWidget(folder, ++row, 0, 1, 5);
@@ -406,9 +462,9 @@ QLayout *SettingsWindowView::buildIntegrations() {
     box->addLayout(grid);
     auto *calendarRow = new QHBoxLayout;
     calendarRow->setSpacing(12);
-    auto *label = new QLabel(tr("New events go to"), this);
+    auto *label = new QLabel(tr("New events go to"), page);
     label->setFont(systemFont(13));
-    m_defaultCalendar = named(new QComboBox(this), QStringLiteral("defaultCalendar"));
+    m_defaultCalendar = named(new QComboBox(page), QStringLiteral("defaultCalendar"));
     m_defaultCalendar->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_defaultCalendar->setMinimumContentsLength(16);
     label->setBuddy(m_defaultCalendar);

@@ -4,12 +4,14 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QSize>
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QWidget;
 
 // The settings window's widgets and layout: provider and models, the pet's look, the
@@ -30,7 +32,14 @@ public:
     // The colour menu's items carry their swatch under this role.
     static constexpr int swatchRole = Qt::UserRole + 1;
 
+    // The window grows with its rows up to this, or the screen's free area when smaller; the
+    // rows scroll beyond it.
+    static constexpr QSize maximumRoom{1280, 720};
+
     explicit SettingsWindowView(QWidget *parent = nullptr);
+
+    // Sizes the window to its rows within `maximumRoom` and the screen it is on.
+    void fitToScreen();
 
     // The menus list their choices in the order of ModelProvider::allCases() and of
     // PetAppearance::allColors() and allStyles().
@@ -63,16 +72,20 @@ public:
     // Writes or removes the autostart entry on save.
     QCheckBox *startAtLogin() const { return m_startAtLogin; }
     QLabel *status() const { return m_status; }
+    // Sets the status line; its whole text is also its tooltip and accessible description.
+    void showStatus(const QString &text);
     QPushButton *saveButton() const { return m_saveButton; }
+    // Holds every row but the bottom one (Start at Login, status, Save & Test).
+    QScrollArea *scrollArea() const { return m_scroll; }
 
 protected:
     void changeEvent(QEvent *event) override;
 
 private:
     void makeSecondaryReadable();
-    QLayout *buildForm();
-    QLayout *buildIntegrations();
-    QWidget *buildAccessories();
+    QLayout *buildForm(QWidget *page);
+    QLayout *buildIntegrations(QWidget *page);
+    QWidget *buildAccessories(QWidget *page);
 
     QComboBox *m_provider = nullptr;
     QLineEdit *m_gatewayModel = nullptr;
@@ -97,4 +110,5 @@ private:
     QCheckBox *m_startAtLogin = nullptr;
     QLabel *m_status = nullptr;
     QPushButton *m_saveButton = nullptr;
+    QScrollArea *m_scroll = nullptr;
 };

@@ -123,4 +123,15 @@ TEST_F(AppWiring, SavingSettingsRepaintsThePetAndShowsTheConnectionInTheChat) {
               QStringLiteral("Connected · llama3.2:latest · ") + AssistantEngine::versionLabel());
 }
 
+TEST_F(AppWiring, TheLookBeingChosenShowsOnThePetUntilDiscarded) {
+    SettingsWindowController *settings = delegate.settingsController();
+    settings->show();
+    const PetAppearance before = view->petAppearance();
+    ASSERT_NE(before.color, PetAppearance::Color::charcoal);
+    settings->window()->petColor()->setCurrentIndex(6); // charcoal
+    EXPECT_EQ(view->petAppearance().color, PetAppearance::Color::charcoal);
+    settings->window()->reject(); // Escape
+    EXPECT_EQ(view->petAppearance(), before);
+}
+
 } // namespace

@@ -36,7 +36,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -193,7 +196,8 @@ TEST(SettingsWindowView, EveryTextReadsAtFourAndAHalfToOneInLightAndDark) {
 TEST_F(SettingsWindowTest, WindowAndMenusUseTheirVocabulary) {
     auto &s = make();
     EXPECT_EQ(s.windowTitle(), QStringLiteral("Deziv era Vad Settings"));
-    EXPECT_EQ(s.size(), QSize(500, 601)); // 535 and the gateway address and key rows
+    EXPECT_LE(s.width(), SettingsWindowView::maximumRoom.width()); // sized by its rows: see TextsFitTheirRows
+    EXPECT_LE(s.height(), SettingsWindowView::maximumRoom.height());
     EXPECT_TRUE(s.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_FALSE(s.windowFlags() & Qt::WindowMinimizeButtonHint);
 
@@ -382,16 +386,21 @@ TEST_F(SettingsWindowTest, ProviderMenuSwitchesFieldsBeforeSaving) {
     EXPECT_FALSE(s.ollamaEndpoint()->isEnabled());
 }
 
-TEST_F(SettingsWindowTest, SwitchingCalendarOffSavesAtOnce) {
+TEST_F(SettingsWindowTest, SwitchingCalendarOffTakesEffectOnSave) {
+    useLoopbackOllama();
     store(IntegrationSettings{true, true, false});
     calendarStatus = CalendarAuthorizationStatus::fullAccess;
     auto &s = make();
     EXPECT_EQ(s.calendarPermission()->text(), QStringLiteral("Allowed"));
-    s.notesEnabled()->setChecked(false); // unsaved until something saves: the calendar switch does
+    s.notesEnabled()->setChecked(false);
     s.calendarEnabled()->click();
-    EXPECT_EQ(AppSettings().integrations(), (IntegrationSettings{false, false, false}));
+    EXPECT_EQ(AppSettings().integrations(), (IntegrationSettings{true, true, false})); // like every other control
     EXPECT_EQ(s.status()->text(), QStringLiteral("Apple Calendar is off"));
     EXPECT_EQ(s.calendarPermission()->text(), QStringLiteral("Off"));
+    EXPECT_EQ(s.notesPermission()->text(), QStringLiteral("Off"));
+    s.saveButton()->click();
+    EXPECT_EQ(AppSettings().integrations(), (IntegrationSettings{false, false, false}));
+    ASSERT_TRUE(waitForSave());
     EXPECT_EQ(calendar->accessRequests, 0);
 }
 
@@ -402,17 +411,18 @@ TEST_F(SettingsWindowTest, SwitchingCalendarOnAsksForAccess) {
         std::variant<bool, QString> answer;
         QString status;
         int toolRequests, askedAgain;
+        bool onAfter; // a refusal turns the switch back off
     };
     const std::vector<Row> rows = {
         {"granted", CalendarAuthorizationStatus::notDetermined, true, QStringLiteral("Apple Calendar access allowed"),
-         1, 0},
+         1, 0, true},
         {"refused", CalendarAuthorizationStatus::notDetermined, false,
-         QStringLiteral("Calendar access wasn’t granted — check System Settings"), 1, 0},
+         QStringLiteral("Calendar access wasn’t granted — check System Settings"), 1, 0, false},
         {"request failed", CalendarAuthorizationStatus::notDetermined,
          QStringLiteral("The calendar store is unavailable."), QStringLiteral("The calendar store is unavailable."), 1,
-         0},
+         0, false},
         {"refused earlier: asked again", CalendarAuthorizationStatus::denied, false,
-         QStringLiteral("Apple Calendar access allowed"), 0, 1},
+         QStringLiteral("Apple Calendar access allowed"), 0, 1, true},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
@@ -424,13 +434,17 @@ TEST_F(SettingsWindowTest, SwitchingCalendarOnAsksForAccess) {
         controller.reset();
         auto &s = make();
         s.calendarEnabled()->click();
-        EXPECT_TRUE(AppSettings().integrations().calendarEnabled);
+        EXPECT_TRUE(s.calendarEnabled()->isChecked());
+        EXPECT_NE(s.calendarPermission()->text(), QStringLiteral("Off"));
         EXPECT_EQ(s.status()->text(), QStringLiteral("Requesting Calendar access…"));
         EXPECT_FALSE(s.calendarEnabled()->isEnabled());
         ASSERT_TRUE(spinUntil([&] { return s.calendarEnabled()->isEnabled(); }));
         EXPECT_EQ(s.status()->text(), row.status);
         EXPECT_EQ(calendar->accessRequests, row.toolRequests);
         EXPECT_EQ(askedAgain, row.askedAgain);
+        EXPECT_EQ(s.calendarEnabled()->isChecked(), row.onAfter);
+        EXPECT_EQ(s.calendarPermission()->text() == QStringLiteral("Off"), !row.onAfter);
+        EXPECT_FALSE(AppSettings().integrations().calendarEnabled); // stored by a save
     }
 }
 
@@ -466,12 +480,14 @@ TEST_F(SettingsWindowTest, SuccessfulTestShowsModelAndVersionAndTellsTheOwner) {
     EXPECT_EQ(music->accessRequests, 1); // asked, though its answer changes nothing
     EXPECT_EQ(server.requests("/api/tags").size(), 1u);
 
-    // After an earlier "no" there is nowhere else to change it: the save asks afresh.
+    // An answer once given is not asked for again by a save: switching on again asks.
     musicStatus = MusicAuthorizationStatus::denied;
+    calendarStatus = CalendarAuthorizationStatus::fullAccess;
     s.saveButton()->click();
     ASSERT_TRUE(waitForSave());
-    EXPECT_EQ(askedMusicAgain, 1);
+    EXPECT_EQ(askedMusicAgain, 0);
     EXPECT_EQ(music->accessRequests, 1);
+    EXPECT_EQ(calendar->accessRequests, 1);
     EXPECT_EQ(savedDetails.size(), 2);
 }
 
@@ -543,9 +559,12 @@ TEST_F(SettingsWindowTest, ChoosingAFolderStoresItWithoutBlocking) {
     EXPECT_TRUE(dialog->isVisible());
     const QString folder = dir.filePath(QStringLiteral("Tunes"));
     Q_EMIT dialog->fileSelected(folder);
-    EXPECT_EQ(UserDefaults::standard().string(QStringLiteral("musicFolder")), folder);
     EXPECT_EQ(s.musicPermission()->toolTip(), QStringLiteral("Folder: ") + folder);
+    EXPECT_FALSE(UserDefaults::standard().string(QStringLiteral("musicFolder"))); // like every other control
     dialog->reject();
+    s.saveButton()->click();
+    EXPECT_EQ(UserDefaults::standard().string(QStringLiteral("musicFolder")), folder);
+    ASSERT_TRUE(waitForSave());
 }
 
 TEST_F(SettingsWindowTest, IntegrationRowsSpeakThePlatformsWords) {
@@ -609,7 +628,7 @@ TEST_F(SettingsWindowTest, LinuxStatusTextsNameNoAppleAppOrSystemSettings) {
     };
     const std::vector<Row> rows = {
         {"granted", true, QStringLiteral("Calendar access allowed")},
-        {"refused", false, QStringLiteral("Calendar access wasn’t granted — Save & Test asks again")},
+        {"refused", false, QStringLiteral("Calendar access wasn’t granted — switch it on to ask again")},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
@@ -620,31 +639,40 @@ TEST_F(SettingsWindowTest, LinuxStatusTextsNameNoAppleAppOrSystemSettings) {
         s.calendarEnabled()->click();
         ASSERT_TRUE(spinUntil([&] { return s.calendarEnabled()->isEnabled(); }));
         EXPECT_EQ(s.status()->text(), row.status);
-        s.calendarEnabled()->click();
-        EXPECT_EQ(s.status()->text(), QStringLiteral("Calendar is off"));
+        if (s.calendarEnabled()->isChecked()) s.calendarEnabled()->click(); // a refusal already turned it off
+        EXPECT_FALSE(s.calendarEnabled()->isChecked());
+        if (std::get<bool>(row.answer)) EXPECT_EQ(s.status()->text(), QStringLiteral("Calendar is off"));
     }
 }
 
-TEST_F(SettingsWindowTest, SaveAndTestAsksForCalendarAgainAfterARefusal) {
+TEST_F(SettingsWindowTest, AfterARefusalSavesAskNoMoreAndSwitchingOnAsksAgain) {
     Wording::setCurrentForTesting(Platform::linuxDesktop);
     useLoopbackOllama();
     store(IntegrationSettings{true, true, false});
     calendarStatus = CalendarAuthorizationStatus::denied;
     auto &s = make();
+    EXPECT_EQ(s.calendarPermission()->text(), QStringLiteral("Not allowed"));
     s.saveButton()->click();
     ASSERT_TRUE(waitForSave());
-    EXPECT_EQ(askedAgain, 1);
+    s.saveButton()->click();
+    ASSERT_TRUE(waitForSave());
+    EXPECT_EQ(askedAgain, 0);
     EXPECT_EQ(calendar->accessRequests, 0);
     EXPECT_EQ(s.status()->text(), QStringLiteral("Connected · llama3.2:latest · v1.4"));
 
-    // Refused once more: no test runs, and the text points to the next Save & Test, not System Settings.
+    // Off and on again: the question is asked afresh, once; refused, the switch goes back off.
     askAgainGrants = false;
+    s.calendarEnabled()->click();
+    s.calendarEnabled()->click();
+    ASSERT_TRUE(spinUntil([&] { return s.calendarEnabled()->isEnabled(); }));
+    EXPECT_EQ(askedAgain, 1);
+    EXPECT_FALSE(s.calendarEnabled()->isChecked());
+    EXPECT_EQ(s.calendarPermission()->text(), QStringLiteral("Off"));
     s.saveButton()->click();
     ASSERT_TRUE(waitForSave());
-    EXPECT_EQ(askedAgain, 2);
-    EXPECT_EQ(s.status()->text(), QStringLiteral("Calendar access was not granted. Save & Test asks again."));
-    EXPECT_EQ(server.requests("/api/tags").size(), 1u);
-    EXPECT_EQ(savedDetails.size(), 1);
+    EXPECT_EQ(askedAgain, 1);
+    EXPECT_FALSE(AppSettings().integrations().calendarEnabled);
+    EXPECT_EQ(savedDetails.size(), 3);
 }
 
 // Writes a vdir calendar folder with its display name.
@@ -786,3 +814,226 @@ TEST_F(SettingsWindowTest, AKeyTypedAndSavedGoesToTheKeyringAndIsUsedAtOnce) {
     EXPECT_FALSE(s.removeKeyButton()->isEnabled());
     EXPECT_EQ(engine->models().credentials()->apiKey(), std::nullopt);
 }
+
+namespace {
+
+// Lets pending layout requests run: no time passes, only posted events.
+void settleLayouts() {
+    for (int round = 0; round < 4; ++round) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
+}
+
+// Every text shows whole: each label got the height it needs for its width, and one that ends
+// in "…" carries its whole text as tooltip; fields, menus and buttons got their full height.
+void expectEveryTextFits(SettingsWindowView &s, const char *when) {
+    SCOPED_TRACE(when);
+    for (QLabel *label : s.findChildren<QLabel *>()) {
+        if (!label->isVisibleTo(&s) || label->text().isEmpty()) continue;
+        const std::string name = (label->objectName() + u' ' + label->text().left(40)).toStdString();
+        const int needed = label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height();
+        EXPECT_GE(label->height(), needed) << name;
+        // Unwrapped, the whole text must fit; wrapped, its longest word.
+        int widest = 0;
+        for (const QString &word : label->wordWrap() ? label->text().split(u' ') : QStringList{label->text()})
+            widest = std::max(widest, label->fontMetrics().horizontalAdvance(word));
+        const bool cut = widest > label->contentsRect().width();
+        if (cut) {
+            EXPECT_FALSE(label->toolTip().isEmpty()) << name;
+            EXPECT_FALSE(label->accessibleDescription().isEmpty()) << name;
+        }
+    }
+    QList<QWidget *> controls;
+    for (QWidget *w : s.findChildren<QLineEdit *>()) controls.append(w);
+    for (QWidget *w : s.findChildren<QComboBox *>()) controls.append(w);
+    for (QWidget *w : s.findChildren<QCheckBox *>()) controls.append(w);
+    for (QWidget *w : s.findChildren<QPushButton *>()) controls.append(w);
+    for (QWidget *control : controls)
+        if (control->isVisibleTo(&s))
+            EXPECT_GE(control->height(), control->sizeHint().height()) << control->objectName().toStdString();
+    // A field's hint ends in "…" when it is longer than the field.
+    for (QLineEdit *field : s.findChildren<QLineEdit *>()) {
+        const int room = field->width() - 12; // the frame and text margins
+        if (field->fontMetrics().horizontalAdvance(field->placeholderText()) > room)
+            EXPECT_EQ(field->toolTip(), field->placeholderText()) << field->objectName().toStdString();
+    }
+    const QSize room = SettingsWindowView::maximumRoom.boundedTo(s.screen()->availableGeometry().size());
+    EXPECT_LE(s.width(), room.width());
+    EXPECT_LE(s.height(), room.height());
+}
+
+TEST_F(SettingsWindowTest, TextsFitTheirRows) {
+    const bool child = qEnvironmentVariableIsSet("MIZZPET_SETTINGS_SCALED_CHILD");
+    Wording::setCurrentForTesting(Platform::linuxDesktop);
+    UserDefaults::standard().setString(SettingsKey::notesFolder,
+                                       dir.filePath(QStringLiteral("a/rather/deep/folder/of/notes/kept/by/someone/"
+                                                                   "who/likes/folders/inside/folders/inside/folders")));
+    auto &s = make();
+    controller->show();
+    if (child) EXPECT_EQ(s.devicePixelRatio(), 2.0);
+    const QString texts[] = {
+        QStringLiteral("Connected · google/gemini-3.5-flash-lite · v1.4"),
+        QStringLiteral("Calendar access was not granted. Enable it in System Settings > Privacy & Security > "
+                       "Calendars."),
+        QStringLiteral("The gateway answered 429: quota exceeded for the day; the limit resets at midnight UTC. "
+                       "Upgrade the plan or wait, then try again — typography: qypjg Ågström gateway key."),
+        QStringLiteral("Supercalifragilisticexpialidocious-unbroken-error-identifier-without-any-space-at-all-in-it"),
+    };
+    for (const QString &text : texts) {
+        s.showStatus(text);
+        // The authentication row shows only the window's own sentences, which wrap at spaces.
+        if (text.contains(u' ')) s.authentication()->setText(text);
+        settleLayouts();
+        expectEveryTextFits(s, qPrintable(text.left(30)));
+    }
+    if (child) return;
+
+    // Twice the device pixels: the same rows, in a program of its own.
+    QProcess scaled;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
+    env.insert(QStringLiteral("MIZZPET_SETTINGS_SCALED_CHILD"), QStringLiteral("1"));
+    scaled.setProcessEnvironment(env);
+    scaled.setProcessChannelMode(QProcess::MergedChannels);
+    scaled.start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--gtest_filter=SettingsWindowTest.TextsFitTheirRows")});
+    ASSERT_TRUE(::spinUntil([&] { return scaled.state() == QProcess::NotRunning; }, 60000));
+    EXPECT_EQ(scaled.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(scaled.exitCode(), 0) << scaled.readAll().toStdString();
+}
+
+TEST_F(SettingsWindowTest, EscapeDiscardsEveryUnsavedChangeAndSaysSo) {
+    ASSERT_TRUE(Autostart::setEnabled(false, QString()));
+    music->accessAnswer = true;
+    struct Row {
+        const char *name;
+        std::function<void(SettingsWindowView &)> edit;
+    };
+    const std::vector<Row> rows = {
+        {"nothing", {}},
+        {"gateway model", [](SettingsWindowView &s) { s.gatewayModel()->setText(QStringLiteral("openai/gpt-5")); }},
+        {"brain", [](SettingsWindowView &s) { s.provider()->setCurrentIndex(1); }},
+        {"colour", [](SettingsWindowView &s) { s.petColor()->setCurrentIndex(4); }},
+        {"accessory", [](SettingsWindowView &s) { s.accessoryButton(PetAppearance::Accessory::star)->click(); }},
+        {"style", [](SettingsWindowView &s) { s.petStyle()->setCurrentIndex(1); }},
+        {"notes switch", [](SettingsWindowView &s) { s.notesEnabled()->click(); }},
+        {"music switch", [](SettingsWindowView &s) { s.musicEnabled()->click(); }},
+        {"start at login", [](SettingsWindowView &s) { s.startAtLogin()->click(); }},
+        {"typed key", [](SettingsWindowView &s) { s.apiKey()->setText(QStringLiteral("typed-key")); }},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        controller.reset();
+        auto &s = make();
+        controller->show();
+        if (row.edit) row.edit(s);
+        EXPECT_EQ(controller->hasUnsavedChanges(), bool(row.edit));
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&s, &escape);
+        EXPECT_FALSE(s.isVisible());
+        EXPECT_FALSE(controller->hasUnsavedChanges());
+        EXPECT_EQ(s.status()->text() == QStringLiteral("Changes discarded"), bool(row.edit));
+        EXPECT_EQ(AppSettings().model(), ModelSettings());
+        EXPECT_EQ(AppSettings().integrations(), IntegrationSettings());
+        EXPECT_EQ(AppSettings().appearance(), PetAppearance());
+        EXPECT_FALSE(Autostart::isEnabled());
+        EXPECT_TRUE(appearanceChanges.isEmpty());
+        EXPECT_EQ(s.musicPermission()->text(), QStringLiteral("Off"));
+        EXPECT_TRUE(s.apiKey()->text().isEmpty());
+    }
+}
+
+TEST_F(SettingsWindowTest, ThePetShowsTheLookBeingChosenUntilItIsSavedOrDiscarded) {
+    const PetAppearance stored(PetAppearance::Color::pink, {PetAppearance::Accessory::bow},
+                               PetAppearance::Style::smooth);
+    store(stored);
+    auto &s = make();
+    QList<PetAppearance> previews;
+    QObject::connect(controller.get(), &SettingsWindowController::appearancePreviewed,
+                     [&](const PetAppearance &a) { previews.append(a); });
+    controller->show();
+    EXPECT_TRUE(previews.isEmpty());
+
+    s.petColor()->setCurrentIndex(3);
+    s.accessoryButton(PetAppearance::Accessory::star)->click();
+    const PetAppearance chosen(PetAppearance::Color::mint,
+                               {PetAppearance::Accessory::bow, PetAppearance::Accessory::star},
+                               PetAppearance::Style::smooth);
+    ASSERT_EQ(previews.size(), 2);
+    EXPECT_EQ(previews.last(), chosen);
+    EXPECT_TRUE(appearanceChanges.isEmpty()); // nothing stored yet
+    s.reject();                               // the close button, like Escape
+    ASSERT_EQ(previews.size(), 3);
+    EXPECT_EQ(previews.last(), stored);
+    EXPECT_EQ(AppSettings().appearance(), stored);
+
+    controller->show();
+    s.petStyle()->setCurrentIndex(1);
+    s.saveButton()->click();
+    const PetAppearance saved(PetAppearance::Color::pink, {PetAppearance::Accessory::bow},
+                              PetAppearance::Style::tamagotchi);
+    EXPECT_EQ(appearanceChanges, QList<PetAppearance>{saved});
+    ASSERT_TRUE(waitForSave());
+    s.reject();
+    EXPECT_EQ(previews.size(), 4); // the saved look needs no taking back
+    EXPECT_NE(s.status()->text(), QStringLiteral("Changes discarded"));
+}
+
+TEST_F(SettingsWindowTest, SwitchingMusicOnAsksAtOnceAndARefusalTurnsItBackOff) {
+    struct Row {
+        const char *name;
+        MusicAuthorizationStatus before;
+        bool answer;
+        QString status;
+        int requests, askedAgain;
+        bool onAfter;
+    };
+    const std::vector<Row> rows = {
+        {"granted", MusicAuthorizationStatus::notDetermined, true, QStringLiteral("Apple Music access allowed"), 1, 0,
+         true},
+        {"refused", MusicAuthorizationStatus::notDetermined, false,
+         QStringLiteral("Music access wasn’t granted — check System Settings"), 1, 0, false},
+        {"refused earlier: asked again", MusicAuthorizationStatus::denied, false,
+         QStringLiteral("Apple Music access allowed"), 0, 1, true},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        musicStatus = row.before;
+        music->accessAnswer = row.answer;
+        music->accessRequests = 0;
+        askedMusicAgain = 0;
+        controller.reset();
+        auto &s = make();
+        EXPECT_EQ(s.musicPermission()->text(), QStringLiteral("Off"));
+        s.musicEnabled()->click();
+        ASSERT_TRUE(spinUntil([&] { return s.musicEnabled()->isEnabled(); }));
+        EXPECT_EQ(s.status()->text(), row.status);
+        EXPECT_EQ(music->accessRequests, row.requests);
+        EXPECT_EQ(askedMusicAgain, row.askedAgain);
+        EXPECT_EQ(s.musicEnabled()->isChecked(), row.onAfter);
+        // Never "Off" beside a ticked box.
+        EXPECT_EQ(s.musicPermission()->text() == QStringLiteral("Off"), !row.onAfter);
+        EXPECT_FALSE(AppSettings().integrations().appleMusicEnabled); // stored by a save
+    }
+}
+
+TEST_F(SettingsWindowTest, ShowGatewayKeyPutsTheKeyboardInTheKeyField) {
+    useLoopbackOllama();
+    auto &s = make();
+    EXPECT_FALSE(s.apiKey()->isEnabled()); // the stored brain is local
+    controller->showGatewayKey();
+    EXPECT_TRUE(s.isVisible());
+    EXPECT_EQ(ModelProvider::allCases().value(s.provider()->currentIndex()), ModelProviderKind::vercelGateway);
+    EXPECT_TRUE(s.apiKey()->isEnabled());
+    EXPECT_EQ(s.focusWidget(), s.apiKey());
+
+    // Already open: what was typed stays.
+    s.gatewayModel()->setText(QStringLiteral("openai/gpt-5-mini"));
+    s.gatewayModel()->setFocus();
+    controller->showGatewayKey();
+    EXPECT_EQ(s.gatewayModel()->text(), QStringLiteral("openai/gpt-5-mini"));
+    EXPECT_EQ(s.focusWidget(), s.apiKey());
+}
+
+} // namespace
