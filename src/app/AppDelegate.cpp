@@ -168,9 +168,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     connect(chat, &ChatPanelController::moodChanged, view, &PetView::setMood);
     connect(chat, &ChatPanelController::unreadReplyChanged, view, &PetView::setHasUnreadReply);
     connect(chat, &ChatPanelController::settingsRequested, settingsWindow, &SettingsWindowController::show);
-    // By name until the settings window's slot lands; then it becomes a typed connect.
-    connect(chat, &ChatPanelController::gatewayKeyRequested, settingsWindow,
-            [settingsWindow] { QMetaObject::invokeMethod(settingsWindow, "showGatewayKey"); });
+    connect(chat, &ChatPanelController::gatewayKeyRequested, settingsWindow, &SettingsWindowController::showGatewayKey);
     connect(settingsWindow, &SettingsWindowController::settingsSaved, chat,
             [chat](const QString &detail) { chat->setStatus(tr("Connected · ") + detail); });
     connect(d->settings.get(), &AppSettings::appearanceChanged, view, &PetView::setPetAppearance);
