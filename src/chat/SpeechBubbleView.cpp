@@ -11,10 +11,14 @@
 SpeechBubbleView::SpeechBubbleView(QWidget *parent) : QWidget(parent) {
     setAttribute(Qt::WA_TranslucentBackground);
     m_composited = CompositingWatch::instance()->active();
-    connect(CompositingWatch::instance(), &CompositingWatch::changed, this, [this](bool composited) {
-        m_composited = composited;
-        fitWindowShape();
-    });
+    connect(CompositingWatch::instance(), &CompositingWatch::changed, this, &SpeechBubbleView::compositingChanged);
+}
+
+void SpeechBubbleView::compositingChanged(bool composited) {
+    if (composited == m_composited) return;
+    m_composited = composited;
+    update();
+    fitWindowShape();
 }
 
 void SpeechBubbleView::paintShadow(QPainter &painter, const QPainterPath &path) {
@@ -73,12 +77,17 @@ void SpeechBubbleView::paintEvent(QPaintEvent *event) {
     // repainting, so a blinking text cursor costs a few pixels instead of eleven shadow rings.
     const QSize pixels(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)));
     if (m_background.size() != pixels || m_background.devicePixelRatio() != ratio || m_backgroundFill != fill ||
-        m_backgroundStroke != stroke) {
+        m_backgroundStroke != stroke || m_backgroundSolid == m_composited) {
         m_background = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
         m_background.setDevicePixelRatio(ratio);
         m_background.fill(Qt::transparent);
         QPainter cache(&m_background);
         paintBubble(cache, QRectF(rect()), fill, stroke);
+        cache.end();
+        // Nothing blends the window into the desktop: the bubble and its edge are drawn solid
+        // (the shadow falls outside the window's cut).
+        if (!m_composited) FloatingWindow::makeSolid(m_background);
+        m_backgroundSolid = !m_composited;
         m_backgroundFill = fill;
         m_backgroundStroke = stroke;
     }

@@ -20,6 +20,9 @@ public:
     static QColor fillColor(const QPalette &palette);
     static QColor strokeColor(const QPalette &palette);
 
+    // Without a compositor the window is cut to the bubble and the bubble is painted solid.
+    void compositingChanged(bool composited);
+
 Q_SIGNALS:
     void appearanceChanged();
 
@@ -35,6 +38,7 @@ private:
 
     QImage m_background; // the painted bubble, for partial repaints
     QColor m_backgroundFill, m_backgroundStroke;
+    bool m_backgroundSolid = false;
 
     // Cuts the window to the painted bubble, when the bubble or the compositor changed.
     void fitWindowShape();

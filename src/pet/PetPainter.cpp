@@ -175,6 +175,23 @@ void drawShadow(QPainter &g) {
     g.restore();
 }
 
+// A charcoal cat all but vanishes on a dark desktop: a thin light rim just outside its
+// silhouette, drawn under the fur so only its outer half shows. On a light desktop it is lost in
+// the background and the cat stays charcoal.
+QColor charcoalRim() { return grey(0.86, 0.62); }
+
+static void drawRim(QPainter &g, const QPainterPath &tail, const QRectF &body, const QPainterPath &ears,
+                    const SmoothMotion &m, PetMood mood) {
+    constexpr double outside = 1.25; // points beyond the fur
+    strokePath(g, tail, pen(charcoalRim(), 9 + 2 * outside, Qt::RoundCap));
+    const QPen edge = pen(charcoalRim(), 2 * outside, Qt::FlatCap, Qt::RoundJoin);
+    g.setPen(edge);
+    g.setBrush(Qt::NoBrush);
+    g.drawRoundedRect(body, 36, 36);
+    strokePath(g, ears, edge);
+    if (mood == PetMood::furious) g.drawEllipse(QRectF(m.claw + 3, m.breath + 43, 30, 24));
+}
+
 void drawPet(QPainter &g, double p, PetMood mood, const PetAppearance &appearance) {
     drawPose(g, smoothMotion(p, mood), p, mood, appearance);
 }
@@ -191,14 +208,21 @@ void drawPose(QPainter &g, const SmoothMotion &m, double p, PetMood mood, const 
     // 1. Shadow.
     drawShadow(g);
 
-    // 2. Tail.
     QPainterPath tail;
     tail.moveTo(94, b + 38);
     tail.cubicTo(111, w + 31, 115, w + 45, 111, b + 51 + w);
+    const QRectF body(s + 18, b + 14, 84, 78 - 0.35 * b);
+    QPainterPath ears;
+    ears.addPolygon(QPolygonF({QPointF(s + 28, b + 76), QPointF(s + 32, b + 109), QPointF(s + 53, b + 87)}));
+    ears.closeSubpath();
+    ears.addPolygon(QPolygonF({QPointF(s + 73, b + 87), QPointF(s + 94, b + 109), QPointF(s + 98, b + 76)}));
+    ears.closeSubpath();
+    if (appearance.color == PetAppearance::Color::charcoal) drawRim(g, tail, body, ears, m, mood);
+
+    // 2. Tail.
     strokePath(g, tail, pen(deep, 9, Qt::RoundCap));
 
     // 3. Body with its vertical gradient.
-    const QRectF body(s + 18, b + 14, 84, 78 - 0.35 * b);
     QLinearGradient gradient(body.left(), body.top(), body.left(), body.bottom());
     gradient.setColorAt(0, light);
     gradient.setColorAt(1, deep);
@@ -210,11 +234,6 @@ void drawPose(QPainter &g, const SmoothMotion &m, double p, PetMood mood, const 
     // same, and each separate fill costs the rasterizer a setup 30 times a second. (Larger
     // merged shapes would make Qt split the fill across pool threads on the GUI thread.)
     // 4. Ears.
-    QPainterPath ears;
-    ears.addPolygon(QPolygonF({QPointF(s + 28, b + 76), QPointF(s + 32, b + 109), QPointF(s + 53, b + 87)}));
-    ears.closeSubpath();
-    ears.addPolygon(QPolygonF({QPointF(s + 73, b + 87), QPointF(s + 94, b + 109), QPointF(s + 98, b + 76)}));
-    ears.closeSubpath();
     g.fillPath(ears, mid);
 
     // 5. Eyes.

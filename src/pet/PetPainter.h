@@ -27,6 +27,9 @@ QColor color(const RGB &rgb, double alpha = 1.0);
 // Maps y-up coordinates of an area `height` units tall onto the painter's current system.
 void useBottomLeftOrigin(QPainter &painter, double height);
 
+// The light rim around the charcoal cat, in both styles, so it shows on a dark desktop.
+QColor charcoalRim();
+
 // Smooth style.
 struct SmoothMotion {
     double breath = 0; // b

@@ -123,27 +123,42 @@ const QImage &PetView::pixelFrame(qreal ratio) {
     return m_scaledSprite;
 }
 
-void PetView::paintPet(QPainter &painter, qreal ratio) {
-    if (m_behavior->petAppearance.style == PetAppearance::Style::tamagotchi) {
-        const QImage &frame = pixelFrame(ratio);
-        if (frame.isNull()) return;
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-        painter.drawImage(QRectF(0, 0, PetPainter::viewSize, PetPainter::viewSize), frame);
-    } else {
-        PetPainter::drawPet(painter, m_behavior->phase, m_behavior->mood(), m_behavior->petAppearance);
-    }
-}
-
 QImage PetView::renderFrame(qreal ratio) {
+    if (!m_composited) return solidFrame(ratio);
     const int side = int(std::lround(PetPainter::viewSize * ratio));
     QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
     QPainter painter(&image);
-    paintPet(painter, ratio);
-    paintUnreadMark(painter);
+    paintFrame(painter, ratio);
     painter.end();
     return image;
+}
+
+void PetView::paintFrame(QPainter &painter, qreal ratio) {
+    if (m_behavior->petAppearance.style == PetAppearance::Style::tamagotchi) {
+        const QImage &frame = pixelFrame(ratio);
+        if (frame.isNull()) return;
+        painter.drawImage(QRectF(0, 0, PetPainter::viewSize, PetPainter::viewSize), frame);
+    } else {
+        const SmoothShown frame = smoothFrame();
+        PetPainter::drawPose(painter, frame.motion, m_behavior->phase, frame.mood, frame.appearance);
+    }
+    paintUnreadMark(painter);
+}
+
+const QImage &PetView::solidFrame(qreal ratio) {
+    // One buffer for every frame: the pet repaints 30 times a second.
+    const int side = int(std::lround(PetPainter::viewSize * ratio));
+    if (m_solidFrame.width() != side || m_solidFrame.height() != side)
+        m_solidFrame = QImage(side, side, QImage::Format_ARGB32_Premultiplied);
+    m_solidFrame.setDevicePixelRatio(ratio);
+    m_solidFrame.fill(Qt::transparent);
+    QPainter painter(&m_solidFrame);
+    paintFrame(painter, ratio);
+    painter.end();
+    FloatingWindow::makeSolid(m_solidFrame);
+    return m_solidFrame;
 }
 
 void PetView::setHasUnreadReply(bool unread) {
@@ -259,26 +274,24 @@ QRegion PetView::windowShape(qreal ratio) {
 }
 
 void PetView::paintEvent(QPaintEvent *) {
+    const qreal ratio = devicePixelRatioF();
+    const bool pixel = m_behavior->petAppearance.style == PetAppearance::Style::tamagotchi;
+    if (pixel && pixelFrame(ratio).isNull()) return;
+    if (cutsWindow()) applyShapeMask(windowShape(ratio));
     // The translucent window's backing store is cleared by Qt before each paint.
     QPainter painter(this);
-    const qreal ratio = devicePixelRatioF();
-    if (m_behavior->petAppearance.style == PetAppearance::Style::tamagotchi) {
-        const QImage &frame = pixelFrame(ratio);
-        if (frame.isNull()) return;
-        if (cutsWindow()) applyShapeMask(windowShape(ratio));
-        painter.drawImage(QRectF(0, 0, PetPainter::viewSize, PetPainter::viewSize), frame);
-        paintUnreadMark(painter);
-        const PetMood mood = m_behavior->mood();
+    if (m_composited)
+        paintFrame(painter, ratio);
+    else // nothing blends the edge into the desktop: it is drawn solid
+        painter.drawImage(QRectF(0, 0, PetPainter::viewSize, PetPainter::viewSize), solidFrame(ratio));
+    const PetMood mood = m_behavior->mood();
+    if (pixel) {
         m_pixelShown = PixelShown{PetPainter::pixelPose(m_behavior->phase, mood), mood, m_behavior->petAppearance};
         m_smoothShown.reset();
-        return;
+    } else {
+        m_pixelShown.reset();
+        m_smoothShown = smoothFrame();
     }
-    m_pixelShown.reset();
-    if (cutsWindow()) applyShapeMask(windowShape(ratio));
-    const SmoothShown frame = smoothFrame();
-    PetPainter::drawPose(painter, frame.motion, m_behavior->phase, frame.mood, frame.appearance);
-    paintUnreadMark(painter);
-    m_smoothShown = frame;
 }
 
 void PetView::enterEvent(QEnterEvent *) { m_behavior->mouseEntered(); }

@@ -42,8 +42,11 @@ public:
     int clockInterval() const;
     // The context menu of a right-click, built afresh each time.
     QMenu *buildContextMenu();
-    // Paints the current frame into a transparent image of the view's size.
+    // The current frame as the window shows it, in an image of the view's size: transparent
+    // around the cat, and without a compositor solid wherever it is painted.
     QImage renderFrame(qreal devicePixelRatio = 1.0);
+    // What the window is cut to for the frame about to be painted (view coordinates).
+    QRegion windowShape(qreal ratio);
     // The scaled sprite last drawn (pixel style), for tests and the redraw budget.
     const QImage &cachedSprite() const { return m_scaledSprite; }
     int spriteRenders() const { return m_spriteRenders; }
@@ -81,14 +84,15 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
-    void paintPet(QPainter &painter, qreal devicePixelRatio);
+    // The cat and the unread mark, as the window shows them with a compositor.
+    void paintFrame(QPainter &painter, qreal devicePixelRatio);
+    // Without a compositor: the frame made solid (FloatingWindow::makeSolid), in a reused buffer.
+    const QImage &solidFrame(qreal devicePixelRatio);
     void paintUnreadMark(QPainter &painter) const;
     const QImage &pixelFrame(qreal devicePixelRatio);
     void applyShapeMask(QRegion region);
     // Sets the clock's interval for the current style (a running clock keeps running).
     void followStyleWithClock();
-    // What the window is cut to for the frame about to be painted (view coordinates).
-    QRegion windowShape(qreal ratio);
     // One shape for every frame of the mood's animation, in this look and at this scale.
     const QRegion &animationShape(qreal ratio);
     // Without a compositor: the solid pixels of the smooth cat's current pose.
@@ -118,6 +122,7 @@ private:
     } m_spriteKey;
     QImage m_scaledSprite;
     QRegion m_spriteMask;
+    QImage m_solidFrame;
     int m_spriteRenders = 0;
     bool m_startsAtLogin = false;
     bool m_unreadReply = false;

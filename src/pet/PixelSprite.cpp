@@ -303,6 +303,29 @@ void drawPixelSprite(QPainter &g, const PixelPose &pose, PetMood mood, const Pet
     g.restore();
 }
 
+// The charcoal cat's rim: each clear pixel beside a solid one, side by side or above and below,
+// takes the rim colour over what it holds (the ground shadow at most).
+void addRim(QImage &sprite) {
+    const int width = sprite.width(), height = sprite.height();
+    const QImage solid = sprite.copy();
+    const auto isSolid = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < width && y < height && qAlpha(solid.pixel(x, y)) >= 128;
+    };
+    const QRgb rim = qPremultiply(charcoalRim().rgba());
+    const int keep = 255 - qAlpha(rim);
+    for (int y = 0; y < height; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(sprite.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            if (isSolid(x, y) || !(isSolid(x - 1, y) || isSolid(x + 1, y) || isSolid(x, y - 1) || isSolid(x, y + 1)))
+                continue;
+            const QRgb under = line[x];
+            const auto over = [&](int top, int bottom) { return top + (bottom * keep + 127) / 255; };
+            line[x] = qRgba(over(qRed(rim), qRed(under)), over(qGreen(rim), qGreen(under)),
+                            over(qBlue(rim), qBlue(under)), over(qAlpha(rim), qAlpha(under)));
+        }
+    }
+}
+
 } // namespace
 
 PixelPose pixelPose(double phase, PetMood mood) {
@@ -324,6 +347,7 @@ QImage renderPixelSprite(const PixelPose &pose, PetMood mood, const PetAppearanc
     useBottomLeftOrigin(g, spriteSize);
     drawPixelSprite(g, pose, mood, appearance);
     g.end();
+    if (appearance.color == PetAppearance::Color::charcoal) addRim(sprite);
     return sprite;
 }
 

@@ -252,6 +252,18 @@ QRegion opaqueRegion(const QImage &image, int minAlpha) {
     return region;
 }
 
+void makeSolid(QImage &image) {
+    if (image.format() != QImage::Format_ARGB32_Premultiplied) return;
+    const int width = image.width(), height = image.height();
+    for (int y = 0; y < height; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const int alpha = qAlpha(line[x]);
+            if (alpha != 0 && alpha != 255) line[x] = qUnpremultiply(line[x]) | 0xff000000u;
+        }
+    }
+}
+
 std::vector<quint8> alphaMask(const QImage &image, int minAlpha) {
     const QImage argb = image.format() == QImage::Format_ARGB32 || image.format() == QImage::Format_ARGB32_Premultiplied
                             ? image

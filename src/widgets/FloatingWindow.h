@@ -76,6 +76,12 @@ void settleCompositorShadow(QWidget *window);
 // (device pixels are divided by the image's device pixel ratio).
 QRegion opaqueRegion(const QImage &image, int minAlpha = 128);
 
+// Without a compositor nothing blends the window into the desktop: a pixel of partial alpha
+// shows its premultiplied, darkened colour against black. Makes every painted pixel of `image`
+// (premultiplied ARGB32) opaque in its own colour; clear pixels stay clear. The window's cut
+// keeps the edge solid, so the edge then shows the colour painted there. One pass, in place.
+void makeSolid(QImage &image);
+
 // One byte per pixel: 1 where alpha is at least `minAlpha`.
 std::vector<quint8> alphaMask(const QImage &image, int minAlpha = 128);
 // Whether a mask from an earlier frame still fits `image`: every masked pixel has alpha of at

@@ -6,13 +6,14 @@
 #include "chat/SpeechBubbleView.h"
 #include "chat/SpeechPanel.h"
 #include "config/AppSettings.h"
-#include "platform/UserDefaults.h"
 #include "integrations/AppleMusicTool.h"
 #include "integrations/CalendarStore.h"
 #include "integrations/FolderMusicLibrary.h"
 #include "integrations/MediaMusicPlayer.h"
 #include "integrations/VdirCalendarStore.h"
+#include "platform/UserDefaults.h"
 #include "widgets/Contrast.h"
+#include "widgets/FloatingWindow.h"
 #include "widgets/MessageBoxAlertPresenter.h"
 
 #include "support/Await.h"
@@ -210,6 +211,44 @@ TEST(SpeechBubbleView, HasAnEdgeThatShowsOnLightAndDarkDesktops) {
     const QColor desktop(231, 231, 231), edge = image.pixelColor(10, 100), inside = image.pixelColor(20, 100);
     EXPECT_GE(Contrast::ratio(edge, desktop), Contrast::edge);
     EXPECT_GE(Contrast::ratio(edge, inside), Contrast::edge);
+}
+
+// Without a compositor the X server shows each pixel inside the window's cut against black: the
+// bubble's translucent fill and soft edge would look dark. There it is painted solid instead.
+TEST(SpeechBubbleView, WithoutACompositorTheBubbleIsSolidInItsOwnColours) {
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        SpeechBubbleView bubble;
+        bubble.setPalette(dark ? darkPalette() : lightPalette());
+        bubble.resize(300, 200);
+        const auto render = [&] {
+            QImage image(300, 200, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            bubble.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+            painter.end();
+            return image;
+        };
+        bubble.compositingChanged(true);
+        const QImage blended = render();
+        bubble.compositingChanged(false);
+        const QImage shown = render();
+        // The window's cut without a compositor: the bubble's solid pixels, edge included.
+        const QRegion cut = FloatingWindow::opaqueRegion(blended, FloatingWindow::shapeAlpha(false).cut);
+        ASSERT_TRUE(cut.contains(QPoint(10, 100)) && cut.contains(QPoint(150, 100)));
+        for (const QRect &r : cut)
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x) {
+                    const QRgb pixel = shown.pixel(x, y), own = qUnpremultiply(blended.pixel(x, y));
+                    ASSERT_EQ(qAlpha(pixel), 255) << x << "," << y;
+                    ASSERT_LE(std::abs(qRed(pixel) - qRed(own)) + std::abs(qGreen(pixel) - qGreen(own)) +
+                                  std::abs(qBlue(pixel) - qBlue(own)),
+                              6)
+                        << x << "," << y;
+                }
+        bubble.compositingChanged(true);
+        EXPECT_TRUE(render() == blended) << "with a compositor it is drawn as before";
+    }
 }
 
 TEST(SpeechBubbleView, PartialRepaintsMatchTheWholeBubbleAndFollowThePalette) {

@@ -1,4 +1,5 @@
 #include "pet/PetPainter.h"
+#include "widgets/Contrast.h"
 
 #include <QPainter>
 #include <QSet>
@@ -92,9 +93,11 @@ TEST(SmoothPet, TailEndsAt111x51InEveryMoodAtPhaseZero) {
             const QColor deep = opaque(smoothPalette(colour).deep);
             EXPECT_TRUE(near(QColor(at(image, 111, 53)), deep)) << int(mood) << " " << int(colour);
             EXPECT_TRUE(near(QColor(at(image, 111, 48)), deep)) << int(mood);
-            // Round cap of width 9: nothing beyond 4.5 points past the end.
-            EXPECT_EQ(qAlpha(at(image, 111, 57)), 0) << int(mood);
-            EXPECT_EQ(qAlpha(at(image, 117, 51)), 0) << int(mood);
+            // Round cap of width 9: nothing beyond 4.5 points past the end (the charcoal cat's
+            // rim adds a point and a quarter).
+            const int rim = colour == PetAppearance::Color::charcoal ? 2 : 0;
+            EXPECT_EQ(qAlpha(at(image, 111, 57 + rim)), 0) << int(mood);
+            EXPECT_EQ(qAlpha(at(image, 117 + rim, 51)), 0) << int(mood);
         }
     }
 }
@@ -424,6 +427,53 @@ TEST(Silhouette, PoseOfAPhaseDrawsTheSameFrame) {
         }
     EXPECT_TRUE(PetPainter::renderPixelSprite(PetPainter::pixelPose(2.6, PetMood::purring), PetMood::purring, {}) ==
                 PetPainter::renderPixelSprite(2.6, PetMood::purring, {}));
+}
+
+// The weakest contrast of the cat's outer edge with `desktop`: around each solid pixel at the
+// edge of the silhouette, the strongest pixel within two pixels.
+static double weakestEdge(const QImage &frame, const QColor &desktop) {
+    const auto solid = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < frame.width() && y < frame.height() && qAlpha(frame.pixel(x, y)) >= 128;
+    };
+    double weakest = 21;
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x) {
+            if (!solid(x, y) || (solid(x - 1, y) && solid(x + 1, y) && solid(x, y - 1) && solid(x, y + 1))) continue;
+            double strongest = 1;
+            for (int ny = std::max(0, y - 2); ny <= std::min(frame.height() - 1, y + 2); ++ny)
+                for (int nx = std::max(0, x - 2); nx <= std::min(frame.width() - 1, x + 2); ++nx) {
+                    const QColor shown = Contrast::over(QColor::fromRgba(qUnpremultiply(frame.pixel(nx, ny))), desktop);
+                    strongest = std::max(strongest, Contrast::ratio(shown, desktop));
+                }
+            weakest = std::min(weakest, strongest);
+        }
+    return weakest;
+}
+
+TEST(CharcoalCat, HasALightRimThatShowsOnADarkDesktop) {
+    const QColor dark(20, 20, 20);
+    using Style = PetAppearance::Style;
+    const auto frame = [](PetAppearance::Color colour, Style style, PetMood mood, qreal ratio) {
+        const PetAppearance look(colour, {}, style);
+        if (style == Style::tamagotchi)
+            return PetPainter::scaleSprite(PetPainter::renderPixelSprite(0.4, mood, look), int(124 * ratio));
+        QImage image(int(124 * ratio), int(124 * ratio), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.scale(ratio, ratio);
+        PetPainter::drawPet(painter, 0.4, mood, look);
+        return image;
+    };
+    // The smooth cat at rest; the pixel cat and the furious paw's claws are not held to it yet.
+    for (const qreal ratio : {1.0, 2.0})
+        for (const Style style : {Style::smooth})
+            for (const PetMood mood : {PetMood::idle, PetMood::sleeping}) {
+                SCOPED_TRACE(testing::Message() << int(style) << " " << int(mood) << " at " << ratio);
+                EXPECT_GE(weakestEdge(frame(PetAppearance::Color::charcoal, style, mood, ratio), dark), Contrast::edge);
+                // The measure finds the fault: the sky cat, which has no rim, fades on a white desktop.
+                EXPECT_LT(weakestEdge(frame(PetAppearance::Color::sky, style, mood, ratio), QColor(Qt::white)),
+                          Contrast::edge);
+            }
 }
 
 TEST(SystemColours, CloseToTheLightAppearance) {

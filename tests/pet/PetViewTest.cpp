@@ -72,6 +72,44 @@ TEST_F(ViewFixture, RenderedFrameIsTransparentAroundTheCat) {
     EXPECT_EQ(qAlpha(frame.pixel(120, 130)), 255); // the body's centre
 }
 
+// Without a compositor the X server shows each pixel inside the cut as it is, against black: a
+// soft edge would show as a dark fringe. Every pixel inside the cut is solid, in the colour the
+// composited frame paints there.
+TEST_F(ViewFixture, WithoutACompositorEveryPixelInsideTheCutIsSolidInItsOwnColour) {
+    using Style = PetAppearance::Style;
+    view.setHasUnreadReply(true); // the mark's soft ring too
+    for (const qreal ratio : {1.0, 2.0})
+        for (const Style style : {Style::smooth, Style::tamagotchi})
+            for (const PetMood mood : {PetMood::idle, PetMood::furious}) {
+                SCOPED_TRACE(testing::Message() << int(style) << " " << int(mood) << " at " << ratio);
+                view.setPetAppearance(PetAppearance(PetAppearance::Color::cream, {}, style));
+                view.setMood(mood);
+                view.compositingChanged(true);
+                const QImage blended = view.renderFrame(ratio);
+                view.compositingChanged(false);
+                const QImage shown = view.renderFrame(ratio);
+                const QRegion cut = view.windowShape(ratio);
+                int inside = 0, soft = 0;
+                for (int y = 0; y < shown.height(); ++y)
+                    for (int x = 0; x < shown.width(); ++x) {
+                        // (The cut may hold a few clear pixels too: nothing is painted there to fix.)
+                        if (qAlpha(blended.pixel(x, y)) == 0 || !cut.contains(QPoint(int(x / ratio), int(y / ratio))))
+                            continue;
+                        ++inside;
+                        const QRgb pixel = shown.pixel(x, y), own = qUnpremultiply(blended.pixel(x, y));
+                        if (qAlpha(blended.pixel(x, y)) < 255) ++soft;
+                        ASSERT_EQ(qAlpha(pixel), 255) << x << "," << y;
+                        ASSERT_LE(std::abs(qRed(pixel) - qRed(own)) + std::abs(qGreen(pixel) - qGreen(own)) +
+                                      std::abs(qBlue(pixel) - qBlue(own)),
+                                  6)
+                            << x << "," << y;
+                    }
+                EXPECT_GT(inside, 3000 * ratio * ratio);
+                EXPECT_GT(soft, 0) << "the cut holds soft edges";
+            }
+    view.compositingChanged(true);
+}
+
 TEST_F(ViewFixture, AnUnreadReplyIsMarkedUntilItIsRead) {
     const QPoint mark = PetView::unreadMarkRect().center();
     for (const PetAppearance::Style style : {PetAppearance::Style::smooth, PetAppearance::Style::tamagotchi}) {

@@ -14,15 +14,15 @@ TEST(FloatingWindow, CornerOriginTable) {
     };
     // Panel 124, 28 from the right edge, 32 above the bottom edge.
     for (const Row &row : {
-             Row{FloatingWindow::fallbackAvailableGeometry(), {1048, 644}},
-             Row{{0, 0, 1280, 800}, {1128, 644}},
-             Row{{0, 27, 1366, 741}, {1214, 612}},          // top panel takes 27 rows
-             Row{{1920, 0, 2560, 1400}, {4328, 1244}},      // second monitor to the right
-             Row{{-1280, -200, 1280, 1024}, {-152, 668}},   // monitor left of and above the primary
-             Row{{0, 0, 1707, 1067}, {1555, 911}},          // 1.5× scaled 2560 × 1600, in logical pixels
+             Row{FloatingWindow::fallbackAvailableGeometry(), {1048, 644}}, Row{{0, 0, 1280, 800}, {1128, 644}},
+             Row{{0, 27, 1366, 741}, {1214, 612}},        // top panel takes 27 rows
+             Row{{1920, 0, 2560, 1400}, {4328, 1244}},    // second monitor to the right
+             Row{{-1280, -200, 1280, 1024}, {-152, 668}}, // monitor left of and above the primary
+             Row{{0, 0, 1707, 1067}, {1555, 911}},        // 1.5× scaled 2560 × 1600, in logical pixels
          }) {
         EXPECT_EQ(FloatingWindow::cornerOrigin(row.available, 124, 28, 32), row.origin)
-            << row.available.x() << "," << row.available.y() << " " << row.available.width() << "×" << row.available.height();
+            << row.available.x() << "," << row.available.y() << " " << row.available.width() << "×"
+            << row.available.height();
     }
 }
 
@@ -57,6 +57,28 @@ TEST(FloatingWindow, OpaqueRegionKeepsOnlyPixelsAboveTheThreshold) {
     image.setDevicePixelRatio(2); // logical coordinates for a HiDPI frame
     EXPECT_EQ(FloatingWindow::opaqueRegion(image, 128).boundingRect(), QRect(1, 1, 6, 3));
     EXPECT_TRUE(FloatingWindow::opaqueRegion(QImage()).isEmpty());
+}
+
+TEST(FloatingWindow, MakeSolidShowsEachPaintedPixelInItsOwnColour) {
+    struct Case {
+        QRgb premultiplied, solid;
+    };
+    const Case cases[] = {
+        {qRgba(0, 0, 0, 0), qRgba(0, 0, 0, 0)},             // clear stays clear
+        {qRgba(64, 32, 0, 128), qRgba(128, 64, 0, 255)},    // a soft edge: its colour, not a darker one
+        {qRgba(10, 10, 10, 10), qRgba(255, 255, 255, 255)}, // a faint white pixel
+        {qRgba(20, 40, 60, 255), qRgba(20, 40, 60, 255)},   // solid ones are kept as they are
+    };
+    QImage image(int(std::size(cases)), 1, QImage::Format_ARGB32_Premultiplied);
+    for (int x = 0; x < image.width(); ++x) reinterpret_cast<QRgb *>(image.scanLine(0))[x] = cases[x].premultiplied;
+    FloatingWindow::makeSolid(image);
+    for (int x = 0; x < image.width(); ++x) {
+        const QRgb solid = reinterpret_cast<const QRgb *>(image.constScanLine(0))[x];
+        EXPECT_NEAR(qRed(solid), qRed(cases[x].solid), 1) << x;
+        EXPECT_NEAR(qGreen(solid), qGreen(cases[x].solid), 1) << x;
+        EXPECT_NEAR(qBlue(solid), qBlue(cases[x].solid), 1) << x;
+        EXPECT_EQ(qAlpha(solid), qAlpha(cases[x].solid)) << x;
+    }
 }
 
 TEST(FloatingWindow, MaskStillFitsWhileEdgesStayBetweenThresholds) {
