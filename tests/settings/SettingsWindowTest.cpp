@@ -641,7 +641,9 @@ TEST_F(SettingsWindowTest, LinuxStatusTextsNameNoAppleAppOrSystemSettings) {
         EXPECT_EQ(s.status()->text(), row.status);
         if (s.calendarEnabled()->isChecked()) s.calendarEnabled()->click(); // a refusal already turned it off
         EXPECT_FALSE(s.calendarEnabled()->isChecked());
-        if (std::get<bool>(row.answer)) EXPECT_EQ(s.status()->text(), QStringLiteral("Calendar is off"));
+        if (std::get<bool>(row.answer)) {
+            EXPECT_EQ(s.status()->text(), QStringLiteral("Calendar is off"));
+        }
     }
 }
 
@@ -849,14 +851,17 @@ void expectEveryTextFits(SettingsWindowView &s, const char *when) {
     for (QWidget *w : s.findChildren<QComboBox *>()) controls.append(w);
     for (QWidget *w : s.findChildren<QCheckBox *>()) controls.append(w);
     for (QWidget *w : s.findChildren<QPushButton *>()) controls.append(w);
-    for (QWidget *control : controls)
-        if (control->isVisibleTo(&s))
+    for (QWidget *control : controls) {
+        if (control->isVisibleTo(&s)) {
             EXPECT_GE(control->height(), control->sizeHint().height()) << control->objectName().toStdString();
+        }
+    }
     // A field's hint ends in "…" when it is longer than the field.
     for (QLineEdit *field : s.findChildren<QLineEdit *>()) {
         const int room = field->width() - 12; // the frame and text margins
-        if (field->fontMetrics().horizontalAdvance(field->placeholderText()) > room)
+        if (field->fontMetrics().horizontalAdvance(field->placeholderText()) > room) {
             EXPECT_EQ(field->toolTip(), field->placeholderText()) << field->objectName().toStdString();
+        }
     }
     const QSize room = SettingsWindowView::maximumRoom.boundedTo(s.screen()->availableGeometry().size());
     EXPECT_LE(s.width(), room.width());
@@ -871,7 +876,9 @@ TEST_F(SettingsWindowTest, TextsFitTheirRows) {
                                                                    "who/likes/folders/inside/folders/inside/folders")));
     auto &s = make();
     controller->show();
-    if (child) EXPECT_EQ(s.devicePixelRatio(), 2.0);
+    if (child) {
+        EXPECT_EQ(s.devicePixelRatio(), 2.0);
+    }
     const QString texts[] = {
         QStringLiteral("Connected · google/gemini-3.5-flash-lite · v1.4"),
         QStringLiteral("Calendar access was not granted. Enable it in System Settings > Privacy & Security > "
