@@ -200,6 +200,7 @@ TEST_F(UpdateNoticesTest, AnOpenAlertIsNotStackedOn) {
     Q_EMIT checker->upToDate(QStringLiteral("1.4"), 42);
     ASSERT_EQ(alerts.requests.size(), 2);
     EXPECT_EQ(alerts.requests.last().title, QStringLiteral("Dodav is up to date"));
+    alerts.answer(AlertPresenter::firstButton); // nothing is left waiting when the test ends
 }
 
 TEST_F(UpdateNoticesTest, AnAlertAnsweredAfterTheNoticesWentAwayOpensNothing) {
