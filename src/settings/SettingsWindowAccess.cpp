@@ -173,65 +173,55 @@ void SettingsWindowController::refused(Integration integration, bool save) {
 }
 
 void SettingsWindowController::requestCalendarAccess() {
-    if (!m_view->calendarEnabled()->isEnabled()) return; // a request is already open
-    m_view->calendarEnabled()->setEnabled(false);
-    m_view->showStatus(tr("Requesting Calendar access…"));
     // After an earlier refusal there is no system settings page to fix it in: ask again.
-    runCalendarRequest(this, m_services, refusedBefore(m_access.calendarStatus()), m_access.askCalendarAgain);
-}
-
-QCoro::Task<> SettingsWindowController::runCalendarRequest(QPointer<SettingsWindowController> self, Services services,
-                                                           bool askAgain,
-                                                           std::function<QCoro::Task<bool>()> askCalendarAgain) {
-    QString message;
-    bool granted = false;
-    try {
-        if (askAgain)
-            granted = co_await askCalendarAgain();
-        else
-            granted = co_await services.calendar->requestFullAccess();
-        message = granted ? Wording::pick(tr("Apple Calendar access allowed"), tr("Calendar access allowed"))
-                          : Wording::pick(tr("Calendar access wasn’t granted — check System Settings"),
-                                          tr("Calendar access wasn’t granted — switch it on to ask again"));
-    } catch (const std::exception &e) {
-        message = describe(e);
-    }
-    if (!self) co_return;
-    self->m_view->calendarEnabled()->setEnabled(true);
-    self->m_view->showStatus(message);
-    if (granted)
-        self->updatePermissionLabels();
-    else
-        self->refused(Integration::calendar, false);
+    std::function<QCoro::Task<bool>()> ask = m_access.askCalendarAgain;
+    if (!refusedBefore(m_access.calendarStatus()))
+        ask = [calendar = m_services.calendar] { return calendar->requestFullAccess(); };
+    requestAccess(Integration::calendar, std::move(ask), tr("Requesting Calendar access…"),
+                  Wording::pick(tr("Apple Calendar access allowed"), tr("Calendar access allowed")),
+                  Wording::pick(tr("Calendar access wasn’t granted — check System Settings"),
+                                tr("Calendar access wasn’t granted — switch it on to ask again")));
 }
 
 void SettingsWindowController::requestMusicAccess() {
-    if (!m_view->musicEnabled()->isEnabled()) return; // a request is already open
-    m_view->musicEnabled()->setEnabled(false);
-    m_view->showStatus(tr("Requesting Music access…"));
-    runMusicRequest(this, m_services, refusedBefore(m_access.musicStatus()), m_access.askMusicAgain);
+    std::function<QCoro::Task<bool>()> ask = m_access.askMusicAgain;
+    if (!refusedBefore(m_access.musicStatus())) ask = [music = m_services.music] { return music->requestAccess(); };
+    requestAccess(Integration::music, std::move(ask), tr("Requesting Music access…"),
+                  Wording::pick(tr("Apple Music access allowed"), tr("Music access allowed")),
+                  Wording::pick(tr("Music access wasn’t granted — check System Settings"),
+                                tr("Music access wasn’t granted — switch it on to ask again")));
 }
 
-QCoro::Task<> SettingsWindowController::runMusicRequest(QPointer<SettingsWindowController> self, Services services,
-                                                        bool askAgain,
-                                                        std::function<QCoro::Task<bool>()> askMusicAgain) {
+void SettingsWindowController::requestAccess(Integration integration, std::function<QCoro::Task<bool>()> ask,
+                                             const QString &requesting, QString granted, QString refused) {
+    QCheckBox *toggle = integration == Integration::calendar ? m_view->calendarEnabled() : m_view->musicEnabled();
+    if (!toggle->isEnabled()) return; // a request is already open
+    toggle->setEnabled(false);
+    m_view->showStatus(requesting);
+    runAccessRequest(this, integration, std::move(ask), std::move(granted), std::move(refused));
+}
+
+QCoro::Task<> SettingsWindowController::runAccessRequest(QPointer<SettingsWindowController> self,
+                                                         Integration integration,
+                                                         std::function<QCoro::Task<bool>()> ask, QString granted,
+                                                         QString refused) {
     QString message;
-    bool granted = false;
+    bool allowed = false;
     try {
-        granted = askAgain ? co_await askMusicAgain() : co_await services.music->requestAccess();
-        message = granted ? Wording::pick(tr("Apple Music access allowed"), tr("Music access allowed"))
-                          : Wording::pick(tr("Music access wasn’t granted — check System Settings"),
-                                          tr("Music access wasn’t granted — switch it on to ask again"));
+        allowed = co_await ask();
+        message = allowed ? granted : refused;
     } catch (const std::exception &e) {
         message = describe(e);
     }
     if (!self) co_return;
-    self->m_view->musicEnabled()->setEnabled(true);
+    QCheckBox *toggle =
+        integration == Integration::calendar ? self->m_view->calendarEnabled() : self->m_view->musicEnabled();
+    toggle->setEnabled(true);
     self->m_view->showStatus(message);
-    if (granted)
+    if (allowed)
         self->updatePermissionLabels();
     else
-        self->refused(Integration::music, false);
+        self->refused(integration, false);
 }
 
 // ---- Folders ----

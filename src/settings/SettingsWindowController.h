@@ -111,10 +111,11 @@ private:
     // Lists the calendars folder on a worker thread; only the latest listing fills the menu.
     static QCoro::Task<> listCalendars(QPointer<SettingsWindowController> self, int listing);
 
-    static QCoro::Task<> runCalendarRequest(QPointer<SettingsWindowController> self, Services services, bool askAgain,
-                                            std::function<QCoro::Task<bool>()> askCalendarAgain);
-    static QCoro::Task<> runMusicRequest(QPointer<SettingsWindowController> self, Services services, bool askAgain,
-                                         std::function<QCoro::Task<bool>()> askMusicAgain);
+    // Runs one access question of a switch just turned on; `ask` holds what it needs alive.
+    void requestAccess(Integration integration, std::function<QCoro::Task<bool>()> ask, const QString &requesting,
+                       QString granted, QString refused);
+    static QCoro::Task<> runAccessRequest(QPointer<SettingsWindowController> self, Integration integration,
+                                          std::function<QCoro::Task<bool>()> ask, QString granted, QString refused);
     // Asks only for access never asked before; a refusal turns the switch off and saves that.
     static QCoro::Task<> runConnectionTest(QPointer<SettingsWindowController> self, Services services, QString newKey,
                                            bool askCalendar, bool askMusic);
