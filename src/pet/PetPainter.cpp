@@ -109,15 +109,18 @@ static void drawAccessory(QPainter &g, PetAppearance::Accessory accessory, doubl
     }
 }
 
+static QPainterPath claws(double c, double b) {
+    QPainterPath claws;
+    for (int j : {0, 7, 14}) {
+        claws.moveTo(c + 8 + j, b + 48);
+        claws.cubicTo(c + 4 + j, b + 45, c + 1 + j, b + 42, c + 1 + j, b + 38);
+    }
+    return claws;
+}
+
 static void drawClaw(QPainter &g, double c, double b, const QColor &mid) {
     fillOval(g, c + 3, b + 43, 30, 24, mid);
-    const QPen clawPen = pen(grey(0.18, 0.95), 2, Qt::RoundCap);
-    for (int j : {0, 7, 14}) {
-        QPainterPath claw;
-        claw.moveTo(c + 8 + j, b + 48);
-        claw.cubicTo(c + 4 + j, b + 45, c + 1 + j, b + 42, c + 1 + j, b + 38);
-        strokePath(g, claw, clawPen);
-    }
+    strokePath(g, claws(c, b), pen(grey(0.18, 0.95), 2, Qt::RoundCap));
 }
 
 static void drawAngerMark(QPainter &g, double s, double b) {
@@ -189,7 +192,11 @@ static void drawRim(QPainter &g, const QPainterPath &tail, const QRectF &body, c
     g.setBrush(Qt::NoBrush);
     g.drawRoundedRect(body, 36, 36);
     strokePath(g, ears, edge);
-    if (mood == PetMood::furious) g.drawEllipse(QRectF(m.claw + 3, m.breath + 43, 30, 24));
+    if (mood == PetMood::furious) {
+        g.drawEllipse(QRectF(m.claw + 3, m.breath + 43, 30, 24));
+        // The claws reach past the paw.
+        strokePath(g, claws(m.claw, m.breath), pen(charcoalRim(), 2 + 2 * outside, Qt::RoundCap));
+    }
 }
 
 void drawPet(QPainter &g, double p, PetMood mood, const PetAppearance &appearance) {

@@ -304,7 +304,8 @@ void drawPixelSprite(QPainter &g, const PixelPose &pose, PetMood mood, const Pet
 }
 
 // The charcoal cat's rim: each clear pixel beside a solid one, side by side or above and below,
-// takes the rim colour over what it holds (the ground shadow at most).
+// takes the rim colour over what it holds (the ground shadow at most). Where the cat reaches the
+// sprite's border (the tail's tip) there is no clear pixel beyond, so the border pixel takes it.
 void addRim(QImage &sprite) {
     const int width = sprite.width(), height = sprite.height();
     const QImage solid = sprite.copy();
@@ -316,7 +317,9 @@ void addRim(QImage &sprite) {
     for (int y = 0; y < height; ++y) {
         auto *line = reinterpret_cast<QRgb *>(sprite.scanLine(y));
         for (int x = 0; x < width; ++x) {
-            if (isSolid(x, y) || !(isSolid(x - 1, y) || isSolid(x + 1, y) || isSolid(x, y - 1) || isSolid(x, y + 1)))
+            const bool border = x == 0 || y == 0 || x == width - 1 || y == height - 1;
+            if (isSolid(x, y) ? !border
+                              : !(isSolid(x - 1, y) || isSolid(x + 1, y) || isSolid(x, y - 1) || isSolid(x, y + 1)))
                 continue;
             const QRgb under = line[x];
             const auto over = [&](int top, int bottom) { return top + (bottom * keep + 127) / 255; };

@@ -464,10 +464,9 @@ TEST(CharcoalCat, HasALightRimThatShowsOnADarkDesktop) {
         PetPainter::drawPet(painter, 0.4, mood, look);
         return image;
     };
-    // The smooth cat at rest; the pixel cat and the furious paw's claws are not held to it yet.
     for (const qreal ratio : {1.0, 2.0})
-        for (const Style style : {Style::smooth})
-            for (const PetMood mood : {PetMood::idle, PetMood::sleeping}) {
+        for (const Style style : {Style::smooth, Style::tamagotchi})
+            for (const PetMood mood : {PetMood::idle, PetMood::sleeping, PetMood::furious}) {
                 SCOPED_TRACE(testing::Message() << int(style) << " " << int(mood) << " at " << ratio);
                 EXPECT_GE(weakestEdge(frame(PetAppearance::Color::charcoal, style, mood, ratio), dark), Contrast::edge);
                 // The measure finds the fault: the sky cat, which has no rim, fades on a white desktop.
