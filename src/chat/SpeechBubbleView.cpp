@@ -1,6 +1,7 @@
 #include "chat/SpeechBubbleView.h"
 
 #include "widgets/CompositingWatch.h"
+#include "widgets/DesktopBackdrop.h"
 #include "widgets/FloatingWindow.h"
 
 #include <QEvent>
@@ -76,18 +77,32 @@ void SpeechBubbleView::paintEvent(QPaintEvent *event) {
     // The bubble is painted once per size and palette; a paint then copies only what needs
     // repainting, so a blinking text cursor costs a few pixels instead of eleven shadow rings.
     const QSize pixels(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)));
+    QImage backdrop = m_composited || window() == this ? QImage() : DesktopBackdrop::of(window())->under(this);
+    if (backdrop.size() != pixels) backdrop = QImage();
     if (m_background.size() != pixels || m_background.devicePixelRatio() != ratio || m_backgroundFill != fill ||
-        m_backgroundStroke != stroke || m_backgroundSolid == m_composited) {
+        m_backgroundStroke != stroke || m_backgroundSolid == m_composited ||
+        m_backgroundBackdrop != backdrop.cacheKey()) {
         m_background = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
         m_background.setDevicePixelRatio(ratio);
         m_background.fill(Qt::transparent);
         QPainter cache(&m_background);
         paintBubble(cache, QRectF(rect()), fill, stroke);
         cache.end();
-        // Nothing blends the window into the desktop: the bubble and its edge are drawn solid
-        // (the shadow falls outside the window's cut).
-        if (!m_composited) FloatingWindow::makeSolid(m_background);
+        // Nothing blends the window into the desktop: the bubble's edge is blended over the
+        // desktop's picture where it is known, else drawn solid (the shadow falls outside the
+        // window's cut).
+        if (!backdrop.isNull()) {
+            QImage blended = backdrop.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            blended.setDevicePixelRatio(ratio);
+            QPainter over(&blended);
+            over.drawImage(QPointF(0, 0), m_background);
+            over.end();
+            m_background = blended;
+        } else if (!m_composited) {
+            FloatingWindow::makeSolid(m_background);
+        }
         m_backgroundSolid = !m_composited;
+        m_backgroundBackdrop = backdrop.cacheKey();
         m_backgroundFill = fill;
         m_backgroundStroke = stroke;
     }
@@ -110,6 +125,9 @@ void SpeechBubbleView::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
     // Shown before the window is mapped: the shape and the shadow hint are there from the start.
     fitWindowShape();
+    if (window() != this)
+        connect(DesktopBackdrop::of(window()), &DesktopBackdrop::changed, this, qOverload<>(&QWidget::update),
+                Qt::UniqueConnection);
     if (window() != this) FloatingWindow::settleCompositorShadow(window());
 }
 

@@ -39,6 +39,7 @@ private:
     QImage m_background; // the painted bubble, for partial repaints
     QColor m_backgroundFill, m_backgroundStroke;
     bool m_backgroundSolid = false;
+    qint64 m_backgroundBackdrop = 0; // the desktop picture it was blended over, if any
 
     // Cuts the window to the painted bubble, when the bubble or the compositor changed.
     void fitWindowShape();

@@ -2,6 +2,7 @@
 
 #include "pet/PetPainter.h"
 #include "widgets/CompositingWatch.h"
+#include "widgets/DesktopBackdrop.h"
 #include "widgets/FloatingWindow.h"
 
 #include <QAction>
@@ -83,6 +84,10 @@ void PetView::compositingChanged(bool composited) {
 
 void PetView::showEvent(QShowEvent *) {
     FloatingWindow::settleCompositorShadow(window());
+    if (!m_backdrop) {
+        m_backdrop = DesktopBackdrop::of(window());
+        connect(m_backdrop, &DesktopBackdrop::changed, this, qOverload<>(&QWidget::update));
+    }
     // Shown before the window is mapped: cut from the first frame.
     if (!cutsWindow()) return;
     const qreal ratio = devicePixelRatioF();
@@ -153,11 +158,20 @@ const QImage &PetView::solidFrame(qreal ratio) {
     if (m_solidFrame.width() != side || m_solidFrame.height() != side)
         m_solidFrame = QImage(side, side, QImage::Format_ARGB32_Premultiplied);
     m_solidFrame.setDevicePixelRatio(ratio);
-    m_solidFrame.fill(Qt::transparent);
+    // Over the desktop's picture where it is known, the cut's edge is blended as a compositor
+    // would; else the edge is drawn solid in its own colour.
+    const QImage backdrop = m_backdrop ? m_backdrop->under(this) : QImage();
+    const bool blended = backdrop.size() == m_solidFrame.size();
+    if (!blended) m_solidFrame.fill(Qt::transparent);
     QPainter painter(&m_solidFrame);
+    if (blended) {
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(QPointF(0, 0), backdrop);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
     paintFrame(painter, ratio);
     painter.end();
-    FloatingWindow::makeSolid(m_solidFrame);
+    if (!blended) FloatingWindow::makeSolid(m_solidFrame);
     return m_solidFrame;
 }
 

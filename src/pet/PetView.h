@@ -21,6 +21,8 @@ class QMenu;
 
 // The view that fills the pet panel: it feeds mouse events to PetBehavior, runs the
 // animation clock and paints the cat in the chosen style.
+class DesktopBackdrop;
+
 class PetView : public QWidget {
     Q_OBJECT
 public:
@@ -123,6 +125,7 @@ private:
     QImage m_scaledSprite;
     QRegion m_spriteMask;
     QImage m_solidFrame;
+    DesktopBackdrop *m_backdrop = nullptr; // the window's, once shown
     int m_spriteRenders = 0;
     bool m_startsAtLogin = false;
     bool m_unreadReply = false;

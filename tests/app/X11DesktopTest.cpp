@@ -211,6 +211,56 @@ protected:
     // A pixel of bare desktop, far from both windows.
     uint32_t desktop() { return screenPixel(c, 5, 595); }
 
+    // A wallpaper of one colour, published as desktops do: a pixmap named on the root
+    // (_XROOTPMAP_ID) and shown as its background. It lives as long as the test's connection.
+    void setWallpaper(uint32_t rgb) {
+        const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+        const xcb_pixmap_t pixmap = xcb_generate_id(c);
+        xcb_create_pixmap(c, screen->root_depth, pixmap, screen->root, screen->width_in_pixels,
+                          screen->height_in_pixels);
+        const xcb_gcontext_t gc = xcb_generate_id(c);
+        xcb_create_gc(c, gc, pixmap, XCB_GC_FOREGROUND, &rgb);
+        const xcb_rectangle_t all{0, 0, screen->width_in_pixels, screen->height_in_pixels};
+        xcb_poly_fill_rectangle(c, pixmap, gc, 1, &all);
+        const char *name = "_XROOTPMAP_ID";
+        xcb_intern_atom_reply_t *atom =
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
+        ASSERT_TRUE(atom);
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, screen->root, atom->atom, XCB_ATOM_PIXMAP, 32, 1, &pixmap);
+        std::free(atom);
+        xcb_change_window_attributes(c, screen->root, XCB_CW_BACK_PIXMAP, &pixmap);
+        xcb_clear_area(c, 0, screen->root, 0, 0, 0, 0);
+        xcb_flush(c);
+    }
+
+    // Pixels of the window's cut edge (kept, beside one cut away) whose red stands out over
+    // their blue: the sky-blue cat and the grey-edged bubble have none of their own, so these
+    // show a red desktop blended in.
+    int reddishEdge(int width, int height) {
+        const std::optional<Window> w = findWindow(c, width, height);
+        if (!w) return -1;
+        const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+        xcb_get_image_reply_t *image =
+            xcb_get_image_reply(c,
+                                xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, int16_t(w->x),
+                                              int16_t(w->y), uint16_t(width), uint16_t(height), ~0u),
+                                nullptr);
+        if (!image) return -1;
+        const uint8_t *data = xcb_get_image_data(image);
+        int reddish = 0;
+        for (int y = 1; y < height - 1; ++y)
+            for (int x = 1; x < width - 1; ++x) {
+                if (!shapeContains(w->shape, x, y) ||
+                    (shapeContains(w->shape, x - 1, y) && shapeContains(w->shape, x + 1, y) &&
+                     shapeContains(w->shape, x, y - 1) && shapeContains(w->shape, x, y + 1)))
+                    continue;
+                const uint8_t *pixel = data + (y * width + x) * 4; // B, G, R, X
+                if (pixel[2] > pixel[0] + 30) ++reddish;
+            }
+        std::free(image);
+        return reddish;
+    }
+
     QProcess xvfb, compositor, app;
     QTemporaryDir home;
     QByteArray display;
@@ -241,6 +291,30 @@ TEST_F(X11Desktop, WindowsAreCutToWhatTheyPaintWithoutACompositor) {
         EXPECT_EQ(screenPixel(c, chat->x + x, chat->y + y), bare) << "corner " << x << "," << y;
     EXPECT_TRUE(
         waitFor([&] { return screenPixel(c, chat->x + chatWidth / 2, chat->y + chatHeight / 2) != bare; }, 5000));
+}
+
+TEST_F(X11Desktop, SoftEdgesBlendIntoTheWallpaperWithoutACompositor) {
+    if (!startDisplay()) GTEST_SKIP() << "Xvfb is not installed or did not start";
+    setWallpaper(0xFF0000);
+    ASSERT_TRUE(startApp());
+    ASSERT_TRUE(shapedWindow(petSide, petSide)) << "no pet window appeared";
+    ASSERT_TRUE(shapedWindow(chatWidth, chatHeight)) << "no chat window appeared";
+    EXPECT_TRUE(waitFor([&] { return reddishEdge(petSide, petSide) > 20; }, 10000));
+    EXPECT_TRUE(waitFor([&] { return reddishEdge(chatWidth, chatHeight) > 20; }, 10000));
+
+    // A window beneath them: what it shows under them is not known, so their edges are solid.
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const xcb_window_t beneath = xcb_generate_id(c);
+    const uint32_t white = screen->white_pixel;
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, beneath, screen->root, 0, 0, screen->width_in_pixels,
+                      screen->height_in_pixels, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                      XCB_CW_BACK_PIXEL, &white);
+    const uint32_t below = XCB_STACK_MODE_BELOW;
+    xcb_configure_window(c, beneath, XCB_CONFIG_WINDOW_STACK_MODE, &below);
+    xcb_map_window(c, beneath);
+    xcb_flush(c);
+    EXPECT_TRUE(waitFor([&] { return reddishEdge(petSide, petSide) == 0; }, 10000));
+    EXPECT_TRUE(waitFor([&] { return reddishEdge(chatWidth, chatHeight) == 0; }, 10000));
 }
 
 TEST_F(X11Desktop, ClearPixelsShowTheDesktopAndLetClicksThroughUnderACompositor) {
