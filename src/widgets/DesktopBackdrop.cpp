@@ -8,6 +8,7 @@
 
 #ifdef MIZZPET_HAVE_XCB
 #include <QtGui/qguiapplication_platform.h>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -54,8 +55,26 @@ xcb_pixmap_t wallpaperOf(xcb_connection_t *c, xcb_window_t root, xcb_atom_t atom
     return pixmap;
 }
 
-// Whether a viewable window stacked below `top` overlaps `area` (root coordinates). The
-// requests go out together and are answered in one round trip.
+// Whether the window (or, when a window manager framed it, the window in its frame) is the
+// desktop's own (_NET_WM_WINDOW_TYPE_DESKTOP): it draws the published wallpaper, icons aside.
+bool isDesktopWindow(xcb_connection_t *c, xcb_window_t window, xcb_atom_t typeAtom, xcb_atom_t desktopAtom) {
+    if (typeAtom == XCB_ATOM_NONE || desktopAtom == XCB_ATOM_NONE) return false;
+    const auto hasDesktopType = [&](xcb_window_t w) {
+        auto type = reply(xcb_get_property_reply(c, xcb_get_property(c, 0, w, typeAtom, XCB_ATOM_ATOM, 0, 8), nullptr));
+        if (!type || type->format != 32) return false;
+        const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(type.get()));
+        const int count = xcb_get_property_value_length(type.get()) / 4;
+        return std::find(atoms, atoms + count, desktopAtom) != atoms + count;
+    };
+    if (hasDesktopType(window)) return true;
+    auto tree = reply(xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr));
+    const int count = tree ? xcb_query_tree_children_length(tree.get()) : 0;
+    return count == 1 && hasDesktopType(xcb_query_tree_children(tree.get())[0]);
+}
+
+// Whether a viewable window stacked below `top` overlaps `area` (root coordinates); the
+// desktop's own window does not count. The requests go out together and are answered in one
+// round trip.
 bool windowBeneath(xcb_connection_t *c, xcb_window_t root, xcb_window_t top, const QRect &area) {
     auto tree = reply(xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr));
     if (!tree) return true;
@@ -64,18 +83,23 @@ bool windowBeneath(xcb_connection_t *c, xcb_window_t root, xcb_window_t top, con
     std::vector<std::pair<xcb_get_window_attributes_cookie_t, xcb_get_geometry_cookie_t>> below;
     for (int i = 0; i < count && children[i] != top; ++i)
         below.emplace_back(xcb_get_window_attributes(c, children[i]), xcb_get_geometry(c, children[i]));
-    bool covered = false;
-    for (const auto &[attributesCookie, geometryCookie] : below) {
-        auto attributes = reply(xcb_get_window_attributes_reply(c, attributesCookie, nullptr));
-        auto geometry = reply(xcb_get_geometry_reply(c, geometryCookie, nullptr));
-        if (covered || !attributes || !geometry || attributes->map_state != XCB_MAP_STATE_VIEWABLE ||
+    std::vector<xcb_window_t> overlapping;
+    for (size_t i = 0; i < below.size(); ++i) {
+        auto attributes = reply(xcb_get_window_attributes_reply(c, below[i].first, nullptr));
+        auto geometry = reply(xcb_get_geometry_reply(c, below[i].second, nullptr));
+        if (!attributes || !geometry || attributes->map_state != XCB_MAP_STATE_VIEWABLE ||
             attributes->_class == XCB_WINDOW_CLASS_INPUT_ONLY)
             continue;
         const int border = geometry->border_width;
-        covered = QRect(geometry->x, geometry->y, geometry->width + 2 * border, geometry->height + 2 * border)
-                      .intersects(area);
+        if (QRect(geometry->x, geometry->y, geometry->width + 2 * border, geometry->height + 2 * border)
+                .intersects(area))
+            overlapping.push_back(children[i]);
     }
-    return covered;
+    if (overlapping.empty()) return false;
+    const xcb_atom_t type = internAtom(c, "_NET_WM_WINDOW_TYPE");
+    const xcb_atom_t desktop = internAtom(c, "_NET_WM_WINDOW_TYPE_DESKTOP");
+    return !std::all_of(overlapping.begin(), overlapping.end(),
+                        [&](xcb_window_t w) { return isDesktopWindow(c, w, type, desktop); });
 }
 
 // `area` of a 24- or 32-bit pixmap, or a null image.

@@ -10,8 +10,8 @@ class QWidget;
 
 // What lies under a floating window, for blending its soft edge where no compositor does.
 // X11 keeps no picture of what a mapped window covers, but where only the desktop lies under
-// the window, that picture is the wallpaper the desktop publishes on the root window
-// (_XROOTPMAP_ID). Anywhere else (another window beneath, no wallpaper published, a compositor
+// the window (the root, or the desktop's own window), that picture is the wallpaper the desktop
+// publishes on the root window (_XROOTPMAP_ID). Anywhere else (another window beneath, no wallpaper published, a compositor
 // running, not X11) there is no backdrop and the edge is drawn solid in its own colour.
 // Follows the window's moves, windows coming and going beneath it and wallpaper changes.
 class DesktopBackdrop : public QObject, public QAbstractNativeEventFilter {

@@ -302,19 +302,40 @@ TEST_F(X11Desktop, SoftEdgesBlendIntoTheWallpaperWithoutACompositor) {
     EXPECT_TRUE(waitFor([&] { return reddishEdge(petSide, petSide) > 20; }, 10000));
     EXPECT_TRUE(waitFor([&] { return reddishEdge(chatWidth, chatHeight) > 20; }, 10000));
 
-    // A window beneath them: what it shows under them is not known, so their edges are solid.
+    // Windows beneath them, at the bottom of the stack: the desktop's own window draws the
+    // wallpaper; what any other shows under them is not known, so their edges are solid there.
     const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    const xcb_window_t beneath = xcb_generate_id(c);
-    const uint32_t white = screen->white_pixel;
-    xcb_create_window(c, XCB_COPY_FROM_PARENT, beneath, screen->root, 0, 0, screen->width_in_pixels,
-                      screen->height_in_pixels, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
-                      XCB_CW_BACK_PIXEL, &white);
-    const uint32_t below = XCB_STACK_MODE_BELOW;
-    xcb_configure_window(c, beneath, XCB_CONFIG_WINDOW_STACK_MODE, &below);
-    xcb_map_window(c, beneath);
-    xcb_flush(c);
+    const auto windowBeneath = [&](bool desktopType) {
+        const xcb_window_t id = xcb_generate_id(c);
+        const uint32_t white = screen->white_pixel;
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, id, screen->root, 0, 0, screen->width_in_pixels,
+                          screen->height_in_pixels, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                          XCB_CW_BACK_PIXEL, &white);
+        if (desktopType) {
+            const auto atom = [&](const char *name) {
+                xcb_intern_atom_reply_t *r =
+                    xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
+                const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+                std::free(r);
+                return a;
+            };
+            const xcb_atom_t desktop = atom("_NET_WM_WINDOW_TYPE_DESKTOP");
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1,
+                                &desktop);
+        }
+        const uint32_t below = XCB_STACK_MODE_BELOW;
+        xcb_configure_window(c, id, XCB_CONFIG_WINDOW_STACK_MODE, &below);
+        xcb_map_window(c, id);
+        xcb_flush(c);
+        return id;
+    };
+    windowBeneath(true);
+    const xcb_window_t other = windowBeneath(false);
     EXPECT_TRUE(waitFor([&] { return reddishEdge(petSide, petSide) == 0; }, 10000));
     EXPECT_TRUE(waitFor([&] { return reddishEdge(chatWidth, chatHeight) == 0; }, 10000));
+    xcb_unmap_window(c, other);
+    xcb_flush(c);
+    EXPECT_TRUE(waitFor([&] { return reddishEdge(petSide, petSide) > 20; }, 10000));
 }
 
 TEST_F(X11Desktop, ClearPixelsShowTheDesktopAndLetClicksThroughUnderACompositor) {
