@@ -3,13 +3,13 @@
 #include "chat/ChatPresentation.h"
 
 #include <QBoxLayout>
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 
 BrainSetupPanel::BrainSetupPanel(QWidget *parent)
     : QFrame(parent), m_explanation(new QLabel(this)),
-      m_ollamaButton(new QPushButton(tr("Use Ollama on This Computer"), this)),
-      m_gatewayKeyButton(new QPushButton(tr("Add a Gateway Key…"), this)) {
+      m_ollamaButton(new QPushButton(this)), m_gatewayKeyButton(new QPushButton(this)) {
     setObjectName(QStringLiteral("brainSetup"));
     m_explanation->setWordWrap(true);
     m_explanation->setTextFormat(Qt::PlainText);
@@ -38,13 +38,29 @@ BrainSetupPanel::BrainSetupPanel(QWidget *parent)
 }
 
 void BrainSetupPanel::reset() {
-    m_explanation->setText(tr("Dodav needs a brain to chat: a model running here with Ollama, or the "
-                              "Vercel AI Gateway with your key."));
-    m_ollamaButton->setText(tr("Use Ollama on This Computer"));
+    m_step = Step::choosing;
+    retranslate();
 }
 
 void BrainSetupPanel::showOllamaSteps(bool checking) {
+    m_step = checking ? Step::checking : Step::notAnswering;
+    retranslate();
+}
+
+void BrainSetupPanel::retranslate() {
+    m_gatewayKeyButton->setText(tr("Add a Gateway Key…"));
+    if (m_step == Step::choosing) {
+        m_explanation->setText(tr("Dodav needs a brain to chat: a model running here with Ollama, or the "
+                                  "Vercel AI Gateway with your key."));
+        m_ollamaButton->setText(tr("Use Ollama on This Computer"));
+        return;
+    }
     m_explanation->setText(tr("Install Ollama from ollama.com, then run “ollama pull qwen3:4b” in a terminal.") + u' ' +
-                           (checking ? tr("Looking for Ollama…") : tr("Ollama does not answer yet.")));
+                           (m_step == Step::checking ? tr("Looking for Ollama…") : tr("Ollama does not answer yet.")));
     m_ollamaButton->setText(tr("Check Again"));
+}
+
+void BrainSetupPanel::changeEvent(QEvent *event) {
+    QFrame::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) retranslate();
 }

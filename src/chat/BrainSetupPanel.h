@@ -25,7 +25,14 @@ Q_SIGNALS:
     void useOllamaRequested();
     void gatewayKeyRequested();
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
+    enum class Step { choosing, checking, notAnswering };
+    void retranslate();
+
+    Step m_step = Step::choosing;
     QLabel *m_explanation;
     QPushButton *m_ollamaButton;
     QPushButton *m_gatewayKeyButton;
