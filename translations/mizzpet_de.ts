@@ -75,8 +75,7 @@
     <name>CatExplanation</name>
     <message>
         <source>Tiny transparent-cat explanation:</source>
-        <translatorcomment>„durchsichtig“ im Sinne von offen/ehrlich; das Wortspiel „transparent cat“ geht verloren.</translatorcomment>
-        <translation>Kleine Erklärung einer durchsichtigen Katze:</translation>
+        <translation>Kleine Erklärung einer transparenten Katze:</translation>
     </message>
     <message>
         <source>I’m a small floating Mac app. My body, animations, settings, and memory file live on your Mac. I’m not watching your screen, recording your keyboard, listening to your microphone, reading random files, browsing the web, or quietly babysitting the rest of your computer.</source>

@@ -19,16 +19,16 @@ BrainSetupPanel::BrainSetupPanel(QWidget *parent)
         button->setAutoDefault(true); // Enter presses it when focused
         button->setFont(ChatPresentation::systemFont(11.5, QFont::Medium));
     }
-    auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(6);
-    buttons->addWidget(m_ollamaButton);
-    buttons->addWidget(m_gatewayKeyButton);
-    buttons->addStretch();
+    m_buttons = new QBoxLayout(QBoxLayout::LeftToRight);
+    m_buttons->setSpacing(6);
+    m_buttons->addWidget(m_ollamaButton, 0, Qt::AlignLeft);
+    m_buttons->addWidget(m_gatewayKeyButton, 0, Qt::AlignLeft);
+    m_buttons->addStretch();
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 6, 0, 0);
     column->setSpacing(6);
     column->addWidget(m_explanation);
-    column->addLayout(buttons);
+    column->addLayout(m_buttons);
     connect(m_ollamaButton, &QPushButton::clicked, this, [this] {
         showOllamaSteps(true);
         Q_EMIT useOllamaRequested();
@@ -53,11 +53,25 @@ void BrainSetupPanel::retranslate() {
         m_explanation->setText(tr("Dodav needs a brain to chat: a model running here with Ollama, or the "
                                   "Vercel AI Gateway with your key."));
         m_ollamaButton->setText(tr("Use Ollama on This Computer"));
+        fitButtons();
         return;
     }
     m_explanation->setText(tr("Install Ollama from ollama.com, then run “ollama pull qwen3:4b” in a terminal.") + u' ' +
                            (m_step == Step::checking ? tr("Looking for Ollama…") : tr("Ollama does not answer yet.")));
     m_ollamaButton->setText(tr("Check Again"));
+    fitButtons();
+}
+
+void BrainSetupPanel::fitButtons() {
+    // Side by side when both fit; longer translations put one above the other.
+    const int wanted =
+        m_ollamaButton->sizeHint().width() + m_buttons->spacing() + m_gatewayKeyButton->sizeHint().width();
+    m_buttons->setDirection(wanted <= contentsRect().width() ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+}
+
+void BrainSetupPanel::resizeEvent(QResizeEvent *event) {
+    QFrame::resizeEvent(event);
+    fitButtons();
 }
 
 void BrainSetupPanel::changeEvent(QEvent *event) {

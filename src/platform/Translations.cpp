@@ -32,6 +32,7 @@ Translations::Translations(QObject *parent) : QObject(parent), m_systemLocale(QL
 Translations::~Translations() {
     if (m_app) QCoreApplication::removeTranslator(m_app.get());
     if (m_qt) QCoreApplication::removeTranslator(m_qt.get());
+    QLocale::setDefault(m_systemLocale);
 }
 
 QString Translations::pick(const QStringList &uiLanguages) {

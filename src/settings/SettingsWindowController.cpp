@@ -74,6 +74,7 @@ void SettingsWindowController::retranslate() {
         calendars->setItemText(0, tr("Automatic"));
     updatePermissionLabels();
     updateAuthentication();
+    if (m_view->isVisible()) m_view->fitToScreen(); // longer texts widen the window
 }
 
 // ---- Filling the controls ----
