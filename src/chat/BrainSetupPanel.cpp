@@ -8,8 +8,8 @@
 #include <QPushButton>
 
 BrainSetupPanel::BrainSetupPanel(QWidget *parent)
-    : QFrame(parent), m_explanation(new QLabel(this)),
-      m_ollamaButton(new QPushButton(this)), m_gatewayKeyButton(new QPushButton(this)) {
+    : QFrame(parent), m_explanation(new QLabel(this)), m_ollamaButton(new QPushButton(this)),
+      m_gatewayKeyButton(new QPushButton(this)) {
     setObjectName(QStringLiteral("brainSetup"));
     m_explanation->setWordWrap(true);
     m_explanation->setTextFormat(Qt::PlainText);

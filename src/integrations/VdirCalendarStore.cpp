@@ -38,11 +38,12 @@ QCoro::Task<bool> VdirCalendarStore::requestFullAccess() {
     if (authorizationStatus() != CalendarAuthorizationStatus::notDetermined)
         co_return authorizationStatus() == CalendarAuthorizationStatus::fullAccess;
     const QString where = QDir::toNativeSeparators(folder());
-    const std::optional<bool> allowed = co_await askConsent(
-        QCoreApplication::translate("Consent", "Allow Dodav to use your calendars?"),
-        QCoreApplication::translate("Consent", "Dodav reads the events of the calendars in “%1” when you ask about your "
-                                               "schedule, and adds events there when you ask her to.")
-            .arg(where));
+    const std::optional<bool> allowed =
+        co_await askConsent(QCoreApplication::translate("Consent", "Allow Dodav to use your calendars?"),
+                            QCoreApplication::translate(
+                                "Consent", "Dodav reads the events of the calendars in “%1” when you ask about your "
+                                           "schedule, and adds events there when you ask her to.")
+                                .arg(where));
     if (!allowed) co_return false; // no answer: ask again next time
     const auto status = *allowed ? CalendarAuthorizationStatus::fullAccess : CalendarAuthorizationStatus::denied;
     m_settings->setCalendarAuthorization(calendarAuthorizationRawValue(status));

@@ -43,8 +43,8 @@ QString Translations::pick(const QStringList &uiLanguages) {
         if (speaks(wanted)) return wanted;
         if (base == u"zh") {
             // Traditional script (Taiwan, Hong Kong, Macau): the next preference fits better.
-            const bool traditional = wanted.contains(u"Hant") || wanted.endsWith(u"_TW") ||
-                                     wanted.endsWith(u"_HK") || wanted.endsWith(u"_MO");
+            const bool traditional = wanted.contains(u"Hant") || wanted.endsWith(u"_TW") || wanted.endsWith(u"_HK") ||
+                                     wanted.endsWith(u"_MO");
             if (!traditional) return QStringLiteral("zh_CN");
             continue;
         }

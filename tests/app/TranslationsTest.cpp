@@ -3,6 +3,7 @@
 // model reads English, every window fits its texts, and a switch in Settings retranslates the
 // open windows at once.
 
+#include "platform/Translations.h"
 #include "app/AppDelegate.h"
 #include "assistant/AssistantEngine.h"
 #include "chat/BrainSetupPanel.h"
@@ -14,7 +15,6 @@
 #include "config/AppSettings.h"
 #include "pet/PetView.h"
 #include "platform/BundleInfo.h"
-#include "platform/Translations.h"
 #include "settings/SettingsWindowController.h"
 #include "settings/SettingsWindowView.h"
 #include "support/Await.h"
@@ -185,7 +185,8 @@ QStringList activityPhrases() {
     QStringList phrases;
     for (const JSONValue::Object &schema : AssistantEngine::allTools()) {
         OllamaToolCall call;
-        call.function.name = schema.value(QStringLiteral("function")).asObject().value(QStringLiteral("name")).asString();
+        call.function.name =
+            schema.value(QStringLiteral("function")).asObject().value(QStringLiteral("name")).asString();
         const QString activity = AssistantEngine::activityDescription(call);
         phrases << ChatPanelLogic::toolActivityText(0, activity) << ChatPanelLogic::toolActivityText(1, activity);
     }
@@ -259,7 +260,8 @@ QStringList clippedTexts(QWidget *window) {
         const int room = label->contentsRect().width();
         bool fits = true;
         if (label->wordWrap()) {
-            fits = label->heightForWidth(label->width()) <= label->height() || label->heightForWidth(label->width()) < 0;
+            fits =
+                label->heightForWidth(label->width()) <= label->height() || label->heightForWidth(label->width()) < 0;
             for (const QString &word : label->text().split(u' ', Qt::SkipEmptyParts))
                 if (metrics.horizontalAdvance(word) > room && word.size() < 20) fits = false;
         } else {
@@ -313,7 +315,9 @@ protected:
         Q_EMIT box->activated(index);
     }
 
-    QString memoryButtonText() const { return chat->view()->findChild<QPushButton *>(QStringLiteral("memoryButton"))->text(); }
+    QString memoryButtonText() const {
+        return chat->view()->findChild<QPushButton *>(QStringLiteral("memoryButton"))->text();
+    }
 
     QStringList petMenu() const {
         auto *menu = delegate.petView()->findChild<QMenu *>();
@@ -355,7 +359,8 @@ TEST_F(LanguageSwitch, AStoredLanguageGreetsInItAndThePetMenuSpeaksIt) {
     AppSettings().setLanguage(QStringLiteral("fr"));
     launch();
     const QString transcript = chat->view()->transcript()->document()->toRawText();
-    EXPECT_TRUE(transcript.startsWith(QStringLiteral("Dodav\u00a0: Bonjour\u00a0!"))) << transcript.left(40).toStdString();
+    EXPECT_TRUE(transcript.startsWith(QStringLiteral("Dodav\u00a0: Bonjour\u00a0!")))
+        << transcript.left(40).toStdString();
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(62, 62));
     QApplication::sendEvent(delegate.petView(), &event);
     EXPECT_EQ(petMenu().value(0), QStringLiteral("Discuter avec Dodav"));
