@@ -342,7 +342,7 @@ void SettingsWindowView::makeSecondaryReadable() {
 // The labelled rows of the brain and the pet's look.
 QLayout *SettingsWindowView::buildForm(QWidget *page) {
     m_provider = named(new QComboBox(page), QStringLiteral("provider"));
-    for (ModelProviderKind kind : ModelProvider::allCases()) m_provider->addItem(QString());
+    for (qsizetype i = 0; i < ModelProvider::allCases().size(); ++i) m_provider->addItem(QString());
     m_texts.add([this] {
         for (int i = 0; i < m_provider->count(); ++i)
             m_provider->setItemText(i, ModelProvider::title(ModelProvider::allCases().at(i)));

@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -116,7 +117,9 @@ TEST(TranslationFiles, EveryEntryIsFinishedWithItsSourcesPlaceholders) {
                 EXPECT_FALSE(form.isEmpty());
                 EXPECT_EQ(placeholders(form), placeholders(message.source)) << form.toStdString();
                 EXPECT_EQ(form.endsWith(u'\n'), message.source.endsWith(u'\n')) << form.toStdString();
-                EXPECT_EQ(form.count(QStringLiteral("&&")), message.source.count(QStringLiteral("&&")));
+                // A lone "&" would turn the next letter into a shortcut; "&&" shows one "&".
+                const auto mnemonics = [](QString text) { return text.remove(QStringLiteral("&&")).count(u'&'); };
+                EXPECT_LE(mnemonics(form), mnemonics(message.source)) << form.toStdString();
             }
         }
     }
@@ -214,8 +217,11 @@ TEST(CatWords, TheExplanationAndToolActivitiesShowTranslatedWhileTheModelKeepsEn
             const QStringList shownLines = CatWords::shownReply(reply).split(u'\n');
             const QStringList englishLines = explanation.split(u'\n');
             ASSERT_EQ(shownLines.size(), englishLines.size());
-            for (int i = 0; i < englishLines.size(); ++i)
-                if (!englishLines[i].isEmpty()) EXPECT_NE(shownLines[i], englishLines[i]);
+            for (int i = 0; i < englishLines.size(); ++i) {
+                if (!englishLines[i].isEmpty()) {
+                    EXPECT_NE(shownLines[i], englishLines[i]);
+                }
+            }
             const QStringList shown = activityPhrases();
             for (int i = 0; i < shown.size(); ++i) EXPECT_NE(shown[i], english[i]) << english[i].toStdString();
             // What the model reads does not change.
@@ -278,6 +284,20 @@ QStringList clippedTexts(QWidget *window) {
         if (!fits) clipped << text;
     }
     return clipped;
+}
+
+TEST(LanguageLayouts, TheCheckSeesClippedAndWrappedTexts) {
+    QWidget window;
+    auto *oneLine = new QLabel(QStringLiteral("Einstellungen für Fortgeschrittene"), &window);
+    oneLine->setGeometry(0, 0, 40, 20);
+    auto *wrapped = new QLabel(QStringLiteral("Dodav bietet ihrem Modell nur eingeschaltete Integrationen an."), &window);
+    wrapped->setWordWrap(true);
+    wrapped->setGeometry(0, 30, 120, 16);
+    auto *roomy = new QLabel(QStringLiteral("OK"), &window);
+    roomy->setGeometry(0, 60, 200, 30);
+    auto *button = new QPushButton(QStringLiteral("Gateway-Schlüssel hinzufügen …"), &window);
+    button->setGeometry(0, 100, 60, 24);
+    EXPECT_EQ(clippedTexts(&window), (QStringList{oneLine->text(), wrapped->text(), button->text()}));
 }
 
 // A port on which nothing listens any more.
@@ -361,7 +381,7 @@ TEST_F(LanguageSwitch, AStoredLanguageGreetsInItAndThePetMenuSpeaksIt) {
     const QString transcript = chat->view()->transcript()->document()->toRawText();
     EXPECT_TRUE(transcript.startsWith(QStringLiteral("Dodav\u00a0: Bonjour\u00a0!")))
         << transcript.left(40).toStdString();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(62, 62));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(62, 62), delegate.petView()->mapToGlobal(QPoint(62, 62)));
     QApplication::sendEvent(delegate.petView(), &event);
     EXPECT_EQ(petMenu().value(0), QStringLiteral("Discuter avec Dodav"));
 }
@@ -374,9 +394,10 @@ TEST_F(LanguageSwitch, DISABLED_EveryWindowFitsItsTextsAtTheChildsScale) {
         choose(language.code);
         // The switch reaches the windows through posted events.
         ASSERT_TRUE(spinUntil([&] { return (memoryButtonText() == u"Memory") == (language.code == u"en"); }));
-        QApplication::processEvents();
-        EXPECT_EQ(clippedTexts(chat->view()), QStringList());
-        EXPECT_EQ(clippedTexts(settings->window()), QStringList());
+        // New texts relayout level by level, each through a posted request.
+        for (int level = 0; level < 6; ++level) QApplication::processEvents();
+        EXPECT_EQ(clippedTexts(chat->view()).join(QStringLiteral(" | ")).toStdString(), "");
+        EXPECT_EQ(clippedTexts(settings->window()).join(QStringLiteral(" | ")).toStdString(), "");
     }
 }
 
