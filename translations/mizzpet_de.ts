@@ -421,7 +421,7 @@ Kleine Pfotennotiz – ich surfe bewusst nicht im Web. Für Live-Ereignisse und 
     </message>
     <message>
         <source>Write only</source>
-        <translation>Nur schreiben</translation>
+        <translation>Nur Schreibzugriff</translation>
     </message>
     <message>
         <source>Unknown</source>
@@ -753,7 +753,7 @@ Kleine Pfotennotiz – ich surfe bewusst nicht im Web. Für Live-Ereignisse und 
     </message>
     <message>
         <source>New events go to</source>
-        <translation>Neue Termine in</translation>
+        <translation>Neue Termine eintragen in</translation>
     </message>
 </context>
 <context>

@@ -754,7 +754,7 @@ Petit mot de patte — je choisis de ne pas naviguer sur le Web. Je n’ai tout 
     </message>
     <message>
         <source>New events go to</source>
-        <translation>Nouveaux événements dans</translation>
+        <translation>Ajouter les nouveaux événements à</translation>
     </message>
 </context>
 <context>

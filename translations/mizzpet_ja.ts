@@ -21,11 +21,11 @@
     </message>
     <message>
         <source>Undo</source>
-        <translation>取り消す</translation>
+        <translation>元に戻す</translation>
     </message>
     <message>
         <source>Cut</source>
-        <translation>カット</translation>
+        <translation>切り取り</translation>
     </message>
     <message>
         <source>Copy</source>
@@ -33,7 +33,7 @@
     </message>
     <message>
         <source>Paste</source>
-        <translation>ペースト</translation>
+        <translation>貼り付け</translation>
     </message>
     <message>
         <source>Select All</source>
