@@ -16,7 +16,7 @@ export ASAN_OPTIONS := detect_leaks=1 abort_on_error=0 fast_unwind_on_malloc=0
 export UBSAN_OPTIONS := print_stacktrace=1 halt_on_error=1
 endif
 
-.PHONY: run test bench build configure bootstrap install package clean format fuzz
+.PHONY: run test bench build configure bootstrap install package clean format fuzz translations
 
 bootstrap:
 	@bash scripts/bootstrap
@@ -32,6 +32,10 @@ run: build
 
 test: build
 	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# Refreshes translations/*.ts from the sources (new texts arrive unfinished; see README).
+translations: configure
+	@cmake --build $(BUILD_DIR) --target update_translations
 
 bench: build
 	@bash scripts/run-benchmarks $(BUILD_DIR)

@@ -20,6 +20,7 @@
 #include "platform/HttpClient.h"
 #include "platform/Latch.h"
 #include "platform/SecretStore.h"
+#include "platform/Translations.h"
 #include "providers/FirstRun.h"
 #include "providers/ModelService.h"
 #include "settings/SettingsWindowController.h"
@@ -40,6 +41,7 @@
 #include <QTimer>
 
 struct AppDelegate::Impl {
+    Translations translations; // first, so it outlives the windows it retranslates
     std::unique_ptr<QMenuBar> menuBar;
     QAction *quit = nullptr;
     std::unique_ptr<PetPanel> panel;
@@ -99,6 +101,9 @@ void AppDelegate::applicationDidFinishLaunching() {
     // 1. Nothing ends the app but Quit: closing windows never does.
     QApplication::setQuitOnLastWindowClosed(applicationShouldTerminateAfterLastWindowClosed());
 
+    // The language chosen in Settings, else the desktop's, before the first window or menu.
+    d->translations.setLanguage(AppSettings().language());
+
     // 2. Main menu.
     installMainMenu();
 
@@ -109,6 +114,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     // 3–5. The settings, the services made once over them, the engine that acts on them, then
     // the chat and settings controllers that share them.
     d->settings = std::make_shared<AppSettings>();
+    connect(d->settings.get(), &AppSettings::languageChanged, &d->translations, &Translations::setLanguage);
     UpdateChecker::Dependencies updates;
     updates.settings = d->settings;
     d->updateChecker = std::make_unique<UpdateChecker>(std::move(updates));
@@ -265,12 +271,12 @@ void AppDelegate::installMainMenu() {
         QKeySequence key;
         const char *slot;
     };
-    const EditItem items[] = {{"Undo", QKeySequence(Qt::CTRL | Qt::Key_Z), "undo"},
+    const EditItem items[] = {{QT_TR_NOOP("Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z), "undo"},
                               {nullptr, {}, nullptr},
-                              {"Cut", QKeySequence(Qt::CTRL | Qt::Key_X), "cut"},
-                              {"Copy", QKeySequence(Qt::CTRL | Qt::Key_C), "copy"},
-                              {"Paste", QKeySequence(Qt::CTRL | Qt::Key_V), "paste"},
-                              {"Select All", QKeySequence(Qt::CTRL | Qt::Key_A), "selectAll"}};
+                              {QT_TR_NOOP("Cut"), QKeySequence(Qt::CTRL | Qt::Key_X), "cut"},
+                              {QT_TR_NOOP("Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), "copy"},
+                              {QT_TR_NOOP("Paste"), QKeySequence(Qt::CTRL | Qt::Key_V), "paste"},
+                              {QT_TR_NOOP("Select All"), QKeySequence(Qt::CTRL | Qt::Key_A), "selectAll"}};
     for (const EditItem &item : items) {
         if (!item.title) {
             edit->addSeparator();

@@ -2,6 +2,7 @@
 
 #include <QFrame>
 
+class QBoxLayout;
 class QLabel;
 class QPushButton;
 
@@ -25,8 +26,18 @@ Q_SIGNALS:
     void useOllamaRequested();
     void gatewayKeyRequested();
 
+protected:
+    void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    enum class Step { choosing, checking, notAnswering };
+    void retranslate();
+    void fitButtons();
+
+    Step m_step = Step::choosing;
     QLabel *m_explanation;
     QPushButton *m_ollamaButton;
     QPushButton *m_gatewayKeyButton;
+    QBoxLayout *m_buttons = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "assistant/AssistantEngine.h"
 #include "chat/BrainSetupPanel.h"
+#include "chat/CatWords.h"
 #include "chat/ChatConnection.h"
 #include "chat/ChatMoodPolicy.h"
 #include "chat/ChatPanelLogic.h"
@@ -184,7 +185,7 @@ void ChatPanelController::turnFinished(const ChatTurn::Outcome &outcome) {
         m_view->sendButton()->setStopMode(false);
         m_view->sendButton()->setEnabled(false);
         m_modelLabel = outcome.reply.modelLabel;
-        m_typer->finish(outcome.reply.text);
+        m_typer->finish(CatWords::shownReply(outcome.reply));
         return;
     case ChatTurn::Outcome::Kind::error:
         if (m_typer->hasBegun())

@@ -1,5 +1,6 @@
 #include "chat/ChatPanelLogic.h"
 
+#include "chat/CatWords.h"
 #include "platform/Wording.h"
 
 #include <QCoreApplication>
@@ -69,10 +70,10 @@ QString thinkingText(int frame, const std::optional<QString> &toolActivity, cons
 }
 
 QString toolActivityText(int frame, const QString &text) {
-    static const QString prefix = QStringLiteral("Dodav is "); // the engine's wording
+    static const QString prefix = QStringLiteral("Dodav is "); // the engine's wording, always English
     if (frame >= 1 && text.startsWith(prefix))
-        return QCoreApplication::translate("ChatPanelLogic", "and now she’s %1").arg(text.mid(prefix.size()));
-    return text;
+        return CatWords::activity(QStringLiteral("and now she’s ") + text.mid(prefix.size()));
+    return CatWords::activity(text);
 }
 
 QStringList graphemeChunks(const QString &text, int size) {
@@ -91,8 +92,10 @@ QStringList graphemeChunks(const QString &text, int size) {
 }
 
 QString memoryTitle(int count) {
+    // One is singular in every language; the other counts take each language's plural forms,
+    // and English reads right with no translation loaded.
     if (count == 1) return QCoreApplication::translate("ChatPanelLogic", "Dodav remembers 1 item");
-    return QCoreApplication::translate("ChatPanelLogic", "Dodav remembers %1 items").arg(count);
+    return QCoreApplication::translate("ChatPanelLogic", "Dodav remembers %n items", nullptr, count);
 }
 
 } // namespace ChatPanelLogic

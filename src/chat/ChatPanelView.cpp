@@ -62,13 +62,11 @@ ChatPanelView::ChatPanelView(QWidget *parent) : SpeechPanel(parent) {
 void ChatPanelView::buildWidgets() {
     m_bubble = new SpeechBubbleView(this);
 
-    m_titleLabel = new QLabel(tr("Dodav"), this);
+    m_titleLabel = new QLabel(this);
     m_titleLabel->setObjectName(QStringLiteral("title"));
     m_titleLabel->setFont(systemFont(13, QFont::Medium));
 
-    m_closeButton = flatButton(tr("✕"), QStringLiteral("closeButton"), 11, this);
-    m_closeButton->setAccessibleName(tr("Close"));
-    m_closeButton->setToolTip(tr("Close the chat"));
+    m_closeButton = flatButton(QString(), QStringLiteral("closeButton"), 11, this);
 
     m_transcript = new QTextBrowser(this);
     m_transcript->setObjectName(QStringLiteral("transcript"));
@@ -100,7 +98,7 @@ void ChatPanelView::buildWidgets() {
     });
     m_transcript->viewport()->installEventFilter(this);
 
-    m_jumpToBottomButton = flatButton(tr("Jump to bottom ↓"), QStringLiteral("jumpToBottomButton"), 10.5, this);
+    m_jumpToBottomButton = flatButton(QString(), QStringLiteral("jumpToBottomButton"), 10.5, this);
     auto *jumpShadow = new QGraphicsDropShadowEffect(m_jumpToBottomButton);
     jumpShadow->setColor(QColor::fromRgbF(0, 0, 0, 0.12f));
     jumpShadow->setBlurRadius(8);
@@ -115,15 +113,12 @@ void ChatPanelView::buildWidgets() {
     m_input = new PasteFriendlyTextField(m_composer);
     m_input->setObjectName(QStringLiteral("input"));
     m_composer->inputField = m_input;
-    m_input->setPlaceholderText(tr("Ask Dodav anything…"));
     m_input->setFrame(false);
     m_input->setFont(systemFont(13.5));
     m_input->setAttribute(Qt::WA_MacShowFocusRect, false);
 
     m_sendButton = new CircularSendButton(m_composer);
     m_sendButton->setObjectName(QStringLiteral("sendButton"));
-    m_sendButton->setToolTip(tr("Send"));
-    m_sendButton->setAccessibleName(tr("Send"));
 
     m_brainSetup = new BrainSetupPanel(this);
     m_brainSetup->hide();
@@ -132,15 +127,34 @@ void ChatPanelView::buildWidgets() {
     m_status->setObjectName(QStringLiteral("status"));
     m_status->setFont(systemFont(10.5));
 
-    m_memoryButton = flatButton(tr("Memory"), QStringLiteral("memoryButton"), 10.5, this);
-    m_memoryButton->setToolTip(tr("See or forget what Dodav remembers"));
-
-    m_settingsButton = flatButton(tr("⚙"), QStringLiteral("settingsButton"), 11, this);
-    m_settingsButton->setAccessibleName(tr("Settings"));
-    m_settingsButton->setToolTip(tr("Settings"));
+    m_memoryButton = flatButton(QString(), QStringLiteral("memoryButton"), 10.5, this);
+    m_settingsButton = flatButton(QString(), QStringLiteral("settingsButton"), 11, this);
+    retranslate();
 
     m_bubble->lower();
     m_jumpToBottomButton->raise();
+}
+
+void ChatPanelView::retranslate() {
+    m_titleLabel->setText(tr("Dodav"));
+    m_closeButton->setText(tr("✕"));
+    m_closeButton->setAccessibleName(tr("Close"));
+    m_closeButton->setToolTip(tr("Close the chat"));
+    m_jumpToBottomButton->setText(tr("Jump to bottom ↓"));
+    m_input->setPlaceholderText(tr("Ask Dodav anything…"));
+    m_memoryButton->setText(tr("Memory"));
+    m_memoryButton->setToolTip(tr("See or forget what Dodav remembers"));
+    m_settingsButton->setText(tr("⚙"));
+    m_settingsButton->setAccessibleName(tr("Settings"));
+    m_settingsButton->setToolTip(tr("Settings"));
+}
+
+void ChatPanelView::changeEvent(QEvent *event) {
+    SpeechPanel::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        retranslate();
+        placeJumpToBottomButton(); // its text's width decides its own
+    }
 }
 
 void ChatPanelView::layOut() {

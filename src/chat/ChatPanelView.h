@@ -53,9 +53,11 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     // A selection does not outlive the open chat.
     void hideEvent(QHideEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void buildWidgets();
+    void retranslate();
     void layOut();
     void placeJumpToBottomButton();
 

@@ -1,5 +1,6 @@
 #include "chat/CircularSendButton.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -7,6 +8,17 @@
 CircularSendButton::CircularSendButton(QWidget *parent) : QAbstractButton(parent) {
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
+    retranslate();
+}
+
+void CircularSendButton::retranslate() {
+    setToolTip(m_stopMode ? tr("Stop") : tr("Send"));
+    setAccessibleName(m_stopMode ? tr("Stop") : tr("Send"));
+}
+
+void CircularSendButton::changeEvent(QEvent *event) {
+    QAbstractButton::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) retranslate();
 }
 
 QRectF CircularSendButton::circleRect(const QRectF &bounds) {
@@ -24,8 +36,7 @@ double CircularSendButton::fillAlpha(bool enabled, bool pressed) {
 void CircularSendButton::setStopMode(bool stop) {
     if (m_stopMode == stop) return;
     m_stopMode = stop;
-    setToolTip(stop ? tr("Stop") : tr("Send"));
-    setAccessibleName(stop ? tr("Stop") : tr("Send"));
+    retranslate();
     update();
 }
 

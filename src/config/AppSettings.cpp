@@ -102,6 +102,14 @@ void AppSettings::setDefaultCalendar(const QString &calendar) {
     Q_EMIT defaultCalendarChanged(calendar);
 }
 
+QString AppSettings::language() const { return store().string(SettingsKey::language).value_or(QString()); }
+
+void AppSettings::setLanguage(const QString &code) {
+    if (code == language()) return;
+    storeString(SettingsKey::language, code);
+    Q_EMIT languageChanged(code);
+}
+
 std::optional<QString> AppSettings::calendarAuthorization() const {
     return store().string(SettingsKey::calendarAuthorization);
 }

@@ -31,6 +31,8 @@ inline const QString musicAuthorization = QStringLiteral("musicAuthorization");
 inline const QString lastAutomaticUpdateCheck = QStringLiteral("lastAutomaticUpdateCheck");
 // Where the user dragged the cat, per screen.
 inline const QString petPlacement = QStringLiteral("petPlacement");
+// The interface's language ("de", "pt_BR", "en"…); absent: the desktop's.
+inline const QString language = QStringLiteral("language");
 } // namespace SettingsKey
 
 // The one owner of the user's choices: the model, the integration switches, the pet's look, the
@@ -89,6 +91,10 @@ public:
     PetPlacement petPlacement() const;
     void setPetPlacement(const PetPlacement &placement);
 
+    // The interface's language code as stored; empty: follow the desktop.
+    QString language() const;
+    void setLanguage(const QString &code); // empty removes it
+
     // `settings`, or an owner over the standard store when there is none (the one place such a
     // default owner is made, for parts constructed without the app's).
     static std::shared_ptr<AppSettings> orStandard(std::shared_ptr<AppSettings> settings);
@@ -106,6 +112,7 @@ Q_SIGNALS:
     void musicAuthorizationChanged(const std::optional<QString> &raw);
     void lastAutomaticUpdateCheckChanged(const QDateTime &when);
     void petPlacementChanged(const PetPlacement &placement);
+    void languageChanged(const QString &code);
 
 private:
     // Stores a plain string (empty or absent removes the key).

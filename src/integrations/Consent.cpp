@@ -2,11 +2,14 @@
 
 #include "platform/Alerts.h"
 
+#include <QCoreApplication>
+
 QCoro::Task<std::optional<bool>> askConsent(QString title, QString information) {
     AlertRequest request;
     request.title = std::move(title);
     request.information = std::move(information);
-    request.buttons = {QStringLiteral("Allow"), QStringLiteral("Don't Allow")};
+    request.buttons = {QCoreApplication::translate("Consent", "Allow"),
+                       QCoreApplication::translate("Consent", "Don't Allow")};
     request.style = AlertRequest::Style::informational;
     // Both buttons decide; dismissing decides nothing, so the question is asked again next time.
     request.cancelButton = AlertRequest::noButton;

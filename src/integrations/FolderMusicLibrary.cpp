@@ -6,6 +6,7 @@
 #include "integrations/MusicIndex.h"
 #include "platform/Clock.h"
 
+#include <QCoreApplication>
 #include <QCoroFuture>
 #include <QDir>
 #include <QFile>
@@ -72,9 +73,10 @@ QCoro::Task<MusicAuthorizationStatus> FolderMusicLibrary::requestAuthorization()
     if (authorizationStatus() != MusicAuthorizationStatus::notDetermined) co_return authorizationStatus();
     const QString where = QDir::toNativeSeparators(folder());
     const std::optional<bool> allowed =
-        co_await askConsent(QStringLiteral("Allow Dodav to play your music?"),
-                            QStringLiteral("Dodav searches the songs and playlists in “") + where +
-                                QStringLiteral("” and plays them in the app when you ask her to."));
+        co_await askConsent(QCoreApplication::translate("Consent", "Allow Dodav to play your music?"),
+                            QCoreApplication::translate("Consent", "Dodav searches the songs and playlists in “%1” and "
+                                                                   "plays them in the app when you ask her to.")
+                                .arg(where));
     if (!allowed) co_return MusicAuthorizationStatus::notDetermined;
     const auto status = *allowed ? MusicAuthorizationStatus::authorized : MusicAuthorizationStatus::denied;
     m_settings->setMusicAuthorization(musicAuthorizationRawValue(status));

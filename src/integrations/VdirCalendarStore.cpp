@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/Files.h"
 
+#include <QCoreApplication>
 #include <QCoroFuture>
 #include <QDir>
 #include <QFileInfo>
@@ -37,10 +38,12 @@ QCoro::Task<bool> VdirCalendarStore::requestFullAccess() {
     if (authorizationStatus() != CalendarAuthorizationStatus::notDetermined)
         co_return authorizationStatus() == CalendarAuthorizationStatus::fullAccess;
     const QString where = QDir::toNativeSeparators(folder());
-    const std::optional<bool> allowed = co_await askConsent(
-        QStringLiteral("Allow Dodav to use your calendars?"),
-        QStringLiteral("Dodav reads the events of the calendars in “") + where +
-            QStringLiteral("” when you ask about your schedule, and adds events there when you ask her to."));
+    const std::optional<bool> allowed =
+        co_await askConsent(QCoreApplication::translate("Consent", "Allow Dodav to use your calendars?"),
+                            QCoreApplication::translate(
+                                "Consent", "Dodav reads the events of the calendars in “%1” when you ask about your "
+                                           "schedule, and adds events there when you ask her to.")
+                                .arg(where));
     if (!allowed) co_return false; // no answer: ask again next time
     const auto status = *allowed ? CalendarAuthorizationStatus::fullAccess : CalendarAuthorizationStatus::denied;
     m_settings->setCalendarAuthorization(calendarAuthorizationRawValue(status));

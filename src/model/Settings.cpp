@@ -2,6 +2,8 @@
 
 #include "model/JSONValue.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 std::optional<JSONValue::Object> decodedObject(const QByteArray &json) {
@@ -43,8 +45,9 @@ std::optional<ModelProviderKind> ModelProvider::fromRawValue(const QString &raw)
 }
 
 QString ModelProvider::title(ModelProviderKind kind) {
-    return kind == ModelProviderKind::vercelGateway ? QStringLiteral("Vercel AI Gateway")
-                                                    : QStringLiteral("Local Ollama");
+    // Shown in Settings: the products' names stay, "Local" is translated.
+    return kind == ModelProviderKind::vercelGateway ? QCoreApplication::translate("ModelProvider", "Vercel AI Gateway")
+                                                    : QCoreApplication::translate("ModelProvider", "Local Ollama");
 }
 
 QByteArray ModelSettings::encode() const {

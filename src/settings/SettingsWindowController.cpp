@@ -59,10 +59,23 @@ SettingsWindowController::SettingsWindowController(Services services, Access acc
     for (PetAppearance::Accessory accessory : PetAppearance::allAccessories())
         connect(m_view->accessoryButton(accessory), &QCheckBox::toggled, this, [this] { previewAppearance(); });
 
+    // The language is the one choice applied at once: the window itself has to be readable in it.
+    connect(m_view->language(), &QComboBox::activated, this,
+            [this] { m_services.settings->setLanguage(m_view->language()->currentData().toString()); });
+    connect(m_view.get(), &SettingsWindowView::retranslated, this, [this] { retranslate(); });
+
     loadSettings();
 }
 
 SettingsWindowController::~SettingsWindowController() = default;
+
+void SettingsWindowController::retranslate() {
+    if (QComboBox *calendars = m_view->defaultCalendar(); calendars && calendars->count() > 0)
+        calendars->setItemText(0, tr("Automatic"));
+    updatePermissionLabels();
+    updateAuthentication();
+    if (m_view->isVisible()) m_view->fitToScreen(); // longer texts widen the window
+}
 
 // ---- Filling the controls ----
 
@@ -101,6 +114,11 @@ void SettingsWindowController::loadSettings() {
         const QString stored = settings.defaultCalendar();
         fillDefaultCalendars(stored, std::nullopt);
         listCalendars(this, ++m_calendarListing);
+    }
+
+    {
+        const QSignalBlocker quiet(v.language());
+        v.language()->setCurrentIndex(std::max(v.language()->findData(settings.language()), 0));
     }
 
     updatePermissionLabels();

@@ -103,6 +103,8 @@ private:
     void updatePermissionLabels();
     void updateEnabledFields();
     void updateAuthentication();
+    // The texts this controller set, in the new language.
+    void retranslate();
     void requestCalendarAccess();
     void requestMusicAccess();
     void chooseFolder(Integration integration);

@@ -1,6 +1,7 @@
 #include "settings/SettingsWindowView.h"
 
 #include "model/Settings.h"
+#include "platform/Translations.h"
 #include "platform/Wording.h"
 #include "widgets/Contrast.h"
 
@@ -216,7 +217,7 @@ QHBoxLayout *inset(QWidget *inner, int left, int right) {
 SettingsWindowView::SettingsWindowView(QWidget *parent)
     : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint |
                           Qt::WindowStaysOnTopHint) {
-    setWindowTitle(tr("Deziv era Vad Settings"));
+    m_texts.add([this] { setWindowTitle(tr("Deziv era Vad Settings")); });
     setModal(false);
 
     // Widgets are made in tab order. The rows live in a scrolling page, so a short screen
@@ -225,24 +226,30 @@ SettingsWindowView::SettingsWindowView(QWidget *parent)
     page->setAutoFillBackground(false);
     QLayout *form = buildForm(page);
 
-    auto *note = new QLabel(tr("Default: Varur AV Uravava — definitely not stealing your secrets. Cloud mode sends "
-                               "chat text to the selected model provider; choose Local Ollama for fully local chats."),
-                            page);
+    auto *note = new QLabel(page);
+    m_texts.add([note] {
+        note->setText(tr("Default: Varur AV Uravava — definitely not stealing your secrets. Cloud mode sends "
+                         "chat text to the selected model provider; choose Local Ollama for fully local chats."));
+    });
     note->setWordWrap(true);
     makeSecondary(note, 11);
 
-    auto *heading = new QLabel(tr("Integrations"), page);
+    auto *heading = new QLabel(page);
+    m_texts.add([heading] { heading->setText(tr("Integrations")); });
     heading->setFont(systemFont(13, true));
 
     QLayout *integrations = buildIntegrations(page);
 
-    auto *integrationsNote = new QLabel(tr("Dodav only offers enabled integrations to her model. Calendar changes "
-                                           "still require an explicit request from you."),
-                                        page);
+    auto *integrationsNote = new QLabel(page);
+    m_texts.add([integrationsNote] {
+        integrationsNote->setText(tr("Dodav only offers enabled integrations to her model. Calendar changes "
+                                     "still require an explicit request from you."));
+    });
     integrationsNote->setWordWrap(true);
     makeSecondary(integrationsNote, 11);
 
-    m_startAtLogin = named(new QCheckBox(tr("Start at Login"), this), QStringLiteral("startAtLogin"));
+    m_startAtLogin = named(new QCheckBox(this), QStringLiteral("startAtLogin"));
+    m_texts.add([this] { m_startAtLogin->setText(tr("Start at Login")); });
     m_startAtLogin->setFont(systemFont(13));
 
     // Results can be long (a server's own error): the line wraps rather than cutting them off.
@@ -250,7 +257,8 @@ SettingsWindowView::SettingsWindowView(QWidget *parent)
     m_status->setWordWrap(true);
     m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
     makeSecondary(m_status, 11);
-    m_saveButton = named(new QPushButton(tr("Save && Test"), this), QStringLiteral("saveButton")); // shows one "&"
+    m_saveButton = named(new QPushButton(this), QStringLiteral("saveButton"));
+    m_texts.add([this] { m_saveButton->setText(tr("Save && Test")); }); // shows one "&"
     m_saveButton->setDefault(true); // Return saves and tests
 
     auto *rows = new QVBoxLayout(page);
@@ -311,6 +319,10 @@ void SettingsWindowView::changeEvent(QEvent *event) {
     QDialog::changeEvent(event);
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
         makeSecondaryReadable();
+    if (event->type() == QEvent::LanguageChange) {
+        m_texts.retranslate();
+        Q_EMIT retranslated();
+    }
 }
 
 // A theme's placeholder grey reads at about 3.9:1: the secondary labels and the fields'
@@ -330,7 +342,11 @@ void SettingsWindowView::makeSecondaryReadable() {
 // The labelled rows of the brain and the pet's look.
 QLayout *SettingsWindowView::buildForm(QWidget *page) {
     m_provider = named(new QComboBox(page), QStringLiteral("provider"));
-    for (ModelProviderKind kind : ModelProvider::allCases()) m_provider->addItem(ModelProvider::title(kind));
+    for (qsizetype i = 0; i < ModelProvider::allCases().size(); ++i) m_provider->addItem(QString());
+    m_texts.add([this] {
+        for (int i = 0; i < m_provider->count(); ++i)
+            m_provider->setItemText(i, ModelProvider::title(ModelProvider::allCases().at(i)));
+    });
     m_gatewayModel = named(new QLineEdit(page), QStringLiteral("gatewayModel"));
     m_gatewayModel->setPlaceholderText(ModelSettings::defaultGatewayModel);
     m_gatewayURL = named(new QLineEdit(page), QStringLiteral("gatewayURL"));
@@ -342,9 +358,12 @@ QLayout *SettingsWindowView::buildForm(QWidget *page) {
     m_apiKey = named(new QLineEdit(keyRow), QStringLiteral("apiKey"));
     m_apiKey->setEchoMode(QLineEdit::Password);
     m_apiKey->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
-    m_removeKey = named(new QPushButton(tr("Remove"), keyRow), QStringLiteral("removeKey"));
+    m_removeKey = named(new QPushButton(keyRow), QStringLiteral("removeKey"));
     m_removeKey->setAutoDefault(false);
-    m_removeKey->setToolTip(tr("Remove your key from the keyring"));
+    m_texts.add([this] {
+        m_removeKey->setText(tr("Remove"));
+        m_removeKey->setToolTip(tr("Remove your key from the keyring"));
+    });
     keyLayout->addWidget(m_apiKey, 1);
     keyLayout->addWidget(m_removeKey);
     m_authentication = named(new QLabel(page), QStringLiteral("authentication"));
@@ -353,36 +372,51 @@ QLayout *SettingsWindowView::buildForm(QWidget *page) {
     m_ollamaEndpoint = named(new QLineEdit(page), QStringLiteral("ollamaEndpoint"));
     m_ollamaEndpoint->setPlaceholderText(ModelSettings::defaultOllamaEndpoint);
     m_ollamaModel = named(new QLineEdit(page), QStringLiteral("ollamaModel"));
-    m_ollamaModel->setPlaceholderText(tr("Auto-select installed model"));
+    m_texts.add([this] { m_ollamaModel->setPlaceholderText(tr("Auto-select installed model")); });
 
     m_petColor = named(new SwatchComboBox(page), QStringLiteral("petColor"));
     m_petColor->setItemDelegate(new SwatchDelegate(m_petColor));
     for (PetAppearance::Color color : PetAppearance::allColors()) {
-        m_petColor->addItem(tr("●  %1").arg(colorTitle(color)));
+        m_petColor->addItem(QString());
         m_petColor->setItemData(m_petColor->count() - 1, swatch(color), swatchRole);
     }
     m_petStyle = named(new QComboBox(page), QStringLiteral("petStyle"));
-    for (PetAppearance::Style style : PetAppearance::allStyles()) m_petStyle->addItem(styleTitle(style));
+    for (int i = 0; i < PetAppearance::allStyles().size(); ++i) m_petStyle->addItem(QString());
+    m_texts.add([this] {
+        for (int i = 0; i < m_petColor->count(); ++i)
+            m_petColor->setItemText(i, tr("●  %1").arg(colorTitle(PetAppearance::allColors().at(i))));
+        for (int i = 0; i < m_petStyle->count(); ++i)
+            m_petStyle->setItemText(i, styleTitle(PetAppearance::allStyles().at(i)));
+    });
+    // The languages by their own names; "System" (no data) follows the desktop.
+    m_language = named(new QComboBox(page), QStringLiteral("language"));
+    m_language->addItem(QString(), QString());
+    for (const Translations::Language &language : Translations::languages())
+        m_language->addItem(language.nativeName, language.code);
+    m_texts.add([this] { m_language->setItemText(0, tr("System")); });
     QWidget *accessories = buildAccessories(page);
 
     auto *form = new QGridLayout;
     form->setVerticalSpacing(11);
     form->setHorizontalSpacing(12);
     form->setColumnMinimumWidth(1, 270);
-    const QList<QPair<QString, QWidget *>> rows = {
-        {tr("Brain"), m_provider},
-        {tr("Gateway model"), m_gatewayModel},
-        {tr("Gateway URL"), m_gatewayURL},
-        {tr("API key"), keyRow},
-        {tr("Authentication"), m_authentication},
-        {tr("Ollama URL"), m_ollamaEndpoint},
-        {tr("Ollama model"), m_ollamaModel},
-        {tr("Pet color"), m_petColor},
-        {tr("Art style"), m_petStyle},
-        {tr("Accessories"), accessories},
+    using Title = QString (*)();
+    const QList<QPair<Title, QWidget *>> rows = {
+        {[] { return tr("Brain"); }, m_provider},
+        {[] { return tr("Gateway model"); }, m_gatewayModel},
+        {[] { return tr("Gateway URL"); }, m_gatewayURL},
+        {[] { return tr("API key"); }, keyRow},
+        {[] { return tr("Authentication"); }, m_authentication},
+        {[] { return tr("Ollama URL"); }, m_ollamaEndpoint},
+        {[] { return tr("Ollama model"); }, m_ollamaModel},
+        {[] { return tr("Pet color"); }, m_petColor},
+        {[] { return tr("Art style"); }, m_petStyle},
+        {[] { return tr("Accessories"); }, accessories},
+        {[] { return tr("Language"); }, m_language},
     };
     for (int row = 0; row < rows.size(); ++row) {
-        auto *label = new QLabel(rows[row].first, page);
+        auto *label = new QLabel(page);
+        m_texts.add([label, title = rows[row].first] { label->setText(title()); });
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         form->addWidget(label, row, 0, Qt::AlignRight | Qt::AlignVCenter);
         rows[row].second->setFixedWidth(270);
@@ -399,7 +433,8 @@ QWidget *SettingsWindowView::buildAccessories(QWidget *page) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
     for (PetAppearance::Accessory accessory : PetAppearance::allAccessories()) {
-        auto *box = new QCheckBox(accessoryTitle(accessory), stack);
+        auto *box = new QCheckBox(stack);
+        m_texts.add([box, accessory] { box->setText(accessoryTitle(accessory)); });
         box->setObjectName(PetAppearance::rawValue(accessory) + QStringLiteral("Accessory"));
         layout->addWidget(box);
         m_accessoryButtons.insert(accessory, box);
@@ -415,35 +450,41 @@ QLayout *SettingsWindowView::buildIntegrations(QWidget *page) {
     grid->setHorizontalSpacing(14);
     struct Row {
         Integration which;
-        QString name;
+        QString (*name)();
         QString objectPrefix;
         QCheckBox *&toggle;
         QLabel *&permission;
     };
     const Row rows[] = {
-        {Integration::notes, Wording::pick(tr("Apple Notes"), tr("Notes")), QStringLiteral("notes"), m_notesEnabled,
-         m_notesPermission},
-        {Integration::calendar, Wording::pick(tr("Apple Calendar"), tr("Calendar")), QStringLiteral("calendar"),
-         m_calendarEnabled, m_calendarPermission},
-        {Integration::music, Wording::pick(tr("Apple Music"), tr("Music")), QStringLiteral("music"), m_musicEnabled,
-         m_musicPermission},
+        {Integration::notes, [] { return Wording::pick(tr("Apple Notes"), tr("Notes")); }, QStringLiteral("notes"),
+         m_notesEnabled, m_notesPermission},
+        {Integration::calendar, [] { return Wording::pick(tr("Apple Calendar"), tr("Calendar")); },
+         QStringLiteral("calendar"), m_calendarEnabled, m_calendarPermission},
+        {Integration::music, [] { return Wording::pick(tr("Apple Music"), tr("Music")); }, QStringLiteral("music"),
+         m_musicEnabled, m_musicPermission},
     };
     int row = 0;
     for (const Row &r : rows) {
-        auto *name = new QLabel(r.name, page);
+        auto *name = new QLabel(page);
         name->setFont(systemFont(13));
         r.toggle = named(new QCheckBox(page), r.objectPrefix + QStringLiteral("Enabled"));
-        r.toggle->setAccessibleName(r.name);
+        m_texts.add([name, toggle = r.toggle, title = r.name] {
+            name->setText(title());
+            toggle->setAccessibleName(title());
+        });
         r.permission = named(new QLabel(page), r.objectPrefix + QStringLiteral("Permission"));
         makeSecondary(r.permission, 11);
         grid->addWidget(name, row, 0, Qt::AlignLeft | Qt::AlignVCenter);
         grid->addWidget(r.toggle, row, 1, Qt::AlignCenter);
         grid->addWidget(r.permission, row, 2, Qt::AlignLeft | Qt::AlignVCenter);
         if (integrationsUseFolders) {
-            auto *choose = named(new QPushButton(tr("Choose…"), page), r.objectPrefix + QStringLiteral("Folder"));
+            auto *choose = named(new QPushButton(page), r.objectPrefix + QStringLiteral("Folder"));
             choose->setAutoDefault(false);
             choose->setFont(systemFont(11));
-            choose->setToolTip(tr("Choose the folder %1 uses").arg(r.name));
+            m_texts.add([choose, title = r.name] {
+                choose->setText(tr("Choose…"));
+                choose->setToolTip(tr("Choose the folder %1 uses").arg(title()));
+            });
             m_folderButtons.insert(r.which, choose);
             grid->addWidget(choose, row, 3, Qt::AlignLeft | Qt::AlignVCenter);
             // The folder itself, on its own line under the row: a path's end tells the most.
@@ -462,7 +503,8 @@ QLayout *SettingsWindowView::buildIntegrations(QWidget *page) {
     box->addLayout(grid);
     auto *calendarRow = new QHBoxLayout;
     calendarRow->setSpacing(12);
-    auto *label = new QLabel(tr("New events go to"), page);
+    auto *label = new QLabel(page);
+    m_texts.add([label] { label->setText(tr("New events go to")); });
     label->setFont(systemFont(13));
     m_defaultCalendar = named(new QComboBox(page), QStringLiteral("defaultCalendar"));
     m_defaultCalendar->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);

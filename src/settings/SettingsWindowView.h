@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/PetAppearance.h"
+#include "widgets/Retranslator.h"
 
 #include <QDialog>
 #include <QHash>
@@ -72,11 +73,18 @@ public:
     // Writes or removes the autostart entry on save.
     QCheckBox *startAtLogin() const { return m_startAtLogin; }
     QLabel *status() const { return m_status; }
+    // The interface's language: "System" (empty data), then each language by its own name, its
+    // code as the item's data. Applied at once when chosen.
+    QComboBox *language() const { return m_language; }
     // Sets the status line; its whole text is also its tooltip and accessible description.
     void showStatus(const QString &text);
     QPushButton *saveButton() const { return m_saveButton; }
     // Holds every row but the bottom one (Start at Login, status, Save & Test).
     QScrollArea *scrollArea() const { return m_scroll; }
+
+Q_SIGNALS:
+    // The window's own texts are in the new language; the controller refreshes the ones it set.
+    void retranslated();
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -111,4 +119,6 @@ private:
     QLabel *m_status = nullptr;
     QPushButton *m_saveButton = nullptr;
     QScrollArea *m_scroll = nullptr;
+    QComboBox *m_language = nullptr;
+    Retranslator m_texts;
 };

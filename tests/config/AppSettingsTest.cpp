@@ -280,3 +280,17 @@ TEST_F(ModelSettingsTest, FoldersAccessAnswersAndUpdateMarkAreStoredAndAnnounced
     EXPECT_FALSE(store().string(QStringLiteral("calendarAuthorization")));
     EXPECT_EQ(announced.mid(6), (QStringList{QString(), QStringLiteral("-")}));
 }
+
+TEST_F(ModelSettingsTest, TheLanguageIsStoredAnnouncedOnceAndEmptyFollowsTheDesktop) {
+    AppSettings settings;
+    QStringList announced;
+    QObject::connect(&settings, &AppSettings::languageChanged, [&](const QString &code) { announced << code; });
+    EXPECT_EQ(settings.language(), QString());
+    settings.setLanguage(QStringLiteral("pt_BR"));
+    settings.setLanguage(QStringLiteral("pt_BR")); // the same choice again changes nothing
+    EXPECT_EQ(store().string(QStringLiteral("language")), QStringLiteral("pt_BR"));
+    EXPECT_EQ(AppSettings().language(), QStringLiteral("pt_BR"));
+    settings.setLanguage(QString());
+    EXPECT_FALSE(store().string(QStringLiteral("language")));
+    EXPECT_EQ(announced, (QStringList{QStringLiteral("pt_BR"), QString()}));
+}

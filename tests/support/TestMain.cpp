@@ -23,6 +23,10 @@ int main(int argc, char **argv) {
     const QByteArray testBus = qgetenv("MIZZPET_TEST_SESSION_BUS");
     qputenv("DBUS_SESSION_BUS_ADDRESS", testBus.isEmpty() ? "unix:path=" + root + "/runtime/no-bus" : testBus);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The desktop's language is C whatever the developer's is: the app follows it, and the tests
+    // check its English texts byte for byte.
+    qputenv("LC_ALL", "C.UTF-8");
+    qunsetenv("LANGUAGE");
 
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("MizzPet"));

@@ -1,0 +1,421 @@
+// The interface in every language: the committed .ts files are complete and current, the
+// desktop's preferences pick the language, the cat's own words are shown translated while the
+// model reads English, every window fits its texts, and a switch in Settings retranslates the
+// open windows at once.
+
+#include "platform/Translations.h"
+#include "app/AppDelegate.h"
+#include "assistant/AssistantEngine.h"
+#include "chat/BrainSetupPanel.h"
+#include "chat/CatWords.h"
+#include "chat/ChatPanelController.h"
+#include "chat/ChatPanelLogic.h"
+#include "chat/ChatPanelView.h"
+#include "chat/StatusLabel.h"
+#include "config/AppSettings.h"
+#include "pet/PetView.h"
+#include "platform/BundleInfo.h"
+#include "settings/SettingsWindowController.h"
+#include "settings/SettingsWindowView.h"
+#include "support/Await.h"
+#include "support/LoopbackServer.h"
+#include "support/PlatformWords.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QTranslator>
+#include <QXmlStreamReader>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QStringList translated = {QStringLiteral("de"),    QStringLiteral("fr"), QStringLiteral("es"),
+                                QStringLiteral("pt_BR"), QStringLiteral("ja"), QStringLiteral("zh_CN")};
+
+QString tsPath(const QString &language) {
+    return QStringLiteral(MIZZPET_TRANSLATIONS_DIR "/mizzpet_") + language + QStringLiteral(".ts");
+}
+
+// "%1", "%L2", "%n", sorted: translations may reorder them.
+QStringList placeholders(const QString &text) {
+    static const QRegularExpression marker(QStringLiteral("%L?(\\d|n)"));
+    QStringList found;
+    for (const QRegularExpressionMatch &match : marker.globalMatch(text)) found << match.captured();
+    found.sort();
+    return found;
+}
+
+struct TsMessage {
+    QString context;
+    QString source;
+    QString translationType; // "unfinished", "vanished"…; empty when finished
+    QStringList forms;       // the translation, or its plural forms
+};
+
+QList<TsMessage> readTs(const QString &path) {
+    QFile file(path);
+    QList<TsMessage> messages;
+    if (!file.open(QIODevice::ReadOnly)) return messages;
+    QXmlStreamReader xml(&file);
+    QString context;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement()) continue;
+        if (xml.name() == u"name") {
+            context = xml.readElementText();
+        } else if (xml.name() == u"message") {
+            const bool numerus = xml.attributes().value(QStringLiteral("numerus")) == u"yes";
+            TsMessage message{context, {}, {}, {}};
+            while (xml.readNextStartElement()) {
+                if (xml.name() == u"source") {
+                    message.source = xml.readElementText();
+                } else if (xml.name() == u"translation") {
+                    message.translationType = xml.attributes().value(QStringLiteral("type")).toString();
+                    if (!numerus) {
+                        message.forms << xml.readElementText();
+                        continue;
+                    }
+                    while (xml.readNextStartElement()) message.forms << xml.readElementText();
+                } else {
+                    xml.skipCurrentElement();
+                }
+            }
+            messages << message;
+        }
+    }
+    return messages;
+}
+
+QSet<QString> sourcesOf(const QList<TsMessage> &messages) {
+    QSet<QString> sources;
+    for (const TsMessage &message : messages) sources.insert(message.context + u'\x1f' + message.source);
+    return sources;
+}
+
+TEST(TranslationFiles, EveryEntryIsFinishedWithItsSourcesPlaceholders) {
+    for (const QString &language : translated) {
+        SCOPED_TRACE(language.toStdString());
+        const QList<TsMessage> messages = readTs(tsPath(language));
+        ASSERT_GT(messages.size(), 100);
+        for (const TsMessage &message : messages) {
+            SCOPED_TRACE(message.source.toStdString());
+            EXPECT_EQ(message.translationType, QString()) << "unfinished or obsolete";
+            for (const QString &form : message.forms) {
+                EXPECT_FALSE(form.isEmpty());
+                EXPECT_EQ(placeholders(form), placeholders(message.source)) << form.toStdString();
+                EXPECT_EQ(form.endsWith(u'\n'), message.source.endsWith(u'\n')) << form.toStdString();
+                // A lone "&" would turn the next letter into a shortcut; "&&" shows one "&".
+                const auto mnemonics = [](QString text) { return text.remove(QStringLiteral("&&")).count(u'&'); };
+                EXPECT_LE(mnemonics(form), mnemonics(message.source)) << form.toStdString();
+            }
+        }
+    }
+}
+
+TEST(TranslationFiles, HoldEveryTextOfTheSources) {
+    QTemporaryDir dir;
+    const QString fresh = dir.filePath(QStringLiteral("mizzpet_de.ts"));
+    QProcess lupdate;
+    lupdate.setProcessChannelMode(QProcess::MergedChannels);
+    lupdate.start(QStringLiteral(MIZZPET_LUPDATE),
+                  {QStringLiteral("-locations"), QStringLiteral("none"), QStringLiteral("-extensions"),
+                   QStringLiteral("cpp,h"), QStringLiteral(MIZZPET_SOURCES_DIR), QStringLiteral("-ts"), fresh});
+    ASSERT_TRUE(lupdate.waitForFinished(60000));
+    ASSERT_EQ(lupdate.exitCode(), 0) << lupdate.readAll().constData();
+    const QSet<QString> wanted = sourcesOf(readTs(fresh));
+    ASSERT_FALSE(wanted.isEmpty());
+    for (const QString &language : translated)
+        EXPECT_EQ(sourcesOf(readTs(tsPath(language))), wanted)
+            << language.toStdString() << ": run `make translations` and translate the new entries";
+}
+
+TEST(Translations, TheDesktopsFirstSpokenPreferenceWins) {
+    const struct {
+        QStringList preferences;
+        const char *language;
+    } cases[] = {
+        {{}, "en"},
+        {{QStringLiteral("C")}, "en"},
+        {{QStringLiteral("en-GB"), QStringLiteral("de")}, "en"},
+        {{QStringLiteral("de-CH"), QStringLiteral("en")}, "de"},
+        {{QStringLiteral("nl-NL"), QStringLiteral("fr-CA")}, "fr"},
+        {{QStringLiteral("nl-NL")}, "en"},
+        {{QStringLiteral("pt-PT")}, "pt_BR"},
+        {{QStringLiteral("pt_BR")}, "pt_BR"},
+        {{QStringLiteral("zh-Hans-CN")}, "zh_CN"},
+        {{QStringLiteral("zh-TW"), QStringLiteral("ja-JP")}, "ja"},
+        {{QStringLiteral("es-419")}, "es"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Translations::pick(c.preferences), QString::fromLatin1(c.language))
+            << c.preferences.join(u',').toStdString();
+}
+
+// Installs one language's translation for the scope.
+class Speaking {
+public:
+    explicit Speaking(const QString &language) {
+        if (m_translator.load(QStringLiteral(":/i18n/mizzpet_") + language + QStringLiteral(".qm")))
+            QCoreApplication::installTranslator(&m_translator);
+    }
+    ~Speaking() { QCoreApplication::removeTranslator(&m_translator); }
+    bool loaded() const { return !m_translator.isEmpty(); }
+
+private:
+    QTranslator m_translator;
+};
+
+QByteArray toolSchemas() {
+    JSONValue::Array schemas;
+    for (const JSONValue::Object &schema : AssistantEngine::allTools()) schemas.append(schema);
+    return JSONValue(schemas).toJson();
+}
+
+QStringList activityPhrases() {
+    QStringList phrases;
+    for (const JSONValue::Object &schema : AssistantEngine::allTools()) {
+        OllamaToolCall call;
+        call.function.name =
+            schema.value(QStringLiteral("function")).asObject().value(QStringLiteral("name")).asString();
+        const QString activity = AssistantEngine::activityDescription(call);
+        phrases << ChatPanelLogic::toolActivityText(0, activity) << ChatPanelLogic::toolActivityText(1, activity);
+    }
+    OllamaToolCall unknown;
+    unknown.function.name = QStringLiteral("no_such_tool");
+    phrases << ChatPanelLogic::toolActivityText(0, AssistantEngine::activityDescription(unknown));
+    return phrases;
+}
+
+TEST(CatWords, TheExplanationAndToolActivitiesShowTranslatedWhileTheModelKeepsEnglish) {
+    for (Platform platform : {Platform::linuxDesktop, Platform::macOS}) {
+        const WordingFor words(platform);
+        const QString explanation = *AssistantEngine::architectureExplanation(QStringLiteral("how do you work?"));
+        const AssistantReply reply{explanation, CatWords::fixedReplyLabel};
+        const QByteArray tools = toolSchemas();
+        const QStringList english = activityPhrases();
+        // English: exactly the engine's words.
+        EXPECT_EQ(CatWords::shownReply(reply), explanation);
+        EXPECT_TRUE(english.contains(QStringLiteral("Dodav is saving that to her memory")));
+        EXPECT_TRUE(english.contains(QStringLiteral("and now she’s saving that to her memory")));
+        for (const QString &language : translated) {
+            SCOPED_TRACE(language.toStdString());
+            const Speaking speaking(language);
+            ASSERT_TRUE(speaking.loaded());
+            const QStringList shownLines = CatWords::shownReply(reply).split(u'\n');
+            const QStringList englishLines = explanation.split(u'\n');
+            ASSERT_EQ(shownLines.size(), englishLines.size());
+            for (int i = 0; i < englishLines.size(); ++i) {
+                if (!englishLines[i].isEmpty()) {
+                    EXPECT_NE(shownLines[i], englishLines[i]);
+                }
+            }
+            const QStringList shown = activityPhrases();
+            for (int i = 0; i < shown.size(); ++i) EXPECT_NE(shown[i], english[i]) << english[i].toStdString();
+            // What the model reads does not change.
+            EXPECT_EQ(*AssistantEngine::architectureExplanation(QStringLiteral("how do you work?")), explanation);
+            EXPECT_EQ(toolSchemas(), tools);
+        }
+    }
+}
+
+TEST(CatWords, CountsTakeEachLanguagesPluralForms) {
+    EXPECT_EQ(ChatPanelLogic::memoryTitle(1), QStringLiteral("Dodav remembers 1 item"));
+    EXPECT_EQ(ChatPanelLogic::memoryTitle(2), QStringLiteral("Dodav remembers 2 items"));
+    const struct {
+        const char *language;
+        int count;
+        QString title;
+    } cases[] = {
+        {"de", 1, QStringLiteral("Dodav merkt sich 1 Eintrag")},
+        {"de", 5, QStringLiteral("Dodav merkt sich 5 Einträge")},
+        {"fr", 0, QStringLiteral("Dodav se souvient de 0 élément")},
+        {"fr", 2, QStringLiteral("Dodav se souvient de 2 éléments")},
+        {"ja", 3, QStringLiteral("Dodav が覚えていること: 3 件")},
+    };
+    for (const auto &c : cases) {
+        const Speaking speaking(QString::fromLatin1(c.language));
+        EXPECT_EQ(ChatPanelLogic::memoryTitle(c.count), c.title) << c.language;
+    }
+}
+
+// ---- The running app's windows ------------------------------------------------------------
+
+// Texts a window shows that do not fit: a one-line label narrower than its text, a wrapping
+// label shorter than its lines (or narrower than its longest word), a button or check box
+// narrower than its text. The status line and folder paths end in "…" by design.
+QStringList clippedTexts(QWidget *window) {
+    QStringList clipped;
+    for (QLabel *label : window->findChildren<QLabel *>()) {
+        if (!label->isVisibleTo(window) || label->text().isEmpty() || qobject_cast<StatusLabel *>(label) ||
+            label->objectName().endsWith(QStringLiteral("FolderPath")))
+            continue;
+        const QFontMetrics metrics(label->font());
+        const int room = label->contentsRect().width();
+        bool fits = true;
+        if (label->wordWrap()) {
+            fits =
+                label->heightForWidth(label->width()) <= label->height() || label->heightForWidth(label->width()) < 0;
+            for (const QString &word : label->text().split(u' ', Qt::SkipEmptyParts))
+                if (metrics.horizontalAdvance(word) > room && word.size() < 20) fits = false;
+        } else {
+            fits = metrics.horizontalAdvance(label->text()) <= room;
+        }
+        if (!fits) clipped << label->text();
+    }
+    for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
+        if (!button->isVisibleTo(window) || button->text().isEmpty()) continue;
+        const QString text = QString(button->text()).replace(QStringLiteral("&&"), QStringLiteral("&"));
+        const bool fits = qobject_cast<QCheckBox *>(button)
+                              ? button->sizeHint().width() <= button->width()
+                              : QFontMetrics(button->font()).horizontalAdvance(text) <= button->width() - 4;
+        if (!fits) clipped << text;
+    }
+    return clipped;
+}
+
+TEST(LanguageLayouts, TheCheckSeesClippedAndWrappedTexts) {
+    QWidget window;
+    auto *oneLine = new QLabel(QStringLiteral("Einstellungen für Fortgeschrittene"), &window);
+    oneLine->setGeometry(0, 0, 40, 20);
+    auto *wrapped = new QLabel(QStringLiteral("Dodav bietet ihrem Modell nur eingeschaltete Integrationen an."), &window);
+    wrapped->setWordWrap(true);
+    wrapped->setGeometry(0, 30, 120, 16);
+    auto *roomy = new QLabel(QStringLiteral("OK"), &window);
+    roomy->setGeometry(0, 60, 200, 30);
+    auto *button = new QPushButton(QStringLiteral("Gateway-Schlüssel hinzufügen …"), &window);
+    button->setGeometry(0, 100, 60, 24);
+    EXPECT_EQ(clippedTexts(&window), (QStringList{oneLine->text(), wrapped->text(), button->text()}));
+}
+
+// A port on which nothing listens any more.
+int deadPort() {
+    LoopbackServer server;
+    return server.port();
+}
+
+class LanguageSwitch : public ::testing::Test {
+protected:
+    void SetUp() override {
+        BundleInfo::setMain(std::make_shared<StaticBundleInfo>(QHash<QString, QString>{}));
+        delegate.setFirstRunOllamaEndpoint(QStringLiteral("http://127.0.0.1:%1").arg(deadPort()));
+    }
+    void TearDown() override {
+        AppSettings().setLanguage(QString());
+        BundleInfo::setMain(nullptr);
+    }
+
+    void launch() {
+        delegate.applicationDidFinishLaunching();
+        chat = delegate.chatController();
+        settings = delegate.settingsController();
+        ASSERT_TRUE(chat && settings && delegate.petView());
+        ASSERT_TRUE(spinUntil([&] { return chat->window()->isVisible(); }));
+        settings->show();
+    }
+
+    // Picks a language in Settings as the user does.
+    void choose(const QString &code) {
+        QComboBox *box = settings->window()->language();
+        const int index = box->findData(code);
+        ASSERT_GE(index, 0) << code.toStdString();
+        box->setCurrentIndex(index);
+        Q_EMIT box->activated(index);
+    }
+
+    QString memoryButtonText() const {
+        return chat->view()->findChild<QPushButton *>(QStringLiteral("memoryButton"))->text();
+    }
+
+    QStringList petMenu() const {
+        auto *menu = delegate.petView()->findChild<QMenu *>();
+        QStringList titles;
+        if (menu)
+            for (QAction *action : menu->actions())
+                if (!action->isSeparator()) titles << action->text();
+        return titles;
+    }
+
+    AppDelegate delegate;
+    ChatPanelController *chat = nullptr;
+    SettingsWindowController *settings = nullptr;
+};
+
+TEST_F(LanguageSwitch, ChoosingALanguageRetranslatesTheOpenWindowsAndSystemGoesBackToEnglish) {
+    launch();
+    EXPECT_EQ(settings->window()->windowTitle(), QStringLiteral("Deziv era Vad Settings"));
+    EXPECT_EQ(memoryButtonText(), QStringLiteral("Memory"));
+
+    choose(QStringLiteral("de"));
+    EXPECT_EQ(AppSettings().language(), QStringLiteral("de"));
+    ASSERT_TRUE(spinUntil([&] { return memoryButtonText() == QStringLiteral("Gedächtnis"); }));
+    EXPECT_EQ(settings->window()->windowTitle(), QStringLiteral("Deziv era Vad – Einstellungen"));
+    EXPECT_EQ(settings->window()->saveButton()->text(), QStringLiteral("Speichern && testen"));
+    EXPECT_EQ(settings->window()->language()->itemText(0), QStringLiteral("System"));
+    EXPECT_EQ(settings->window()->notesPermission()->text(), QStringLiteral("Keine Erlaubnis nötig"));
+    EXPECT_EQ(settings->window()->language()->currentText(), QStringLiteral("Deutsch"));
+
+    choose(QString()); // "System": this test's desktop speaks C, so English
+    ASSERT_TRUE(spinUntil([&] { return memoryButtonText() == QStringLiteral("Memory"); }));
+    EXPECT_EQ(settings->window()->windowTitle(), QStringLiteral("Deziv era Vad Settings"));
+    EXPECT_EQ(settings->window()->saveButton()->text(), QStringLiteral("Save && Test"));
+    EXPECT_EQ(settings->window()->notesPermission()->text(), QStringLiteral("No permission needed"));
+    EXPECT_TRUE(AppSettings().language().isEmpty());
+}
+
+TEST_F(LanguageSwitch, AStoredLanguageGreetsInItAndThePetMenuSpeaksIt) {
+    AppSettings().setLanguage(QStringLiteral("fr"));
+    launch();
+    const QString transcript = chat->view()->transcript()->document()->toRawText();
+    EXPECT_TRUE(transcript.startsWith(QStringLiteral("Dodav\u00a0: Bonjour\u00a0!")))
+        << transcript.left(40).toStdString();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(62, 62), delegate.petView()->mapToGlobal(QPoint(62, 62)));
+    QApplication::sendEvent(delegate.petView(), &event);
+    EXPECT_EQ(petMenu().value(0), QStringLiteral("Discuter avec Dodav"));
+}
+
+// Every window, in every language, fits its texts; the child runs at scale factor 2.
+TEST_F(LanguageSwitch, DISABLED_EveryWindowFitsItsTextsAtTheChildsScale) {
+    launch();
+    for (const Translations::Language &language : Translations::languages()) {
+        SCOPED_TRACE(language.code.toStdString());
+        choose(language.code);
+        // The switch reaches the windows through posted events.
+        ASSERT_TRUE(spinUntil([&] { return (memoryButtonText() == u"Memory") == (language.code == u"en"); }));
+        // New texts relayout level by level, each through a posted request.
+        for (int level = 0; level < 6; ++level) QApplication::processEvents();
+        EXPECT_EQ(clippedTexts(chat->view()).join(QStringLiteral(" | ")).toStdString(), "");
+        EXPECT_EQ(clippedTexts(settings->window()).join(QStringLiteral(" | ")).toStdString(), "");
+    }
+}
+
+TEST_F(LanguageSwitch, EveryWindowFitsItsTextsInEveryLanguage) {
+    for (const char *scale : {"1", "2"}) {
+        SCOPED_TRACE(scale);
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::fromLatin1(scale));
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_also_run_disabled_tests"),
+                     QStringLiteral("--gtest_filter=LanguageSwitch.DISABLED_EveryWindowFitsItsTextsAtTheChildsScale")});
+        ASSERT_TRUE(child.waitForFinished(110000));
+        const QByteArray output = child.readAll();
+        EXPECT_TRUE(child.exitCode() == 0 && output.contains("[  PASSED  ] 1 test")) << output.constData();
+    }
+}
+
+} // namespace

@@ -1,0 +1,920 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de">
+<context>
+    <name>AppDelegate</name>
+    <message>
+        <source>Connected · </source>
+        <translation>Verbunden · </translation>
+    </message>
+    <message>
+        <source>Check for Updates…</source>
+        <translation>Nach Updates suchen …</translation>
+    </message>
+    <message>
+        <source>Quit Deziv era Vad</source>
+        <translation>Deziv era Vad beenden</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Bearbeiten</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Rückgängig</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation>Ausschneiden</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Alles auswählen</translation>
+    </message>
+</context>
+<context>
+    <name>BrainSetupPanel</name>
+    <message>
+        <source>Add a Gateway Key…</source>
+        <translation>Gateway-Schlüssel hinzufügen …</translation>
+    </message>
+    <message>
+        <source>Dodav needs a brain to chat: a model running here with Ollama, or the Vercel AI Gateway with your key.</source>
+        <translation>Zum Plaudern braucht Dodav ein Gehirn: ein Modell, das hier mit Ollama läuft, oder das Vercel AI Gateway mit deinem Schlüssel.</translation>
+    </message>
+    <message>
+        <source>Use Ollama on This Computer</source>
+        <translation>Ollama auf diesem Computer nutzen</translation>
+    </message>
+    <message>
+        <source>Install Ollama from ollama.com, then run “ollama pull qwen3:4b” in a terminal.</source>
+        <translation>Installiere Ollama von ollama.com und führe dann „ollama pull qwen3:4b“ in einem Terminal aus.</translation>
+    </message>
+    <message>
+        <source>Looking for Ollama…</source>
+        <translation>Suche nach Ollama …</translation>
+    </message>
+    <message>
+        <source>Ollama does not answer yet.</source>
+        <translation>Ollama antwortet noch nicht.</translation>
+    </message>
+    <message>
+        <source>Check Again</source>
+        <translation>Erneut prüfen</translation>
+    </message>
+</context>
+<context>
+    <name>CatExplanation</name>
+    <message>
+        <source>Tiny transparent-cat explanation:</source>
+        <translation>Kleine Erklärung einer transparenten Katze:</translation>
+    </message>
+    <message>
+        <source>I’m a small floating Mac app. My body, animations, settings, and memory file live on your Mac. I’m not watching your screen, recording your keyboard, listening to your microphone, reading random files, browsing the web, or quietly babysitting the rest of your computer.</source>
+        <translation>Ich bin eine kleine schwebende Mac-App. Mein Körper, meine Animationen, meine Einstellungen und meine Gedächtnisdatei liegen auf deinem Mac. Ich beobachte nicht deinen Bildschirm, zeichne keine Tastatureingaben auf, höre nicht über dein Mikrofon mit, lese keine beliebigen Dateien, surfe nicht im Web und passe auch nicht heimlich auf den Rest deines Computers auf.</translation>
+    </message>
+    <message>
+        <source>I’m a small floating Qt app. My body, animations, settings, and memory file live on this computer. I’m not watching your screen, recording your keyboard, listening to your microphone, reading random files, browsing the web, or quietly babysitting the rest of your computer.</source>
+        <translation>Ich bin eine kleine schwebende Qt-App. Mein Körper, meine Animationen, meine Einstellungen und meine Gedächtnisdatei liegen auf diesem Computer. Ich beobachte nicht deinen Bildschirm, zeichne keine Tastatureingaben auf, höre nicht über dein Mikrofon mit, lese keine beliebigen Dateien, surfe nicht im Web und passe auch nicht heimlich auf den Rest deines Computers auf.</translation>
+    </message>
+    <message>
+        <source>My “thinking brain” depends on the setting you choose:</source>
+        <translation>Wo mein „Denkhirn“ sitzt, hängt von deiner Einstellung ab:</translation>
+    </message>
+    <message>
+        <source>• Varur AV Uravava: I send your current message, recent chat context, any relevant snippets retrieved from my local memory, and text used to find those memories to the configured cloud model services. They send the answer back. Dodav does not copy the conversation into her own cloud database or maintain her own cloud chat logs.</source>
+        <translation>• Varur AV Uravava: Ich sende deine aktuelle Nachricht, den jüngsten Gesprächsverlauf, passende Ausschnitte aus meinem lokalen Gedächtnis und den Text, mit dem ich sie gesucht habe, an die eingestellten Cloud-Modelldienste. Die schicken die Antwort zurück. Dodav kopiert das Gespräch nicht in eine eigene Cloud-Datenbank und führt keine eigenen Chatprotokolle in der Cloud.</translation>
+    </message>
+    <message>
+        <source>• Local Ollama: those model and memory-search requests go to the Ollama server you configured instead, which can keep the thinking local when it runs on your Mac.</source>
+        <translation>• Lokales Ollama: Diese Modell- und Gedächtnissuche-Anfragen gehen stattdessen an den Ollama-Server, den du eingestellt hast. Läuft er auf deinem Mac, bleibt das Denken lokal.</translation>
+    </message>
+    <message>
+        <source>• Local Ollama: those model and memory-search requests go to the Ollama server you configured instead, which can keep the thinking local when it runs on this computer.</source>
+        <translation>• Lokales Ollama: Diese Modell- und Gedächtnissuche-Anfragen gehen stattdessen an den Ollama-Server, den du eingestellt hast. Läuft er auf diesem Computer, bleibt das Denken lokal.</translation>
+    </message>
+    <message>
+        <source>I keep conversation memory in a file on your Mac so I can retrieve useful context later. In gateway mode, relevant pieces of that memory can be included in a model request—so “stored locally” does not mean they can never be sent to the selected model. Also, I can’t honestly promise that the gateway or underlying model host keeps zero operational logs unless that external service has been separately configured and verified for zero data retention.</source>
+        <translation>Mein Gedächtnis für Gespräche liegt in einer Datei auf deinem Mac, damit ich später nützlichen Zusammenhang wiederfinde. Im Gateway-Modus können passende Teile davon in eine Modellanfrage einfließen – „lokal gespeichert“ heißt also nicht, dass sie nie an das gewählte Modell gehen. Außerdem kann ich nicht ehrlich versprechen, dass das Gateway oder der Anbieter dahinter keinerlei Betriebsprotokolle führt, solange dieser externe Dienst nicht eigens für null Datenspeicherung eingerichtet und geprüft wurde.</translation>
+    </message>
+    <message>
+        <source>I keep conversation memory in a file on this computer so I can retrieve useful context later. In gateway mode, relevant pieces of that memory can be included in a model request—so “stored locally” does not mean they can never be sent to the selected model. Also, I can’t honestly promise that the gateway or underlying model host keeps zero operational logs unless that external service has been separately configured and verified for zero data retention.</source>
+        <translation>Mein Gedächtnis für Gespräche liegt in einer Datei auf diesem Computer, damit ich später nützlichen Zusammenhang wiederfinde. Im Gateway-Modus können passende Teile davon in eine Modellanfrage einfließen – „lokal gespeichert“ heißt also nicht, dass sie nie an das gewählte Modell gehen. Außerdem kann ich nicht ehrlich versprechen, dass das Gateway oder der Anbieter dahinter keinerlei Betriebsprotokolle führt, solange dieser externe Dienst nicht eigens für null Datenspeicherung eingerichtet und geprüft wurde.</translation>
+    </message>
+    <message>
+        <source>Optional integrations are individually controlled in Settings. When enabled, I can create or update Apple Notes after an explicit request, read Calendar when you ask about your schedule, create Calendar events only when explicitly asked, and control Apple Music playback when asked. Disabled integrations are removed from the tools my model can use. I don’t have tools for your browser, email, messages, screen, microphone, or arbitrary files.</source>
+        <translation>Optionale Integrationen schaltest du in den Einstellungen einzeln ein und aus. Sind sie an, kann ich nach ausdrücklicher Bitte Notizen in Apple Notizen anlegen oder ändern, den Kalender lesen, wenn du nach deinen Terminen fragst, Kalendertermine nur auf ausdrücklichen Wunsch anlegen und auf Wunsch Apple Music steuern. Ausgeschaltete Integrationen verschwinden aus den Werkzeugen, die mein Modell nutzen kann. Für deinen Browser, deine E-Mails, Nachrichten, deinen Bildschirm, dein Mikrofon oder beliebige Dateien habe ich keine Werkzeuge.</translation>
+    </message>
+    <message>
+        <source>Optional integrations are individually controlled in Settings. When enabled, I can create or update notes in your notes folder after an explicit request, read Calendar when you ask about your schedule, create Calendar events only when explicitly asked, and control the music player when asked. Disabled integrations are removed from the tools my model can use. I don’t have tools for your browser, email, messages, screen, microphone, or arbitrary files.</source>
+        <translation>Optionale Integrationen schaltest du in den Einstellungen einzeln ein und aus. Sind sie an, kann ich nach ausdrücklicher Bitte Notizen in deinem Notizordner anlegen oder ändern, den Kalender lesen, wenn du nach deinen Terminen fragst, Kalendertermine nur auf ausdrücklichen Wunsch anlegen und auf Wunsch den Musikplayer steuern. Ausgeschaltete Integrationen verschwinden aus den Werkzeugen, die mein Modell nutzen kann. Für deinen Browser, deine E-Mails, Nachrichten, deinen Bildschirm, dein Mikrofon oder beliebige Dateien habe ich keine Werkzeuge.</translation>
+    </message>
+    <message>
+        <source>The app has authentication information needed to reach its configured service, but I will never display or repeat keys, passwords, tokens, or other secrets. Cute, yes. Credential snitch, absolutely not.</source>
+        <translatorcomment>„credential snitch“ frei als „Petze für Zugangsdaten“ übertragen.</translatorcomment>
+        <translation>Die App hat die Zugangsdaten, die sie für ihren eingestellten Dienst braucht, aber ich zeige oder wiederhole niemals Schlüssel, Passwörter, Tokens oder andere Geheimnisse. Süß? Ja. Petze für Zugangsdaten? Ganz sicher nicht.</translation>
+    </message>
+</context>
+<context>
+    <name>ChatConnection</name>
+    <message>
+        <source>Connected · %1 · %2</source>
+        <translation>Verbunden · %1 · %2</translation>
+    </message>
+</context>
+<context>
+    <name>ChatPanelController</name>
+    <message>
+        <source>Connected · %1 · %2</source>
+        <translation>Verbunden · %1 · %2</translation>
+    </message>
+    <message>
+        <source>Connecting to Ollama…</source>
+        <translation>Verbinde mit Ollama …</translation>
+    </message>
+    <message>
+        <source>You: %1</source>
+        <translation>Du: %1</translation>
+    </message>
+    <message>
+        <source>Thinking…</source>
+        <translation>Denkt nach …</translation>
+    </message>
+    <message>
+        <source>Try Again</source>
+        <translation>Erneut versuchen</translation>
+    </message>
+    <message>
+        <source>— stopped</source>
+        <translation>– angehalten</translation>
+    </message>
+    <message>
+        <source>Stopped</source>
+        <translation>Angehalten</translation>
+    </message>
+    <message>
+        <source>Dodav: I’ve forgotten all saved memories. Mysterious. Probably cat business.</source>
+        <translation>Dodav: Ich habe alles Gespeicherte vergessen. Rätselhaft. Wahrscheinlich Katzensache.</translation>
+    </message>
+</context>
+<context>
+    <name>ChatPanelLogic</name>
+    <message>
+        <source>Dodav is batting ideas around</source>
+        <translation>Dodav wälzt Ideen hin und her</translation>
+    </message>
+    <message>
+        <source>and now she’s consulting her whiskers</source>
+        <translation>und jetzt befragt sie ihre Schnurrhaare</translation>
+    </message>
+    <message>
+        <source>she’s still chasing down a thought</source>
+        <translation>sie jagt noch einem Gedanken hinterher</translation>
+    </message>
+    <message>
+        <source>and now she’s kneading the problem</source>
+        <translation>und jetzt knetet sie das Problem durch</translation>
+    </message>
+    <message>
+        <source>she’s staring thoughtfully into space</source>
+        <translation>sie starrt nachdenklich ins Leere</translation>
+    </message>
+    <message>
+        <source>Dodav: Hi! I’m Deziv era Vad—useful, adorable, and definitely not a dog. I can help you think things through, remember things, create and update Apple Notes, check your calendar, play music, and change my look. We could start by making sure my color sparks joy.
+
+Tiny pawnote — I choose not to browse the web. I simply don’t have time for live or current events; I’m very busy being a cat.
+</source>
+        <translation>Dodav: Hallo! Ich bin Deziv era Vad – nützlich, hinreißend und ganz bestimmt kein Hund. Ich helfe dir beim Durchdenken, merke mir Dinge, lege Apple Notizen an und ändere sie, schaue in deinen Kalender, spiele Musik und ändere mein Aussehen. Wir könnten damit anfangen, dass meine Farbe dir Freude macht.
+
+Kleine Pfotennotiz – ich surfe bewusst nicht im Web. Für Live-Ereignisse und aktuelle Nachrichten habe ich einfach keine Zeit; ich bin sehr damit beschäftigt, eine Katze zu sein.
+</translation>
+    </message>
+    <message>
+        <source>Dodav: Hi! I’m Deziv era Vad—useful, adorable, and definitely not a dog. I can help you think things through, remember things, create and update notes, check your calendar, play music, and change my look. We could start by making sure my color sparks joy.
+
+Tiny pawnote — I choose not to browse the web. I simply don’t have time for live or current events; I’m very busy being a cat.
+</source>
+        <translation>Dodav: Hallo! Ich bin Deziv era Vad – nützlich, hinreißend und ganz bestimmt kein Hund. Ich helfe dir beim Durchdenken, merke mir Dinge, lege Notizen an und ändere sie, schaue in deinen Kalender, spiele Musik und ändere mein Aussehen. Wir könnten damit anfangen, dass meine Farbe dir Freude macht.
+
+Kleine Pfotennotiz – ich surfe bewusst nicht im Web. Für Live-Ereignisse und aktuelle Nachrichten habe ich einfach keine Zeit; ich bin sehr damit beschäftigt, eine Katze zu sein.
+</translation>
+    </message>
+    <message>
+        <source>Dodav remembers 1 item</source>
+        <translation>Dodav merkt sich 1 Eintrag</translation>
+    </message>
+    <message numerus="yes">
+        <source>Dodav remembers %n items</source>
+        <translation>
+            <numerusform>Dodav merkt sich %n Eintrag</numerusform>
+            <numerusform>Dodav merkt sich %n Einträge</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>ChatPanelView</name>
+    <message>
+        <source>Dodav</source>
+        <translation>Dodav</translation>
+    </message>
+    <message>
+        <source>✕</source>
+        <translation>✕</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Close the chat</source>
+        <translation>Chat schließen</translation>
+    </message>
+    <message>
+        <source>Jump to bottom ↓</source>
+        <translation>Nach unten ↓</translation>
+    </message>
+    <message>
+        <source>Ask Dodav anything…</source>
+        <translation>Frag Dodav, was du willst …</translation>
+    </message>
+    <message>
+        <source>Memory</source>
+        <translation>Gedächtnis</translation>
+    </message>
+    <message>
+        <source>See or forget what Dodav remembers</source>
+        <translation>Ansehen oder vergessen, was Dodav sich merkt</translation>
+    </message>
+    <message>
+        <source>⚙</source>
+        <translation>⚙</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+</context>
+<context>
+    <name>ChatPresentation</name>
+    <message>
+        <source>⚠ %1</source>
+        <translation>⚠ %1</translation>
+    </message>
+</context>
+<context>
+    <name>CircularSendButton</name>
+    <message>
+        <source>Stop</source>
+        <translation>Stopp</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Senden</translation>
+    </message>
+</context>
+<context>
+    <name>Consent</name>
+    <message>
+        <source>Allow</source>
+        <translation>Erlauben</translation>
+    </message>
+    <message>
+        <source>Don&apos;t Allow</source>
+        <translation>Nicht erlauben</translation>
+    </message>
+    <message>
+        <source>Allow Dodav to play your music?</source>
+        <translation>Darf Dodav deine Musik abspielen?</translation>
+    </message>
+    <message>
+        <source>Dodav searches the songs and playlists in “%1” and plays them in the app when you ask her to.</source>
+        <translation>Dodav durchsucht die Titel und Wiedergabelisten in „%1“ und spielt sie in der App ab, wenn du darum bittest.</translation>
+    </message>
+    <message>
+        <source>Allow Dodav to use your calendars?</source>
+        <translation>Darf Dodav deine Kalender verwenden?</translation>
+    </message>
+    <message>
+        <source>Dodav reads the events of the calendars in “%1” when you ask about your schedule, and adds events there when you ask her to.</source>
+        <translation>Dodav liest die Termine der Kalender in „%1“, wenn du nach deinen Terminen fragst, und trägt dort Termine ein, wenn du darum bittest.</translation>
+    </message>
+</context>
+<context>
+    <name>FirstRun</name>
+    <message>
+        <source>Local Ollama (no gateway key) · %1 · %2</source>
+        <translation>Lokales Ollama (kein Gateway-Schlüssel) · %1 · %2</translation>
+    </message>
+    <message>
+        <source>Install and start Ollama, or add your gateway key in Settings.</source>
+        <translation>Installiere und starte Ollama oder trage deinen Gateway-Schlüssel in den Einstellungen ein.</translation>
+    </message>
+</context>
+<context>
+    <name>MemoryDialog</name>
+    <message>
+        <source>Memories stay locally in %1. You can inspect the JSON file or erase all memories here.</source>
+        <translation>Das Gedächtnis bleibt lokal in %1. Du kannst die JSON-Datei ansehen oder hier alles Gespeicherte löschen.</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Fertig</translation>
+    </message>
+    <message>
+        <source>Forget Everything</source>
+        <translation>Alles vergessen</translation>
+    </message>
+    <message>
+        <source>Forget every saved memory?</source>
+        <translation>Alles Gespeicherte vergessen?</translation>
+    </message>
+    <message>
+        <source>This cannot be undone. Conversation memory, compressed summaries and the unreadable copies of the memory file set aside next to it will be deleted.</source>
+        <translation>Das lässt sich nicht rückgängig machen. Das Gesprächsgedächtnis, die verdichteten Zusammenfassungen und die daneben abgelegten unlesbaren Kopien der Gedächtnisdatei werden gelöscht.</translation>
+    </message>
+    <message>
+        <source>This cannot be undone. Conversation memory and compressed summaries will be deleted.</source>
+        <translation>Das lässt sich nicht rückgängig machen. Das Gesprächsgedächtnis und die verdichteten Zusammenfassungen werden gelöscht.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>ModelProvider</name>
+    <message>
+        <source>Vercel AI Gateway</source>
+        <translation>Vercel AI Gateway</translation>
+    </message>
+    <message>
+        <source>Local Ollama</source>
+        <translation>Lokales Ollama</translation>
+    </message>
+</context>
+<context>
+    <name>ModelStatus</name>
+    <message>
+        <source>Offline</source>
+        <translation>Offline</translation>
+    </message>
+    <message>
+        <source>Connected · model missing</source>
+        <translation>Verbunden · Modell fehlt</translation>
+    </message>
+    <message>
+        <source>Connected · server error</source>
+        <translation>Verbunden · Serverfehler</translation>
+    </message>
+</context>
+<context>
+    <name>PetView</name>
+    <message>
+        <source>Chat with Dodav</source>
+        <translation>Mit Dodav plaudern</translation>
+    </message>
+    <message>
+        <source>Settings…</source>
+        <translation>Einstellungen …</translation>
+    </message>
+    <message>
+        <source>Check for Updates…</source>
+        <translation>Nach Updates suchen …</translation>
+    </message>
+    <message>
+        <source>Start at Login</source>
+        <translation>Bei Anmeldung starten</translation>
+    </message>
+    <message>
+        <source>Quit Deziv era Vad</source>
+        <translation>Deziv era Vad beenden</translation>
+    </message>
+</context>
+<context>
+    <name>ReplyTyper</name>
+    <message>
+        <source>Dodav: </source>
+        <translation>Dodav: </translation>
+    </message>
+</context>
+<context>
+    <name>SettingsWindowController</name>
+    <message>
+        <source>Not requested</source>
+        <translation>Nicht angefragt</translation>
+    </message>
+    <message>
+        <source>Not allowed</source>
+        <translation>Nicht erlaubt</translation>
+    </message>
+    <message>
+        <source>Allowed</source>
+        <translation>Erlaubt</translation>
+    </message>
+    <message>
+        <source>Write only</source>
+        <translation>Nur Schreibzugriff</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Unbekannt</translation>
+    </message>
+    <message>
+        <source>Choose the notes folder</source>
+        <translation>Notizordner wählen</translation>
+    </message>
+    <message>
+        <source>Choose the calendars folder</source>
+        <translation>Kalenderordner wählen</translation>
+    </message>
+    <message>
+        <source>Choose the music folder</source>
+        <translation>Musikordner wählen</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Automatisch</translation>
+    </message>
+    <message>
+        <source>%1 (not found)</source>
+        <translation>%1 (nicht gefunden)</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Aus</translation>
+    </message>
+    <message>
+        <source>Permission requested on first use</source>
+        <translation>Erlaubnis wird bei der ersten Nutzung erfragt</translation>
+    </message>
+    <message>
+        <source>No permission needed</source>
+        <translation>Keine Erlaubnis nötig</translation>
+    </message>
+    <message>
+        <source>Folder: %1</source>
+        <translation>Ordner: %1</translation>
+    </message>
+    <message>
+        <source>Apple Calendar is off</source>
+        <translation>Apple Kalender ist aus</translation>
+    </message>
+    <message>
+        <source>Calendar is off</source>
+        <translation>Kalender ist aus</translation>
+    </message>
+    <message>
+        <source>Apple Music is off</source>
+        <translation>Apple Music ist aus</translation>
+    </message>
+    <message>
+        <source>Music is off</source>
+        <translation>Musik ist aus</translation>
+    </message>
+    <message>
+        <source>Requesting Calendar access…</source>
+        <translation>Kalenderzugriff wird angefragt …</translation>
+    </message>
+    <message>
+        <source>Apple Calendar access allowed</source>
+        <translation>Zugriff auf Apple Kalender erlaubt</translation>
+    </message>
+    <message>
+        <source>Calendar access allowed</source>
+        <translation>Kalenderzugriff erlaubt</translation>
+    </message>
+    <message>
+        <source>Calendar access wasn’t granted — check System Settings</source>
+        <translation>Kalenderzugriff wurde nicht gewährt – sieh in den Systemeinstellungen nach</translation>
+    </message>
+    <message>
+        <source>Calendar access wasn’t granted — switch it on to ask again</source>
+        <translation>Kalenderzugriff wurde nicht gewährt – zum erneuten Fragen wieder einschalten</translation>
+    </message>
+    <message>
+        <source>Requesting Music access…</source>
+        <translation>Musikzugriff wird angefragt …</translation>
+    </message>
+    <message>
+        <source>Apple Music access allowed</source>
+        <translation>Zugriff auf Apple Music erlaubt</translation>
+    </message>
+    <message>
+        <source>Music access allowed</source>
+        <translation>Musikzugriff erlaubt</translation>
+    </message>
+    <message>
+        <source>Music access wasn’t granted — check System Settings</source>
+        <translation>Musikzugriff wurde nicht gewährt – sieh in den Systemeinstellungen nach</translation>
+    </message>
+    <message>
+        <source>Music access wasn’t granted — switch it on to ask again</source>
+        <translation>Musikzugriff wurde nicht gewährt – zum erneuten Fragen wieder einschalten</translation>
+    </message>
+    <message>
+        <source>Changes discarded</source>
+        <translation>Änderungen verworfen</translation>
+    </message>
+    <message>
+        <source>Your key, from the keyring</source>
+        <translation>Dein Schlüssel, aus dem Schlüsselbund</translation>
+    </message>
+    <message>
+        <source>Your key, for this run only: no keyring is available</source>
+        <translation>Dein Schlüssel, nur für diese Sitzung: kein Schlüsselbund verfügbar</translation>
+    </message>
+    <message>
+        <source>Bundled limited-use key</source>
+        <translation>Mitgelieferter Schlüssel mit begrenzter Nutzung</translation>
+    </message>
+    <message>
+        <source>No gateway key configured. Enter yours above, or choose Local Ollama and run Ollama on this computer.</source>
+        <translation>Kein Gateway-Schlüssel eingerichtet. Trage oben deinen ein oder wähle „Lokales Ollama“ und starte Ollama auf diesem Computer.</translation>
+    </message>
+    <message>
+        <source>Stored in the keyring</source>
+        <translation>Im Schlüsselbund gespeichert</translation>
+    </message>
+    <message>
+        <source>Kept for this run only</source>
+        <translation>Nur für diese Sitzung behalten</translation>
+    </message>
+    <message>
+        <source>Paste your gateway key</source>
+        <translation>Gateway-Schlüssel einfügen</translation>
+    </message>
+    <message>
+        <source>No keyring: kept for this run only</source>
+        <translation>Kein Schlüsselbund: nur für diese Sitzung behalten</translation>
+    </message>
+    <message>
+        <source>Your gateway key was removed</source>
+        <translation>Dein Gateway-Schlüssel wurde entfernt</translation>
+    </message>
+    <message>
+        <source>The Gateway URL must be a web address like %1.</source>
+        <translation>Die Gateway-URL muss eine Webadresse wie %1 sein.</translation>
+    </message>
+    <message>
+        <source>Testing connection…</source>
+        <translation>Verbindung wird getestet …</translation>
+    </message>
+    <message>
+        <source>Calendar access was not granted. Switch Calendar on to ask again.</source>
+        <translation>Kalenderzugriff wurde nicht gewährt. Schalte „Kalender“ ein, um erneut zu fragen.</translation>
+    </message>
+    <message>
+        <source>%1 · %2</source>
+        <translation>%1 · %2</translation>
+    </message>
+    <message>
+        <source>Connected · %1</source>
+        <translation>Verbunden · %1</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsWindowView</name>
+    <message>
+        <source>Sky blue</source>
+        <translation>Himmelblau</translation>
+    </message>
+    <message>
+        <source>Lavender</source>
+        <translation>Lavendel</translation>
+    </message>
+    <message>
+        <source>Pink</source>
+        <translation>Rosa</translation>
+    </message>
+    <message>
+        <source>Mint</source>
+        <translation>Mint</translation>
+    </message>
+    <message>
+        <source>Peach</source>
+        <translation>Pfirsich</translation>
+    </message>
+    <message>
+        <source>Cream</source>
+        <translation>Creme</translation>
+    </message>
+    <message>
+        <source>Charcoal</source>
+        <translatorcomment>Charcoal: dunkles Grau; „Anthrazit“ ist im Deutschen der übliche Farbname.</translatorcomment>
+        <translation>Anthrazit</translation>
+    </message>
+    <message>
+        <source>Bow</source>
+        <translation>Schleife</translation>
+    </message>
+    <message>
+        <source>Collar</source>
+        <translation>Halsband</translation>
+    </message>
+    <message>
+        <source>Star</source>
+        <translation>Stern</translation>
+    </message>
+    <message>
+        <source>Soft &amp; smooth</source>
+        <translation>Weich &amp; glatt</translation>
+    </message>
+    <message>
+        <source>Tamagotchi pixels</source>
+        <translation>Tamagotchi-Pixel</translation>
+    </message>
+    <message>
+        <source>Deziv era Vad Settings</source>
+        <translation>Deziv era Vad – Einstellungen</translation>
+    </message>
+    <message>
+        <source>Default: Varur AV Uravava — definitely not stealing your secrets. Cloud mode sends chat text to the selected model provider; choose Local Ollama for fully local chats.</source>
+        <translation>Standard: Varur AV Uravava – klaut ganz bestimmt nicht deine Geheimnisse. Im Cloud-Modus geht der Chattext an den gewählten Modellanbieter; wähle „Lokales Ollama“ für vollständig lokale Chats.</translation>
+    </message>
+    <message>
+        <source>Integrations</source>
+        <translation>Integrationen</translation>
+    </message>
+    <message>
+        <source>Dodav only offers enabled integrations to her model. Calendar changes still require an explicit request from you.</source>
+        <translation>Dodav bietet ihrem Modell nur eingeschaltete Integrationen an. Kalenderänderungen brauchen trotzdem immer deine ausdrückliche Bitte.</translation>
+    </message>
+    <message>
+        <source>Start at Login</source>
+        <translation>Bei Anmeldung starten</translation>
+    </message>
+    <message>
+        <source>Save &amp;&amp; Test</source>
+        <translation>Speichern &amp;&amp; testen</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message>
+        <source>Remove your key from the keyring</source>
+        <translation>Deinen Schlüssel aus dem Schlüsselbund entfernen</translation>
+    </message>
+    <message>
+        <source>Auto-select installed model</source>
+        <translation>Installiertes Modell automatisch wählen</translation>
+    </message>
+    <message>
+        <source>●  %1</source>
+        <translation>●  %1</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>System</translation>
+    </message>
+    <message>
+        <source>Brain</source>
+        <translation>Gehirn</translation>
+    </message>
+    <message>
+        <source>Gateway model</source>
+        <translation>Gateway-Modell</translation>
+    </message>
+    <message>
+        <source>Gateway URL</source>
+        <translation>Gateway-URL</translation>
+    </message>
+    <message>
+        <source>API key</source>
+        <translation>API-Schlüssel</translation>
+    </message>
+    <message>
+        <source>Authentication</source>
+        <translation>Authentifizierung</translation>
+    </message>
+    <message>
+        <source>Ollama URL</source>
+        <translation>Ollama-URL</translation>
+    </message>
+    <message>
+        <source>Ollama model</source>
+        <translation>Ollama-Modell</translation>
+    </message>
+    <message>
+        <source>Pet color</source>
+        <translation>Katzenfarbe</translation>
+    </message>
+    <message>
+        <source>Art style</source>
+        <translation>Zeichenstil</translation>
+    </message>
+    <message>
+        <source>Accessories</source>
+        <translation>Accessoires</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Sprache</translation>
+    </message>
+    <message>
+        <source>Apple Notes</source>
+        <translation>Apple Notizen</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Notizen</translation>
+    </message>
+    <message>
+        <source>Apple Calendar</source>
+        <translation>Apple Kalender</translation>
+    </message>
+    <message>
+        <source>Calendar</source>
+        <translation>Kalender</translation>
+    </message>
+    <message>
+        <source>Apple Music</source>
+        <translation>Apple Music</translation>
+    </message>
+    <message>
+        <source>Music</source>
+        <translation>Musik</translation>
+    </message>
+    <message>
+        <source>Choose…</source>
+        <translation>Wählen …</translation>
+    </message>
+    <message>
+        <source>Choose the folder %1 uses</source>
+        <translation>Ordner für %1 wählen</translation>
+    </message>
+    <message>
+        <source>New events go to</source>
+        <translation>Neue Termine eintragen in</translation>
+    </message>
+</context>
+<context>
+    <name>SpeechPanel</name>
+    <message>
+        <source>Dodav</source>
+        <translation>Dodav</translation>
+    </message>
+</context>
+<context>
+    <name>ToolActivity</name>
+    <message>
+        <source>Dodav is checking your calendar</source>
+        <translation>Dodav schaut in deinen Kalender</translation>
+    </message>
+    <message>
+        <source>and now she’s checking your calendar</source>
+        <translation>und jetzt schaut sie in deinen Kalender</translation>
+    </message>
+    <message>
+        <source>Dodav is adding an event to your calendar</source>
+        <translation>Dodav trägt einen Termin in deinen Kalender ein</translation>
+    </message>
+    <message>
+        <source>and now she’s adding an event to your calendar</source>
+        <translation>und jetzt trägt sie einen Termin in deinen Kalender ein</translation>
+    </message>
+    <message>
+        <source>Dodav is talking to Apple Music</source>
+        <translation>Dodav spricht mit Apple Music</translation>
+    </message>
+    <message>
+        <source>and now she’s talking to Apple Music</source>
+        <translation>und jetzt spricht sie mit Apple Music</translation>
+    </message>
+    <message>
+        <source>Dodav is talking to the music player</source>
+        <translation>Dodav spricht mit dem Musikplayer</translation>
+    </message>
+    <message>
+        <source>and now she’s talking to the music player</source>
+        <translation>und jetzt spricht sie mit dem Musikplayer</translation>
+    </message>
+    <message>
+        <source>Dodav is writing to Apple Notes</source>
+        <translation>Dodav schreibt in Apple Notizen</translation>
+    </message>
+    <message>
+        <source>and now she’s writing to Apple Notes</source>
+        <translation>und jetzt schreibt sie in Apple Notizen</translation>
+    </message>
+    <message>
+        <source>Dodav is writing to your notes</source>
+        <translation>Dodav schreibt in deine Notizen</translation>
+    </message>
+    <message>
+        <source>and now she’s writing to your notes</source>
+        <translation>und jetzt schreibt sie in deine Notizen</translation>
+    </message>
+    <message>
+        <source>Dodav is updating an Apple Note</source>
+        <translation>Dodav aktualisiert eine Apple-Notiz</translation>
+    </message>
+    <message>
+        <source>and now she’s updating an Apple Note</source>
+        <translation>und jetzt aktualisiert sie eine Apple-Notiz</translation>
+    </message>
+    <message>
+        <source>Dodav is updating a note</source>
+        <translation>Dodav aktualisiert eine Notiz</translation>
+    </message>
+    <message>
+        <source>and now she’s updating a note</source>
+        <translation>und jetzt aktualisiert sie eine Notiz</translation>
+    </message>
+    <message>
+        <source>Dodav is saving that to her memory</source>
+        <translation>Dodav speichert das in ihrem Gedächtnis</translation>
+    </message>
+    <message>
+        <source>and now she’s saving that to her memory</source>
+        <translation>und jetzt speichert sie das in ihrem Gedächtnis</translation>
+    </message>
+    <message>
+        <source>Dodav is changing her look</source>
+        <translation>Dodav ändert ihr Aussehen</translation>
+    </message>
+    <message>
+        <source>and now she’s changing her look</source>
+        <translation>und jetzt ändert sie ihr Aussehen</translation>
+    </message>
+    <message>
+        <source>Dodav is using a tool</source>
+        <translation>Dodav benutzt ein Werkzeug</translation>
+    </message>
+    <message>
+        <source>and now she’s using a tool</source>
+        <translation>und jetzt benutzt sie ein Werkzeug</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateNotices</name>
+    <message>
+        <source>Dodav is up to date</source>
+        <translation>Dodav ist auf dem neuesten Stand</translation>
+    </message>
+    <message>
+        <source>You’re running version %1 (build %2). Tiny triumphant purr.</source>
+        <translation>Du verwendest Version %1 (Build %2). Kleines triumphierendes Schnurren.</translation>
+    </message>
+    <message>
+        <source>This update needs a newer version of macOS.</source>
+        <translation>Dieses Update braucht eine neuere macOS-Version.</translation>
+    </message>
+    <message>
+        <source>Dodav couldn’t check for updates</source>
+        <translation>Dodav konnte nicht nach Updates suchen</translation>
+    </message>
+    <message>
+        <source>%1
+
+You can try again later.</source>
+        <translation>%1
+
+Du kannst es später noch einmal versuchen.</translation>
+    </message>
+    <message>
+        <source>Updates are not set up in this build</source>
+        <translation>Updates sind in diesem Build nicht eingerichtet</translation>
+    </message>
+    <message>
+        <source>This copy of Deziv era Vad was built without an update feed, so it cannot check for new versions. Your package manager or the place you downloaded it from has updates.</source>
+        <translation>Diese Kopie von Deziv era Vad wurde ohne Update-Feed gebaut und kann daher nicht nach neuen Versionen suchen. Updates bekommst du über deine Paketverwaltung oder dort, wo du sie heruntergeladen hast.</translation>
+    </message>
+    <message>
+        <source>Dodav %1 is available</source>
+        <translation>Dodav %1 ist verfügbar</translation>
+    </message>
+    <message>
+        <source>You’re running %1. Download the new notarized DMG, then drag Dodav into Applications to replace this version.</source>
+        <translation>Du verwendest %1. Lade das neue notarisierte DMG herunter und ziehe Dodav dann in „Programme“, um diese Version zu ersetzen.</translation>
+    </message>
+    <message>
+        <source>You’re running %1. Get the new version from the download page and install it in place of this one.</source>
+        <translation>Du verwendest %1. Hol dir die neue Version von der Download-Seite und installiere sie anstelle dieser.</translation>
+    </message>
+    <message>
+        <source>Download Update</source>
+        <translation>Update laden</translation>
+    </message>
+    <message>
+        <source>Open Download Page</source>
+        <translation>Download-Seite öffnen</translation>
+    </message>
+    <message>
+        <source>Not Now</source>
+        <translation>Nicht jetzt</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+</TS>

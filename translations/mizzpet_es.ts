@@ -1,0 +1,922 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="es">
+<context>
+    <name>AppDelegate</name>
+    <message>
+        <source>Connected · </source>
+        <translatorcomment>Femenino por Dodav (la gata), que es quien está conectada.</translatorcomment>
+        <translation>Conectada · </translation>
+    </message>
+    <message>
+        <source>Check for Updates…</source>
+        <translation>Buscar actualizaciones…</translation>
+    </message>
+    <message>
+        <source>Quit Deziv era Vad</source>
+        <translation>Salir de Deziv era Vad</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Editar</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Deshacer</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation>Cortar</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copiar</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Pegar</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Seleccionar todo</translation>
+    </message>
+</context>
+<context>
+    <name>BrainSetupPanel</name>
+    <message>
+        <source>Add a Gateway Key…</source>
+        <translatorcomment>«gateway» se deja en inglés (término habitual en el sector y parte del nombre del producto); «pasarela» sería la alternativa.</translatorcomment>
+        <translation>Añadir una clave del gateway…</translation>
+    </message>
+    <message>
+        <source>Dodav needs a brain to chat: a model running here with Ollama, or the Vercel AI Gateway with your key.</source>
+        <translation>Para charlar, Dodav necesita un cerebro: un modelo que funcione aquí con Ollama, o el Vercel AI Gateway con tu clave.</translation>
+    </message>
+    <message>
+        <source>Use Ollama on This Computer</source>
+        <translation>Usar Ollama en este equipo</translation>
+    </message>
+    <message>
+        <source>Install Ollama from ollama.com, then run “ollama pull qwen3:4b” in a terminal.</source>
+        <translation>Instala Ollama desde ollama.com y luego ejecuta «ollama pull qwen3:4b» en una terminal.</translation>
+    </message>
+    <message>
+        <source>Looking for Ollama…</source>
+        <translation>Buscando Ollama…</translation>
+    </message>
+    <message>
+        <source>Ollama does not answer yet.</source>
+        <translation>Ollama aún no responde.</translation>
+    </message>
+    <message>
+        <source>Check Again</source>
+        <translation>Comprobar de nuevo</translation>
+    </message>
+</context>
+<context>
+    <name>CatExplanation</name>
+    <message>
+        <source>Tiny transparent-cat explanation:</source>
+        <translation>Pequeña explicación de una gata transparente:</translation>
+    </message>
+    <message>
+        <source>I’m a small floating Mac app. My body, animations, settings, and memory file live on your Mac. I’m not watching your screen, recording your keyboard, listening to your microphone, reading random files, browsing the web, or quietly babysitting the rest of your computer.</source>
+        <translation>Soy una pequeña app flotante para Mac. Mi cuerpo, mis animaciones, mis ajustes y mi archivo de memoria están en tu Mac. No miro tu pantalla, no grabo tu teclado, no escucho tu micrófono, no leo archivos al azar, no navego por la web ni vigilo a escondidas el resto de tu equipo.</translation>
+    </message>
+    <message>
+        <source>I’m a small floating Qt app. My body, animations, settings, and memory file live on this computer. I’m not watching your screen, recording your keyboard, listening to your microphone, reading random files, browsing the web, or quietly babysitting the rest of your computer.</source>
+        <translation>Soy una pequeña app flotante hecha con Qt. Mi cuerpo, mis animaciones, mis ajustes y mi archivo de memoria están en este equipo. No miro tu pantalla, no grabo tu teclado, no escucho tu micrófono, no leo archivos al azar, no navego por la web ni vigilo a escondidas el resto de tu equipo.</translation>
+    </message>
+    <message>
+        <source>My “thinking brain” depends on the setting you choose:</source>
+        <translation>Mi «cerebro pensante» depende del ajuste que elijas:</translation>
+    </message>
+    <message>
+        <source>• Varur AV Uravava: I send your current message, recent chat context, any relevant snippets retrieved from my local memory, and text used to find those memories to the configured cloud model services. They send the answer back. Dodav does not copy the conversation into her own cloud database or maintain her own cloud chat logs.</source>
+        <translation>• Varur AV Uravava: envío tu mensaje actual, el contexto reciente del chat, los fragmentos relevantes que recupero de mi memoria local y el texto usado para encontrarlos a los servicios de modelos en la nube configurados. Ellos devuelven la respuesta. Dodav no copia la conversación en una base de datos propia en la nube ni guarda registros de chat propios en la nube.</translation>
+    </message>
+    <message>
+        <source>• Local Ollama: those model and memory-search requests go to the Ollama server you configured instead, which can keep the thinking local when it runs on your Mac.</source>
+        <translation>• Ollama local: esas peticiones al modelo y a la búsqueda en memoria van en su lugar al servidor de Ollama que configuraste, lo que puede mantener el razonamiento en local si se ejecuta en tu Mac.</translation>
+    </message>
+    <message>
+        <source>• Local Ollama: those model and memory-search requests go to the Ollama server you configured instead, which can keep the thinking local when it runs on this computer.</source>
+        <translation>• Ollama local: esas peticiones al modelo y a la búsqueda en memoria van en su lugar al servidor de Ollama que configuraste, lo que puede mantener el razonamiento en local si se ejecuta en este equipo.</translation>
+    </message>
+    <message>
+        <source>I keep conversation memory in a file on your Mac so I can retrieve useful context later. In gateway mode, relevant pieces of that memory can be included in a model request—so “stored locally” does not mean they can never be sent to the selected model. Also, I can’t honestly promise that the gateway or underlying model host keeps zero operational logs unless that external service has been separately configured and verified for zero data retention.</source>
+        <translation>Guardo la memoria de las conversaciones en un archivo de tu Mac para recuperar después el contexto útil. En el modo gateway, partes relevantes de esa memoria pueden incluirse en una petición al modelo; así que «guardado en local» no significa que nunca puedan enviarse al modelo elegido. Además, no puedo prometer con honestidad que el gateway o el proveedor del modelo no guarden ningún registro operativo, salvo que ese servicio externo se haya configurado y verificado aparte para no retener datos.</translation>
+    </message>
+    <message>
+        <source>I keep conversation memory in a file on this computer so I can retrieve useful context later. In gateway mode, relevant pieces of that memory can be included in a model request—so “stored locally” does not mean they can never be sent to the selected model. Also, I can’t honestly promise that the gateway or underlying model host keeps zero operational logs unless that external service has been separately configured and verified for zero data retention.</source>
+        <translation>Guardo la memoria de las conversaciones en un archivo de este equipo para recuperar después el contexto útil. En el modo gateway, partes relevantes de esa memoria pueden incluirse en una petición al modelo; así que «guardado en local» no significa que nunca puedan enviarse al modelo elegido. Además, no puedo prometer con honestidad que el gateway o el proveedor del modelo no guarden ningún registro operativo, salvo que ese servicio externo se haya configurado y verificado aparte para no retener datos.</translation>
+    </message>
+    <message>
+        <source>Optional integrations are individually controlled in Settings. When enabled, I can create or update Apple Notes after an explicit request, read Calendar when you ask about your schedule, create Calendar events only when explicitly asked, and control Apple Music playback when asked. Disabled integrations are removed from the tools my model can use. I don’t have tools for your browser, email, messages, screen, microphone, or arbitrary files.</source>
+        <translation>Las integraciones opcionales se activan una a una en Ajustes. Cuando están activadas, puedo crear o actualizar notas de Apple Notas si me lo pides expresamente, leer el Calendario cuando preguntas por tu agenda, crear eventos solo cuando me lo pides expresamente y controlar la reproducción de Apple Music cuando me lo pides. Las integraciones desactivadas se quitan de las herramientas que mi modelo puede usar. No tengo herramientas para tu navegador, correo, mensajes, pantalla, micrófono ni archivos cualesquiera.</translation>
+    </message>
+    <message>
+        <source>Optional integrations are individually controlled in Settings. When enabled, I can create or update notes in your notes folder after an explicit request, read Calendar when you ask about your schedule, create Calendar events only when explicitly asked, and control the music player when asked. Disabled integrations are removed from the tools my model can use. I don’t have tools for your browser, email, messages, screen, microphone, or arbitrary files.</source>
+        <translation>Las integraciones opcionales se activan una a una en Ajustes. Cuando están activadas, puedo crear o actualizar notas en tu carpeta de notas si me lo pides expresamente, leer el Calendario cuando preguntas por tu agenda, crear eventos solo cuando me lo pides expresamente y controlar el reproductor de música cuando me lo pides. Las integraciones desactivadas se quitan de las herramientas que mi modelo puede usar. No tengo herramientas para tu navegador, correo, mensajes, pantalla, micrófono ni archivos cualesquiera.</translation>
+    </message>
+    <message>
+        <source>The app has authentication information needed to reach its configured service, but I will never display or repeat keys, passwords, tokens, or other secrets. Cute, yes. Credential snitch, absolutely not.</source>
+        <translatorcomment>«credential snitch» adaptado como «chivata de credenciales» (coloquial de España; en Latinoamérica «soplona»).</translatorcomment>
+        <translation>La app tiene los datos de autenticación que necesita para llegar a su servicio configurado, pero nunca mostraré ni repetiré claves, contraseñas, tokens ni otros secretos. ¿Adorable? Sí. ¿Chivata de credenciales? Ni hablar.</translation>
+    </message>
+</context>
+<context>
+    <name>ChatConnection</name>
+    <message>
+        <source>Connected · %1 · %2</source>
+        <translation>Conectada · %1 · %2</translation>
+    </message>
+</context>
+<context>
+    <name>ChatPanelController</name>
+    <message>
+        <source>Connected · %1 · %2</source>
+        <translation>Conectada · %1 · %2</translation>
+    </message>
+    <message>
+        <source>Connecting to Ollama…</source>
+        <translation>Conectando con Ollama…</translation>
+    </message>
+    <message>
+        <source>You: %1</source>
+        <translation>Tú: %1</translation>
+    </message>
+    <message>
+        <source>Thinking…</source>
+        <translation>Pensando…</translation>
+    </message>
+    <message>
+        <source>Try Again</source>
+        <translation>Reintentar</translation>
+    </message>
+    <message>
+        <source>— stopped</source>
+        <translation>— detenida</translation>
+    </message>
+    <message>
+        <source>Stopped</source>
+        <translation>Detenida</translation>
+    </message>
+    <message>
+        <source>Dodav: I’ve forgotten all saved memories. Mysterious. Probably cat business.</source>
+        <translation>Dodav: He olvidado todos los recuerdos guardados. Misterioso. Seguramente cosas de gatos.</translation>
+    </message>
+</context>
+<context>
+    <name>ChatPanelLogic</name>
+    <message>
+        <source>Dodav is batting ideas around</source>
+        <translation>Dodav le está dando vueltas a unas ideas</translation>
+    </message>
+    <message>
+        <source>and now she’s consulting her whiskers</source>
+        <translation>y ahora consulta a sus bigotes</translation>
+    </message>
+    <message>
+        <source>she’s still chasing down a thought</source>
+        <translation>sigue persiguiendo una idea</translation>
+    </message>
+    <message>
+        <source>and now she’s kneading the problem</source>
+        <translation>y ahora está amasando el problema</translation>
+    </message>
+    <message>
+        <source>she’s staring thoughtfully into space</source>
+        <translation>se queda mirando pensativa al vacío</translation>
+    </message>
+    <message>
+        <source>Dodav: Hi! I’m Deziv era Vad—useful, adorable, and definitely not a dog. I can help you think things through, remember things, create and update Apple Notes, check your calendar, play music, and change my look. We could start by making sure my color sparks joy.
+
+Tiny pawnote — I choose not to browse the web. I simply don’t have time for live or current events; I’m very busy being a cat.
+</source>
+        <translation>Dodav: ¡Hola! Soy Deziv era Vad: útil, adorable y, desde luego, no un perro. Puedo ayudarte a pensar las cosas, recordar cosas, crear y actualizar notas de Apple Notas, consultar tu calendario, poner música y cambiar mi aspecto. Podríamos empezar asegurándonos de que mi color te hace feliz.
+
+Notita de patita: elijo no navegar por la web. Sencillamente no tengo tiempo para la actualidad ni los sucesos en directo; estoy muy ocupada siendo una gata.
+</translation>
+    </message>
+    <message>
+        <source>Dodav: Hi! I’m Deziv era Vad—useful, adorable, and definitely not a dog. I can help you think things through, remember things, create and update notes, check your calendar, play music, and change my look. We could start by making sure my color sparks joy.
+
+Tiny pawnote — I choose not to browse the web. I simply don’t have time for live or current events; I’m very busy being a cat.
+</source>
+        <translation>Dodav: ¡Hola! Soy Deziv era Vad: útil, adorable y, desde luego, no un perro. Puedo ayudarte a pensar las cosas, recordar cosas, crear y actualizar notas, consultar tu calendario, poner música y cambiar mi aspecto. Podríamos empezar asegurándonos de que mi color te hace feliz.
+
+Notita de patita: elijo no navegar por la web. Sencillamente no tengo tiempo para la actualidad ni los sucesos en directo; estoy muy ocupada siendo una gata.
+</translation>
+    </message>
+    <message>
+        <source>Dodav remembers 1 item</source>
+        <translation>Dodav recuerda 1 elemento</translation>
+    </message>
+    <message numerus="yes">
+        <source>Dodav remembers %n items</source>
+        <translation>
+            <numerusform>Dodav recuerda %n elemento</numerusform>
+            <numerusform>Dodav recuerda %n elementos</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>ChatPanelView</name>
+    <message>
+        <source>Dodav</source>
+        <translation>Dodav</translation>
+    </message>
+    <message>
+        <source>✕</source>
+        <translation>✕</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Cerrar</translation>
+    </message>
+    <message>
+        <source>Close the chat</source>
+        <translation>Cerrar el chat</translation>
+    </message>
+    <message>
+        <source>Jump to bottom ↓</source>
+        <translation>Ir al final ↓</translation>
+    </message>
+    <message>
+        <source>Ask Dodav anything…</source>
+        <translation>Pregúntale a Dodav lo que quieras…</translation>
+    </message>
+    <message>
+        <source>Memory</source>
+        <translation>Memoria</translation>
+    </message>
+    <message>
+        <source>See or forget what Dodav remembers</source>
+        <translation>Ver u olvidar lo que Dodav recuerda</translation>
+    </message>
+    <message>
+        <source>⚙</source>
+        <translation>⚙</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Ajustes</translation>
+    </message>
+</context>
+<context>
+    <name>ChatPresentation</name>
+    <message>
+        <source>⚠ %1</source>
+        <translation>⚠ %1</translation>
+    </message>
+</context>
+<context>
+    <name>CircularSendButton</name>
+    <message>
+        <source>Stop</source>
+        <translation>Detener</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Enviar</translation>
+    </message>
+</context>
+<context>
+    <name>Consent</name>
+    <message>
+        <source>Allow</source>
+        <translation>Permitir</translation>
+    </message>
+    <message>
+        <source>Don&apos;t Allow</source>
+        <translation>No permitir</translation>
+    </message>
+    <message>
+        <source>Allow Dodav to play your music?</source>
+        <translation>¿Permitir que Dodav reproduzca tu música?</translation>
+    </message>
+    <message>
+        <source>Dodav searches the songs and playlists in “%1” and plays them in the app when you ask her to.</source>
+        <translation>Dodav busca las canciones y listas de reproducción en «%1» y las reproduce en la app cuando se lo pides.</translation>
+    </message>
+    <message>
+        <source>Allow Dodav to use your calendars?</source>
+        <translation>¿Permitir que Dodav use tus calendarios?</translation>
+    </message>
+    <message>
+        <source>Dodav reads the events of the calendars in “%1” when you ask about your schedule, and adds events there when you ask her to.</source>
+        <translation>Dodav lee los eventos de los calendarios en «%1» cuando preguntas por tu agenda, y añade eventos allí cuando se lo pides.</translation>
+    </message>
+</context>
+<context>
+    <name>FirstRun</name>
+    <message>
+        <source>Local Ollama (no gateway key) · %1 · %2</source>
+        <translation>Ollama local (sin clave del gateway) · %1 · %2</translation>
+    </message>
+    <message>
+        <source>Install and start Ollama, or add your gateway key in Settings.</source>
+        <translation>Instala e inicia Ollama, o añade tu clave del gateway en Ajustes.</translation>
+    </message>
+</context>
+<context>
+    <name>MemoryDialog</name>
+    <message>
+        <source>Memories stay locally in %1. You can inspect the JSON file or erase all memories here.</source>
+        <translation>Los recuerdos se quedan en local en %1. Puedes revisar el archivo JSON o borrar aquí todos los recuerdos.</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Listo</translation>
+    </message>
+    <message>
+        <source>Forget Everything</source>
+        <translation>Olvidarlo todo</translation>
+    </message>
+    <message>
+        <source>Forget every saved memory?</source>
+        <translation>¿Olvidar todos los recuerdos guardados?</translation>
+    </message>
+    <message>
+        <source>This cannot be undone. Conversation memory, compressed summaries and the unreadable copies of the memory file set aside next to it will be deleted.</source>
+        <translation>No se puede deshacer. Se borrarán la memoria de las conversaciones, los resúmenes comprimidos y las copias ilegibles del archivo de memoria apartadas junto a él.</translation>
+    </message>
+    <message>
+        <source>This cannot be undone. Conversation memory and compressed summaries will be deleted.</source>
+        <translation>No se puede deshacer. Se borrarán la memoria de las conversaciones y los resúmenes comprimidos.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+</context>
+<context>
+    <name>ModelProvider</name>
+    <message>
+        <source>Vercel AI Gateway</source>
+        <translation>Vercel AI Gateway</translation>
+    </message>
+    <message>
+        <source>Local Ollama</source>
+        <translation>Ollama local</translation>
+    </message>
+</context>
+<context>
+    <name>ModelStatus</name>
+    <message>
+        <source>Offline</source>
+        <translation>Sin conexión</translation>
+    </message>
+    <message>
+        <source>Connected · model missing</source>
+        <translation>Conectada · falta el modelo</translation>
+    </message>
+    <message>
+        <source>Connected · server error</source>
+        <translation>Conectada · error del servidor</translation>
+    </message>
+</context>
+<context>
+    <name>PetView</name>
+    <message>
+        <source>Chat with Dodav</source>
+        <translation>Charlar con Dodav</translation>
+    </message>
+    <message>
+        <source>Settings…</source>
+        <translation>Ajustes…</translation>
+    </message>
+    <message>
+        <source>Check for Updates…</source>
+        <translation>Buscar actualizaciones…</translation>
+    </message>
+    <message>
+        <source>Start at Login</source>
+        <translation>Abrir al iniciar sesión</translation>
+    </message>
+    <message>
+        <source>Quit Deziv era Vad</source>
+        <translation>Salir de Deziv era Vad</translation>
+    </message>
+</context>
+<context>
+    <name>ReplyTyper</name>
+    <message>
+        <source>Dodav: </source>
+        <translation>Dodav: </translation>
+    </message>
+</context>
+<context>
+    <name>SettingsWindowController</name>
+    <message>
+        <source>Not requested</source>
+        <translation>No solicitado</translation>
+    </message>
+    <message>
+        <source>Not allowed</source>
+        <translation>No permitido</translation>
+    </message>
+    <message>
+        <source>Allowed</source>
+        <translation>Permitido</translation>
+    </message>
+    <message>
+        <source>Write only</source>
+        <translation>Solo escritura</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Desconocido</translation>
+    </message>
+    <message>
+        <source>Choose the notes folder</source>
+        <translation>Elige la carpeta de notas</translation>
+    </message>
+    <message>
+        <source>Choose the calendars folder</source>
+        <translation>Elige la carpeta de calendarios</translation>
+    </message>
+    <message>
+        <source>Choose the music folder</source>
+        <translation>Elige la carpeta de música</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Automático</translation>
+    </message>
+    <message>
+        <source>%1 (not found)</source>
+        <translation>%1 (no encontrado)</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Desactivado</translation>
+    </message>
+    <message>
+        <source>Permission requested on first use</source>
+        <translation>Se pide permiso en el primer uso</translation>
+    </message>
+    <message>
+        <source>No permission needed</source>
+        <translation>No hace falta permiso</translation>
+    </message>
+    <message>
+        <source>Folder: %1</source>
+        <translation>Carpeta: %1</translation>
+    </message>
+    <message>
+        <source>Apple Calendar is off</source>
+        <translation>Calendario de Apple está desactivado</translation>
+    </message>
+    <message>
+        <source>Calendar is off</source>
+        <translation>Calendario está desactivado</translation>
+    </message>
+    <message>
+        <source>Apple Music is off</source>
+        <translation>Apple Music está desactivado</translation>
+    </message>
+    <message>
+        <source>Music is off</source>
+        <translation>Música está desactivada</translation>
+    </message>
+    <message>
+        <source>Requesting Calendar access…</source>
+        <translation>Solicitando acceso al Calendario…</translation>
+    </message>
+    <message>
+        <source>Apple Calendar access allowed</source>
+        <translation>Acceso al Calendario de Apple permitido</translation>
+    </message>
+    <message>
+        <source>Calendar access allowed</source>
+        <translation>Acceso al Calendario permitido</translation>
+    </message>
+    <message>
+        <source>Calendar access wasn’t granted — check System Settings</source>
+        <translation>No se concedió el acceso al Calendario; revisa Ajustes del Sistema</translation>
+    </message>
+    <message>
+        <source>Calendar access wasn’t granted — switch it on to ask again</source>
+        <translation>No se concedió el acceso al Calendario; actívalo para volver a preguntar</translation>
+    </message>
+    <message>
+        <source>Requesting Music access…</source>
+        <translation>Solicitando acceso a Música…</translation>
+    </message>
+    <message>
+        <source>Apple Music access allowed</source>
+        <translation>Acceso a Apple Music permitido</translation>
+    </message>
+    <message>
+        <source>Music access allowed</source>
+        <translation>Acceso a Música permitido</translation>
+    </message>
+    <message>
+        <source>Music access wasn’t granted — check System Settings</source>
+        <translation>No se concedió el acceso a Música; revisa Ajustes del Sistema</translation>
+    </message>
+    <message>
+        <source>Music access wasn’t granted — switch it on to ask again</source>
+        <translation>No se concedió el acceso a Música; actívalo para volver a preguntar</translation>
+    </message>
+    <message>
+        <source>Changes discarded</source>
+        <translation>Cambios descartados</translation>
+    </message>
+    <message>
+        <source>Your key, from the keyring</source>
+        <translation>Tu clave, del llavero</translation>
+    </message>
+    <message>
+        <source>Your key, for this run only: no keyring is available</source>
+        <translation>Tu clave, solo para esta sesión: no hay llavero disponible</translation>
+    </message>
+    <message>
+        <source>Bundled limited-use key</source>
+        <translation>Clave incluida de uso limitado</translation>
+    </message>
+    <message>
+        <source>No gateway key configured. Enter yours above, or choose Local Ollama and run Ollama on this computer.</source>
+        <translation>No hay ninguna clave del gateway configurada. Escribe la tuya arriba, o elige Ollama local y ejecuta Ollama en este equipo.</translation>
+    </message>
+    <message>
+        <source>Stored in the keyring</source>
+        <translation>Guardada en el llavero</translation>
+    </message>
+    <message>
+        <source>Kept for this run only</source>
+        <translation>Guardada solo para esta sesión</translation>
+    </message>
+    <message>
+        <source>Paste your gateway key</source>
+        <translation>Pega tu clave del gateway</translation>
+    </message>
+    <message>
+        <source>No keyring: kept for this run only</source>
+        <translation>Sin llavero: guardada solo para esta sesión</translation>
+    </message>
+    <message>
+        <source>Your gateway key was removed</source>
+        <translation>Se eliminó tu clave del gateway</translation>
+    </message>
+    <message>
+        <source>The Gateway URL must be a web address like %1.</source>
+        <translation>La URL del gateway debe ser una dirección web como %1.</translation>
+    </message>
+    <message>
+        <source>Testing connection…</source>
+        <translation>Probando la conexión…</translation>
+    </message>
+    <message>
+        <source>Calendar access was not granted. Switch Calendar on to ask again.</source>
+        <translation>No se concedió el acceso al Calendario. Activa Calendario para volver a preguntar.</translation>
+    </message>
+    <message>
+        <source>%1 · %2</source>
+        <translation>%1 · %2</translation>
+    </message>
+    <message>
+        <source>Connected · %1</source>
+        <translation>Conectada · %1</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsWindowView</name>
+    <message>
+        <source>Sky blue</source>
+        <translation>Azul cielo</translation>
+    </message>
+    <message>
+        <source>Lavender</source>
+        <translation>Lavanda</translation>
+    </message>
+    <message>
+        <source>Pink</source>
+        <translation>Rosa</translation>
+    </message>
+    <message>
+        <source>Mint</source>
+        <translation>Menta</translation>
+    </message>
+    <message>
+        <source>Peach</source>
+        <translation>Melocotón</translation>
+    </message>
+    <message>
+        <source>Cream</source>
+        <translation>Crema</translation>
+    </message>
+    <message>
+        <source>Charcoal</source>
+        <translatorcomment>Charcoal: gris muy oscuro; «Carbón» es literal, «Antracita» sería otra opción.</translatorcomment>
+        <translation>Carbón</translation>
+    </message>
+    <message>
+        <source>Bow</source>
+        <translation>Lazo</translation>
+    </message>
+    <message>
+        <source>Collar</source>
+        <translation>Collar</translation>
+    </message>
+    <message>
+        <source>Star</source>
+        <translation>Estrella</translation>
+    </message>
+    <message>
+        <source>Soft &amp; smooth</source>
+        <translation>Suave y liso</translation>
+    </message>
+    <message>
+        <source>Tamagotchi pixels</source>
+        <translation>Píxeles Tamagotchi</translation>
+    </message>
+    <message>
+        <source>Deziv era Vad Settings</source>
+        <translation>Ajustes de Deziv era Vad</translation>
+    </message>
+    <message>
+        <source>Default: Varur AV Uravava — definitely not stealing your secrets. Cloud mode sends chat text to the selected model provider; choose Local Ollama for fully local chats.</source>
+        <translation>Predeterminado: Varur AV Uravava, que desde luego no roba tus secretos. El modo en la nube envía el texto del chat al proveedor de modelos elegido; elige Ollama local para chats totalmente locales.</translation>
+    </message>
+    <message>
+        <source>Integrations</source>
+        <translation>Integraciones</translation>
+    </message>
+    <message>
+        <source>Dodav only offers enabled integrations to her model. Calendar changes still require an explicit request from you.</source>
+        <translation>Dodav solo ofrece a su modelo las integraciones activadas. Los cambios en el calendario siempre requieren una petición expresa tuya.</translation>
+    </message>
+    <message>
+        <source>Start at Login</source>
+        <translation>Abrir al iniciar sesión</translation>
+    </message>
+    <message>
+        <source>Save &amp;&amp; Test</source>
+        <translation>Guardar y probar</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Quitar</translation>
+    </message>
+    <message>
+        <source>Remove your key from the keyring</source>
+        <translation>Quitar tu clave del llavero</translation>
+    </message>
+    <message>
+        <source>Auto-select installed model</source>
+        <translation>Elegir automáticamente un modelo instalado</translation>
+    </message>
+    <message>
+        <source>●  %1</source>
+        <translation>●  %1</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>Sistema</translation>
+    </message>
+    <message>
+        <source>Brain</source>
+        <translation>Cerebro</translation>
+    </message>
+    <message>
+        <source>Gateway model</source>
+        <translation>Modelo del gateway</translation>
+    </message>
+    <message>
+        <source>Gateway URL</source>
+        <translation>URL del gateway</translation>
+    </message>
+    <message>
+        <source>API key</source>
+        <translation>Clave de API</translation>
+    </message>
+    <message>
+        <source>Authentication</source>
+        <translation>Autenticación</translation>
+    </message>
+    <message>
+        <source>Ollama URL</source>
+        <translation>URL de Ollama</translation>
+    </message>
+    <message>
+        <source>Ollama model</source>
+        <translation>Modelo de Ollama</translation>
+    </message>
+    <message>
+        <source>Pet color</source>
+        <translation>Color de la gata</translation>
+    </message>
+    <message>
+        <source>Art style</source>
+        <translation>Estilo gráfico</translation>
+    </message>
+    <message>
+        <source>Accessories</source>
+        <translation>Accesorios</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Idioma</translation>
+    </message>
+    <message>
+        <source>Apple Notes</source>
+        <translation>Apple Notas</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Notas</translation>
+    </message>
+    <message>
+        <source>Apple Calendar</source>
+        <translation>Calendario de Apple</translation>
+    </message>
+    <message>
+        <source>Calendar</source>
+        <translation>Calendario</translation>
+    </message>
+    <message>
+        <source>Apple Music</source>
+        <translation>Apple Music</translation>
+    </message>
+    <message>
+        <source>Music</source>
+        <translation>Música</translation>
+    </message>
+    <message>
+        <source>Choose…</source>
+        <translation>Elegir…</translation>
+    </message>
+    <message>
+        <source>Choose the folder %1 uses</source>
+        <translation>Elige la carpeta que usa %1</translation>
+    </message>
+    <message>
+        <source>New events go to</source>
+        <translation>Los eventos nuevos van a</translation>
+    </message>
+</context>
+<context>
+    <name>SpeechPanel</name>
+    <message>
+        <source>Dodav</source>
+        <translation>Dodav</translation>
+    </message>
+</context>
+<context>
+    <name>ToolActivity</name>
+    <message>
+        <source>Dodav is checking your calendar</source>
+        <translation>Dodav está consultando tu calendario</translation>
+    </message>
+    <message>
+        <source>and now she’s checking your calendar</source>
+        <translation>y ahora está consultando tu calendario</translation>
+    </message>
+    <message>
+        <source>Dodav is adding an event to your calendar</source>
+        <translation>Dodav está añadiendo un evento a tu calendario</translation>
+    </message>
+    <message>
+        <source>and now she’s adding an event to your calendar</source>
+        <translation>y ahora está añadiendo un evento a tu calendario</translation>
+    </message>
+    <message>
+        <source>Dodav is talking to Apple Music</source>
+        <translation>Dodav está hablando con Apple Music</translation>
+    </message>
+    <message>
+        <source>and now she’s talking to Apple Music</source>
+        <translation>y ahora está hablando con Apple Music</translation>
+    </message>
+    <message>
+        <source>Dodav is talking to the music player</source>
+        <translation>Dodav está hablando con el reproductor de música</translation>
+    </message>
+    <message>
+        <source>and now she’s talking to the music player</source>
+        <translation>y ahora está hablando con el reproductor de música</translation>
+    </message>
+    <message>
+        <source>Dodav is writing to Apple Notes</source>
+        <translation>Dodav está escribiendo en Apple Notas</translation>
+    </message>
+    <message>
+        <source>and now she’s writing to Apple Notes</source>
+        <translation>y ahora está escribiendo en Apple Notas</translation>
+    </message>
+    <message>
+        <source>Dodav is writing to your notes</source>
+        <translation>Dodav está escribiendo en tus notas</translation>
+    </message>
+    <message>
+        <source>and now she’s writing to your notes</source>
+        <translation>y ahora está escribiendo en tus notas</translation>
+    </message>
+    <message>
+        <source>Dodav is updating an Apple Note</source>
+        <translation>Dodav está actualizando una nota de Apple Notas</translation>
+    </message>
+    <message>
+        <source>and now she’s updating an Apple Note</source>
+        <translation>y ahora está actualizando una nota de Apple Notas</translation>
+    </message>
+    <message>
+        <source>Dodav is updating a note</source>
+        <translation>Dodav está actualizando una nota</translation>
+    </message>
+    <message>
+        <source>and now she’s updating a note</source>
+        <translation>y ahora está actualizando una nota</translation>
+    </message>
+    <message>
+        <source>Dodav is saving that to her memory</source>
+        <translation>Dodav está guardando eso en su memoria</translation>
+    </message>
+    <message>
+        <source>and now she’s saving that to her memory</source>
+        <translation>y ahora está guardando eso en su memoria</translation>
+    </message>
+    <message>
+        <source>Dodav is changing her look</source>
+        <translation>Dodav está cambiando su aspecto</translation>
+    </message>
+    <message>
+        <source>and now she’s changing her look</source>
+        <translation>y ahora está cambiando su aspecto</translation>
+    </message>
+    <message>
+        <source>Dodav is using a tool</source>
+        <translation>Dodav está usando una herramienta</translation>
+    </message>
+    <message>
+        <source>and now she’s using a tool</source>
+        <translation>y ahora está usando una herramienta</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateNotices</name>
+    <message>
+        <source>Dodav is up to date</source>
+        <translation>Dodav está actualizada</translation>
+    </message>
+    <message>
+        <source>You’re running version %1 (build %2). Tiny triumphant purr.</source>
+        <translation>Usas la versión %1 (compilación %2). Pequeño ronroneo triunfal.</translation>
+    </message>
+    <message>
+        <source>This update needs a newer version of macOS.</source>
+        <translation>Esta actualización necesita una versión más reciente de macOS.</translation>
+    </message>
+    <message>
+        <source>Dodav couldn’t check for updates</source>
+        <translation>Dodav no pudo buscar actualizaciones</translation>
+    </message>
+    <message>
+        <source>%1
+
+You can try again later.</source>
+        <translation>%1
+
+Puedes volver a intentarlo más tarde.</translation>
+    </message>
+    <message>
+        <source>Updates are not set up in this build</source>
+        <translation>Las actualizaciones no están configuradas en esta compilación</translation>
+    </message>
+    <message>
+        <source>This copy of Deziv era Vad was built without an update feed, so it cannot check for new versions. Your package manager or the place you downloaded it from has updates.</source>
+        <translation>Esta copia de Deziv era Vad se compiló sin un canal de actualizaciones, así que no puede buscar versiones nuevas. Tu gestor de paquetes o el sitio desde el que la descargaste tiene las actualizaciones.</translation>
+    </message>
+    <message>
+        <source>Dodav %1 is available</source>
+        <translation>Dodav %1 está disponible</translation>
+    </message>
+    <message>
+        <source>You’re running %1. Download the new notarized DMG, then drag Dodav into Applications to replace this version.</source>
+        <translation>Usas la versión %1. Descarga el nuevo DMG notarizado y luego arrastra Dodav a Aplicaciones para sustituir esta versión.</translation>
+    </message>
+    <message>
+        <source>You’re running %1. Get the new version from the download page and install it in place of this one.</source>
+        <translation>Usas la versión %1. Descarga la nueva versión desde la página de descargas e instálala en lugar de esta.</translation>
+    </message>
+    <message>
+        <source>Download Update</source>
+        <translation>Descargar actualización</translation>
+    </message>
+    <message>
+        <source>Open Download Page</source>
+        <translation>Abrir página de descargas</translation>
+    </message>
+    <message>
+        <source>Not Now</source>
+        <translation>Ahora no</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>Aceptar</translation>
+    </message>
+</context>
+</TS>

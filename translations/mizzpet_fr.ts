@@ -1,0 +1,921 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr">
+<context>
+    <name>AppDelegate</name>
+    <message>
+        <source>Connected · </source>
+        <translation>Connecté · </translation>
+    </message>
+    <message>
+        <source>Check for Updates…</source>
+        <translation>Rechercher des mises à jour…</translation>
+    </message>
+    <message>
+        <source>Quit Deziv era Vad</source>
+        <translation>Quitter Deziv era Vad</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Édition</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation>Couper</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copier</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Coller</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Tout sélectionner</translation>
+    </message>
+</context>
+<context>
+    <name>BrainSetupPanel</name>
+    <message>
+        <source>Add a Gateway Key…</source>
+        <translation>Ajouter une clé de passerelle…</translation>
+    </message>
+    <message>
+        <source>Dodav needs a brain to chat: a model running here with Ollama, or the Vercel AI Gateway with your key.</source>
+        <translation>Pour discuter, Dodav a besoin d’un cerveau&#xa0;: un modèle qui tourne ici avec Ollama, ou la Vercel AI Gateway avec votre clé.</translation>
+    </message>
+    <message>
+        <source>Use Ollama on This Computer</source>
+        <translation>Utiliser Ollama sur cet ordinateur</translation>
+    </message>
+    <message>
+        <source>Install Ollama from ollama.com, then run “ollama pull qwen3:4b” in a terminal.</source>
+        <translation>Installez Ollama depuis ollama.com, puis lancez «&#xa0;ollama pull qwen3:4b&#xa0;» dans un terminal.</translation>
+    </message>
+    <message>
+        <source>Looking for Ollama…</source>
+        <translation>Recherche d’Ollama…</translation>
+    </message>
+    <message>
+        <source>Ollama does not answer yet.</source>
+        <translation>Ollama ne répond pas encore.</translation>
+    </message>
+    <message>
+        <source>Check Again</source>
+        <translation>Vérifier à nouveau</translation>
+    </message>
+</context>
+<context>
+    <name>CatExplanation</name>
+    <message>
+        <source>Tiny transparent-cat explanation:</source>
+        <translatorcomment>« transparente » au sens d’honnête ; Dodav est féminine, d’où « chatte ».</translatorcomment>
+        <translation>Petite explication d’une chatte transparente&#xa0;:</translation>
+    </message>
+    <message>
+        <source>I’m a small floating Mac app. My body, animations, settings, and memory file live on your Mac. I’m not watching your screen, recording your keyboard, listening to your microphone, reading random files, browsing the web, or quietly babysitting the rest of your computer.</source>
+        <translation>Je suis une petite app flottante pour Mac. Mon corps, mes animations, mes réglages et mon fichier de mémoire se trouvent sur votre Mac. Je ne regarde pas votre écran, je n’enregistre pas votre clavier, je n’écoute pas votre micro, je ne lis pas vos fichiers au hasard, je ne navigue pas sur le Web et je ne surveille pas discrètement le reste de votre ordinateur.</translation>
+    </message>
+    <message>
+        <source>I’m a small floating Qt app. My body, animations, settings, and memory file live on this computer. I’m not watching your screen, recording your keyboard, listening to your microphone, reading random files, browsing the web, or quietly babysitting the rest of your computer.</source>
+        <translation>Je suis une petite app Qt flottante. Mon corps, mes animations, mes réglages et mon fichier de mémoire se trouvent sur cet ordinateur. Je ne regarde pas votre écran, je n’enregistre pas votre clavier, je n’écoute pas votre micro, je ne lis pas vos fichiers au hasard, je ne navigue pas sur le Web et je ne surveille pas discrètement le reste de votre ordinateur.</translation>
+    </message>
+    <message>
+        <source>My “thinking brain” depends on the setting you choose:</source>
+        <translation>Mon «&#xa0;cerveau pensant&#xa0;» dépend du réglage que vous choisissez&#xa0;:</translation>
+    </message>
+    <message>
+        <source>• Varur AV Uravava: I send your current message, recent chat context, any relevant snippets retrieved from my local memory, and text used to find those memories to the configured cloud model services. They send the answer back. Dodav does not copy the conversation into her own cloud database or maintain her own cloud chat logs.</source>
+        <translation>• Varur AV Uravava&#xa0;: j’envoie votre message actuel, le contexte récent de la discussion, les extraits pertinents tirés de ma mémoire locale et le texte qui sert à les retrouver aux services de modèles dans le cloud configurés. Ils renvoient la réponse. Dodav ne copie pas la conversation dans sa propre base de données en ligne et ne tient pas ses propres journaux de discussion dans le cloud.</translation>
+    </message>
+    <message>
+        <source>• Local Ollama: those model and memory-search requests go to the Ollama server you configured instead, which can keep the thinking local when it runs on your Mac.</source>
+        <translation>• Ollama local&#xa0;: ces requêtes au modèle et à la recherche en mémoire vont plutôt au serveur Ollama que vous avez configuré, ce qui peut garder la réflexion en local s’il tourne sur votre Mac.</translation>
+    </message>
+    <message>
+        <source>• Local Ollama: those model and memory-search requests go to the Ollama server you configured instead, which can keep the thinking local when it runs on this computer.</source>
+        <translation>• Ollama local&#xa0;: ces requêtes au modèle et à la recherche en mémoire vont plutôt au serveur Ollama que vous avez configuré, ce qui peut garder la réflexion en local s’il tourne sur cet ordinateur.</translation>
+    </message>
+    <message>
+        <source>I keep conversation memory in a file on your Mac so I can retrieve useful context later. In gateway mode, relevant pieces of that memory can be included in a model request—so “stored locally” does not mean they can never be sent to the selected model. Also, I can’t honestly promise that the gateway or underlying model host keeps zero operational logs unless that external service has been separately configured and verified for zero data retention.</source>
+        <translation>Je garde la mémoire des conversations dans un fichier sur votre Mac pour retrouver plus tard un contexte utile. En mode passerelle, des extraits pertinents de cette mémoire peuvent être inclus dans une requête au modèle&#xa0;: «&#xa0;stocké localement&#xa0;» ne veut donc pas dire qu’ils ne sont jamais envoyés au modèle choisi. De plus, je ne peux pas honnêtement promettre que la passerelle ou l’hébergeur du modèle ne conserve aucun journal technique, à moins que ce service externe n’ait été configuré et vérifié séparément pour ne conserver aucune donnée.</translation>
+    </message>
+    <message>
+        <source>I keep conversation memory in a file on this computer so I can retrieve useful context later. In gateway mode, relevant pieces of that memory can be included in a model request—so “stored locally” does not mean they can never be sent to the selected model. Also, I can’t honestly promise that the gateway or underlying model host keeps zero operational logs unless that external service has been separately configured and verified for zero data retention.</source>
+        <translation>Je garde la mémoire des conversations dans un fichier sur cet ordinateur pour retrouver plus tard un contexte utile. En mode passerelle, des extraits pertinents de cette mémoire peuvent être inclus dans une requête au modèle&#xa0;: «&#xa0;stocké localement&#xa0;» ne veut donc pas dire qu’ils ne sont jamais envoyés au modèle choisi. De plus, je ne peux pas honnêtement promettre que la passerelle ou l’hébergeur du modèle ne conserve aucun journal technique, à moins que ce service externe n’ait été configuré et vérifié séparément pour ne conserver aucune donnée.</translation>
+    </message>
+    <message>
+        <source>Optional integrations are individually controlled in Settings. When enabled, I can create or update Apple Notes after an explicit request, read Calendar when you ask about your schedule, create Calendar events only when explicitly asked, and control Apple Music playback when asked. Disabled integrations are removed from the tools my model can use. I don’t have tools for your browser, email, messages, screen, microphone, or arbitrary files.</source>
+        <translation>Les intégrations facultatives s’activent une à une dans les Paramètres. Une fois activées, je peux créer ou modifier des notes dans Apple Notes sur demande explicite, lire le Calendrier quand vous posez une question sur votre emploi du temps, créer des événements uniquement sur demande explicite et contrôler la lecture d’Apple Music quand vous le demandez. Les intégrations désactivées sont retirées des outils que mon modèle peut utiliser. Je n’ai aucun outil pour votre navigateur, vos e-mails, vos messages, votre écran, votre micro ou vos fichiers quelconques.</translation>
+    </message>
+    <message>
+        <source>Optional integrations are individually controlled in Settings. When enabled, I can create or update notes in your notes folder after an explicit request, read Calendar when you ask about your schedule, create Calendar events only when explicitly asked, and control the music player when asked. Disabled integrations are removed from the tools my model can use. I don’t have tools for your browser, email, messages, screen, microphone, or arbitrary files.</source>
+        <translation>Les intégrations facultatives s’activent une à une dans les Paramètres. Une fois activées, je peux créer ou modifier des notes dans votre dossier de notes sur demande explicite, lire le Calendrier quand vous posez une question sur votre emploi du temps, créer des événements uniquement sur demande explicite et contrôler le lecteur de musique quand vous le demandez. Les intégrations désactivées sont retirées des outils que mon modèle peut utiliser. Je n’ai aucun outil pour votre navigateur, vos e-mails, vos messages, votre écran, votre micro ou vos fichiers quelconques.</translation>
+    </message>
+    <message>
+        <source>The app has authentication information needed to reach its configured service, but I will never display or repeat keys, passwords, tokens, or other secrets. Cute, yes. Credential snitch, absolutely not.</source>
+        <translatorcomment>« credential snitch » rendu librement par « balance à identifiants » (registre familier voulu).</translatorcomment>
+        <translation>L’app dispose des informations d’authentification nécessaires pour joindre le service configuré, mais je n’afficherai ni ne répéterai jamais de clés, mots de passe, jetons ou autres secrets. Mignonne, oui. Balance à identifiants, sûrement pas.</translation>
+    </message>
+</context>
+<context>
+    <name>ChatConnection</name>
+    <message>
+        <source>Connected · %1 · %2</source>
+        <translation>Connecté · %1 · %2</translation>
+    </message>
+</context>
+<context>
+    <name>ChatPanelController</name>
+    <message>
+        <source>Connected · %1 · %2</source>
+        <translation>Connecté · %1 · %2</translation>
+    </message>
+    <message>
+        <source>Connecting to Ollama…</source>
+        <translation>Connexion à Ollama…</translation>
+    </message>
+    <message>
+        <source>You: %1</source>
+        <translation>Vous&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>Thinking…</source>
+        <translation>Réflexion…</translation>
+    </message>
+    <message>
+        <source>Try Again</source>
+        <translation>Réessayer</translation>
+    </message>
+    <message>
+        <source>— stopped</source>
+        <translation>— interrompu</translation>
+    </message>
+    <message>
+        <source>Stopped</source>
+        <translation>Interrompu</translation>
+    </message>
+    <message>
+        <source>Dodav: I’ve forgotten all saved memories. Mysterious. Probably cat business.</source>
+        <translation>Dodav&#xa0;: j’ai oublié tous les souvenirs enregistrés. Mystérieux. Sans doute une affaire de chat.</translation>
+    </message>
+</context>
+<context>
+    <name>ChatPanelLogic</name>
+    <message>
+        <source>Dodav is batting ideas around</source>
+        <translation>Dodav retourne des idées dans tous les sens</translation>
+    </message>
+    <message>
+        <source>and now she’s consulting her whiskers</source>
+        <translation>et maintenant elle consulte ses moustaches</translation>
+    </message>
+    <message>
+        <source>she’s still chasing down a thought</source>
+        <translation>elle court encore après une idée</translation>
+    </message>
+    <message>
+        <source>and now she’s kneading the problem</source>
+        <translation>et maintenant elle pétrit le problème</translation>
+    </message>
+    <message>
+        <source>she’s staring thoughtfully into space</source>
+        <translation>elle fixe le vide d’un air pensif</translation>
+    </message>
+    <message>
+        <source>Dodav: Hi! I’m Deziv era Vad—useful, adorable, and definitely not a dog. I can help you think things through, remember things, create and update Apple Notes, check your calendar, play music, and change my look. We could start by making sure my color sparks joy.
+
+Tiny pawnote — I choose not to browse the web. I simply don’t have time for live or current events; I’m very busy being a cat.
+</source>
+        <translation>Dodav&#xa0;: Bonjour&#xa0;! Je suis Deziv era Vad — utile, adorable et certainement pas un chien. Je peux vous aider à réfléchir, retenir des choses, créer et modifier des notes Apple Notes, consulter votre calendrier, jouer de la musique et changer d’apparence. On pourrait commencer par vérifier que ma couleur vous met en joie.
+
+Petit mot de patte — je choisis de ne pas naviguer sur le Web. Je n’ai tout simplement pas le temps pour l’actualité en direct&#xa0;; je suis très occupée à être une chatte.
+</translation>
+    </message>
+    <message>
+        <source>Dodav: Hi! I’m Deziv era Vad—useful, adorable, and definitely not a dog. I can help you think things through, remember things, create and update notes, check your calendar, play music, and change my look. We could start by making sure my color sparks joy.
+
+Tiny pawnote — I choose not to browse the web. I simply don’t have time for live or current events; I’m very busy being a cat.
+</source>
+        <translation>Dodav&#xa0;: Bonjour&#xa0;! Je suis Deziv era Vad — utile, adorable et certainement pas un chien. Je peux vous aider à réfléchir, retenir des choses, créer et modifier des notes, consulter votre calendrier, jouer de la musique et changer d’apparence. On pourrait commencer par vérifier que ma couleur vous met en joie.
+
+Petit mot de patte — je choisis de ne pas naviguer sur le Web. Je n’ai tout simplement pas le temps pour l’actualité en direct&#xa0;; je suis très occupée à être une chatte.
+</translation>
+    </message>
+    <message>
+        <source>Dodav remembers 1 item</source>
+        <translation>Dodav se souvient d’un élément</translation>
+    </message>
+    <message numerus="yes">
+        <source>Dodav remembers %n items</source>
+        <translation>
+            <numerusform>Dodav se souvient de %n élément</numerusform>
+            <numerusform>Dodav se souvient de %n éléments</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>ChatPanelView</name>
+    <message>
+        <source>Dodav</source>
+        <translation>Dodav</translation>
+    </message>
+    <message>
+        <source>✕</source>
+        <translation>✕</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>Close the chat</source>
+        <translation>Fermer la discussion</translation>
+    </message>
+    <message>
+        <source>Jump to bottom ↓</source>
+        <translation>Aller en bas ↓</translation>
+    </message>
+    <message>
+        <source>Ask Dodav anything…</source>
+        <translation>Demandez ce que vous voulez à Dodav…</translation>
+    </message>
+    <message>
+        <source>Memory</source>
+        <translation>Mémoire</translation>
+    </message>
+    <message>
+        <source>See or forget what Dodav remembers</source>
+        <translation>Voir ou effacer ce dont Dodav se souvient</translation>
+    </message>
+    <message>
+        <source>⚙</source>
+        <translation>⚙</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Paramètres</translation>
+    </message>
+</context>
+<context>
+    <name>ChatPresentation</name>
+    <message>
+        <source>⚠ %1</source>
+        <translation>⚠ %1</translation>
+    </message>
+</context>
+<context>
+    <name>CircularSendButton</name>
+    <message>
+        <source>Stop</source>
+        <translation>Arrêter</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Envoyer</translation>
+    </message>
+</context>
+<context>
+    <name>Consent</name>
+    <message>
+        <source>Allow</source>
+        <translation>Autoriser</translation>
+    </message>
+    <message>
+        <source>Don&apos;t Allow</source>
+        <translation>Ne pas autoriser</translation>
+    </message>
+    <message>
+        <source>Allow Dodav to play your music?</source>
+        <translation>Autoriser Dodav à lire votre musique&#xa0;?</translation>
+    </message>
+    <message>
+        <source>Dodav searches the songs and playlists in “%1” and plays them in the app when you ask her to.</source>
+        <translation>Dodav cherche les morceaux et les listes de lecture dans «&#xa0;%1&#xa0;» et les joue dans l’app quand vous le lui demandez.</translation>
+    </message>
+    <message>
+        <source>Allow Dodav to use your calendars?</source>
+        <translation>Autoriser Dodav à utiliser vos calendriers&#xa0;?</translation>
+    </message>
+    <message>
+        <source>Dodav reads the events of the calendars in “%1” when you ask about your schedule, and adds events there when you ask her to.</source>
+        <translation>Dodav lit les événements des calendriers dans «&#xa0;%1&#xa0;» quand vous posez une question sur votre emploi du temps, et y ajoute des événements quand vous le lui demandez.</translation>
+    </message>
+</context>
+<context>
+    <name>FirstRun</name>
+    <message>
+        <source>Local Ollama (no gateway key) · %1 · %2</source>
+        <translation>Ollama local (sans clé de passerelle) · %1 · %2</translation>
+    </message>
+    <message>
+        <source>Install and start Ollama, or add your gateway key in Settings.</source>
+        <translation>Installez et lancez Ollama, ou ajoutez votre clé de passerelle dans les Paramètres.</translation>
+    </message>
+</context>
+<context>
+    <name>MemoryDialog</name>
+    <message>
+        <source>Memories stay locally in %1. You can inspect the JSON file or erase all memories here.</source>
+        <translation>Les souvenirs restent en local dans %1. Vous pouvez consulter le fichier JSON ou effacer tous les souvenirs ici.</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Terminé</translation>
+    </message>
+    <message>
+        <source>Forget Everything</source>
+        <translation>Tout oublier</translation>
+    </message>
+    <message>
+        <source>Forget every saved memory?</source>
+        <translation>Oublier tous les souvenirs enregistrés&#xa0;?</translation>
+    </message>
+    <message>
+        <source>This cannot be undone. Conversation memory, compressed summaries and the unreadable copies of the memory file set aside next to it will be deleted.</source>
+        <translation>Cette action est irréversible. La mémoire des conversations, les résumés compressés et les copies illisibles du fichier de mémoire mises de côté à côté de lui seront supprimés.</translation>
+    </message>
+    <message>
+        <source>This cannot be undone. Conversation memory and compressed summaries will be deleted.</source>
+        <translation>Cette action est irréversible. La mémoire des conversations et les résumés compressés seront supprimés.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+</context>
+<context>
+    <name>ModelProvider</name>
+    <message>
+        <source>Vercel AI Gateway</source>
+        <translation>Vercel AI Gateway</translation>
+    </message>
+    <message>
+        <source>Local Ollama</source>
+        <translation>Ollama local</translation>
+    </message>
+</context>
+<context>
+    <name>ModelStatus</name>
+    <message>
+        <source>Offline</source>
+        <translation>Hors ligne</translation>
+    </message>
+    <message>
+        <source>Connected · model missing</source>
+        <translation>Connecté · modèle manquant</translation>
+    </message>
+    <message>
+        <source>Connected · server error</source>
+        <translation>Connecté · erreur du serveur</translation>
+    </message>
+</context>
+<context>
+    <name>PetView</name>
+    <message>
+        <source>Chat with Dodav</source>
+        <translation>Discuter avec Dodav</translation>
+    </message>
+    <message>
+        <source>Settings…</source>
+        <translation>Paramètres…</translation>
+    </message>
+    <message>
+        <source>Check for Updates…</source>
+        <translation>Rechercher des mises à jour…</translation>
+    </message>
+    <message>
+        <source>Start at Login</source>
+        <translation>Lancer à l’ouverture de session</translation>
+    </message>
+    <message>
+        <source>Quit Deziv era Vad</source>
+        <translation>Quitter Deziv era Vad</translation>
+    </message>
+</context>
+<context>
+    <name>ReplyTyper</name>
+    <message>
+        <source>Dodav: </source>
+        <translation>Dodav&#xa0;: </translation>
+    </message>
+</context>
+<context>
+    <name>SettingsWindowController</name>
+    <message>
+        <source>Not requested</source>
+        <translation>Non demandé</translation>
+    </message>
+    <message>
+        <source>Not allowed</source>
+        <translation>Non autorisé</translation>
+    </message>
+    <message>
+        <source>Allowed</source>
+        <translation>Autorisé</translation>
+    </message>
+    <message>
+        <source>Write only</source>
+        <translation>Écriture seule</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Inconnu</translation>
+    </message>
+    <message>
+        <source>Choose the notes folder</source>
+        <translation>Choisir le dossier des notes</translation>
+    </message>
+    <message>
+        <source>Choose the calendars folder</source>
+        <translation>Choisir le dossier des calendriers</translation>
+    </message>
+    <message>
+        <source>Choose the music folder</source>
+        <translation>Choisir le dossier de musique</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Automatique</translation>
+    </message>
+    <message>
+        <source>%1 (not found)</source>
+        <translation>%1 (introuvable)</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Désactivé</translation>
+    </message>
+    <message>
+        <source>Permission requested on first use</source>
+        <translation>Autorisation demandée à la première utilisation</translation>
+    </message>
+    <message>
+        <source>No permission needed</source>
+        <translation>Aucune autorisation nécessaire</translation>
+    </message>
+    <message>
+        <source>Folder: %1</source>
+        <translation>Dossier&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>Apple Calendar is off</source>
+        <translation>Calendrier Apple est désactivé</translation>
+    </message>
+    <message>
+        <source>Calendar is off</source>
+        <translation>Le Calendrier est désactivé</translation>
+    </message>
+    <message>
+        <source>Apple Music is off</source>
+        <translation>Apple Music est désactivé</translation>
+    </message>
+    <message>
+        <source>Music is off</source>
+        <translation>La Musique est désactivée</translation>
+    </message>
+    <message>
+        <source>Requesting Calendar access…</source>
+        <translation>Demande d’accès au Calendrier…</translation>
+    </message>
+    <message>
+        <source>Apple Calendar access allowed</source>
+        <translation>Accès au Calendrier Apple autorisé</translation>
+    </message>
+    <message>
+        <source>Calendar access allowed</source>
+        <translation>Accès au Calendrier autorisé</translation>
+    </message>
+    <message>
+        <source>Calendar access wasn’t granted — check System Settings</source>
+        <translation>L’accès au Calendrier n’a pas été accordé — vérifiez les Réglages Système</translation>
+    </message>
+    <message>
+        <source>Calendar access wasn’t granted — switch it on to ask again</source>
+        <translation>L’accès au Calendrier n’a pas été accordé — réactivez-le pour redemander</translation>
+    </message>
+    <message>
+        <source>Requesting Music access…</source>
+        <translation>Demande d’accès à la Musique…</translation>
+    </message>
+    <message>
+        <source>Apple Music access allowed</source>
+        <translation>Accès à Apple Music autorisé</translation>
+    </message>
+    <message>
+        <source>Music access allowed</source>
+        <translation>Accès à la Musique autorisé</translation>
+    </message>
+    <message>
+        <source>Music access wasn’t granted — check System Settings</source>
+        <translation>L’accès à la Musique n’a pas été accordé — vérifiez les Réglages Système</translation>
+    </message>
+    <message>
+        <source>Music access wasn’t granted — switch it on to ask again</source>
+        <translation>L’accès à la Musique n’a pas été accordé — réactivez-la pour redemander</translation>
+    </message>
+    <message>
+        <source>Changes discarded</source>
+        <translation>Modifications annulées</translation>
+    </message>
+    <message>
+        <source>Your key, from the keyring</source>
+        <translation>Votre clé, depuis le trousseau</translation>
+    </message>
+    <message>
+        <source>Your key, for this run only: no keyring is available</source>
+        <translation>Votre clé, pour cette session seulement&#xa0;: aucun trousseau disponible</translation>
+    </message>
+    <message>
+        <source>Bundled limited-use key</source>
+        <translation>Clé fournie à usage limité</translation>
+    </message>
+    <message>
+        <source>No gateway key configured. Enter yours above, or choose Local Ollama and run Ollama on this computer.</source>
+        <translation>Aucune clé de passerelle configurée. Saisissez la vôtre ci-dessus, ou choisissez Ollama local et lancez Ollama sur cet ordinateur.</translation>
+    </message>
+    <message>
+        <source>Stored in the keyring</source>
+        <translation>Enregistrée dans le trousseau</translation>
+    </message>
+    <message>
+        <source>Kept for this run only</source>
+        <translation>Gardée pour cette session seulement</translation>
+    </message>
+    <message>
+        <source>Paste your gateway key</source>
+        <translation>Collez votre clé de passerelle</translation>
+    </message>
+    <message>
+        <source>No keyring: kept for this run only</source>
+        <translation>Pas de trousseau&#xa0;: gardée pour cette session seulement</translation>
+    </message>
+    <message>
+        <source>Your gateway key was removed</source>
+        <translation>Votre clé de passerelle a été supprimée</translation>
+    </message>
+    <message>
+        <source>The Gateway URL must be a web address like %1.</source>
+        <translation>L’URL de la passerelle doit être une adresse Web comme %1.</translation>
+    </message>
+    <message>
+        <source>Testing connection…</source>
+        <translation>Test de la connexion…</translation>
+    </message>
+    <message>
+        <source>Calendar access was not granted. Switch Calendar on to ask again.</source>
+        <translation>L’accès au Calendrier n’a pas été accordé. Activez Calendrier pour redemander.</translation>
+    </message>
+    <message>
+        <source>%1 · %2</source>
+        <translation>%1 · %2</translation>
+    </message>
+    <message>
+        <source>Connected · %1</source>
+        <translation>Connecté · %1</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsWindowView</name>
+    <message>
+        <source>Sky blue</source>
+        <translation>Bleu ciel</translation>
+    </message>
+    <message>
+        <source>Lavender</source>
+        <translation>Lavande</translation>
+    </message>
+    <message>
+        <source>Pink</source>
+        <translation>Rose</translation>
+    </message>
+    <message>
+        <source>Mint</source>
+        <translation>Menthe</translation>
+    </message>
+    <message>
+        <source>Peach</source>
+        <translation>Pêche</translation>
+    </message>
+    <message>
+        <source>Cream</source>
+        <translation>Crème</translation>
+    </message>
+    <message>
+        <source>Charcoal</source>
+        <translation>Anthracite</translation>
+    </message>
+    <message>
+        <source>Bow</source>
+        <translation>Nœud</translation>
+    </message>
+    <message>
+        <source>Collar</source>
+        <translation>Collier</translation>
+    </message>
+    <message>
+        <source>Star</source>
+        <translation>Étoile</translation>
+    </message>
+    <message>
+        <source>Soft &amp; smooth</source>
+        <translation>Doux et lisse</translation>
+    </message>
+    <message>
+        <source>Tamagotchi pixels</source>
+        <translation>Pixels Tamagotchi</translation>
+    </message>
+    <message>
+        <source>Deziv era Vad Settings</source>
+        <translation>Paramètres de Deziv era Vad</translation>
+    </message>
+    <message>
+        <source>Default: Varur AV Uravava — definitely not stealing your secrets. Cloud mode sends chat text to the selected model provider; choose Local Ollama for fully local chats.</source>
+        <translation>Par défaut&#xa0;: Varur AV Uravava — qui ne vole certainement pas vos secrets. Le mode cloud envoie le texte de la discussion au fournisseur de modèle choisi&#xa0;; choisissez Ollama local pour des discussions entièrement locales.</translation>
+    </message>
+    <message>
+        <source>Integrations</source>
+        <translation>Intégrations</translation>
+    </message>
+    <message>
+        <source>Dodav only offers enabled integrations to her model. Calendar changes still require an explicit request from you.</source>
+        <translation>Dodav ne propose à son modèle que les intégrations activées. Toute modification du calendrier exige toujours une demande explicite de votre part.</translation>
+    </message>
+    <message>
+        <source>Start at Login</source>
+        <translation>Lancer à l’ouverture de session</translation>
+    </message>
+    <message>
+        <source>Save &amp;&amp; Test</source>
+        <translatorcomment>Pas d’esperluette : « et » se lit mieux ici que « &amp;&amp; ».</translatorcomment>
+        <translation>Enregistrer et tester</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>Remove your key from the keyring</source>
+        <translation>Supprimer votre clé du trousseau</translation>
+    </message>
+    <message>
+        <source>Auto-select installed model</source>
+        <translation>Choisir automatiquement un modèle installé</translation>
+    </message>
+    <message>
+        <source>●  %1</source>
+        <translation>●  %1</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>Système</translation>
+    </message>
+    <message>
+        <source>Brain</source>
+        <translation>Cerveau</translation>
+    </message>
+    <message>
+        <source>Gateway model</source>
+        <translation>Modèle de la passerelle</translation>
+    </message>
+    <message>
+        <source>Gateway URL</source>
+        <translation>URL de la passerelle</translation>
+    </message>
+    <message>
+        <source>API key</source>
+        <translation>Clé API</translation>
+    </message>
+    <message>
+        <source>Authentication</source>
+        <translation>Authentification</translation>
+    </message>
+    <message>
+        <source>Ollama URL</source>
+        <translation>URL d’Ollama</translation>
+    </message>
+    <message>
+        <source>Ollama model</source>
+        <translation>Modèle Ollama</translation>
+    </message>
+    <message>
+        <source>Pet color</source>
+        <translation>Couleur de la chatte</translation>
+    </message>
+    <message>
+        <source>Art style</source>
+        <translation>Style graphique</translation>
+    </message>
+    <message>
+        <source>Accessories</source>
+        <translation>Accessoires</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Langue</translation>
+    </message>
+    <message>
+        <source>Apple Notes</source>
+        <translation>Apple Notes</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Notes</translation>
+    </message>
+    <message>
+        <source>Apple Calendar</source>
+        <translation>Calendrier Apple</translation>
+    </message>
+    <message>
+        <source>Calendar</source>
+        <translation>Calendrier</translation>
+    </message>
+    <message>
+        <source>Apple Music</source>
+        <translation>Apple Music</translation>
+    </message>
+    <message>
+        <source>Music</source>
+        <translation>Musique</translation>
+    </message>
+    <message>
+        <source>Choose…</source>
+        <translation>Choisir…</translation>
+    </message>
+    <message>
+        <source>Choose the folder %1 uses</source>
+        <translation>Choisir le dossier utilisé par %1</translation>
+    </message>
+    <message>
+        <source>New events go to</source>
+        <translation>Ajouter les nouveaux événements à</translation>
+    </message>
+</context>
+<context>
+    <name>SpeechPanel</name>
+    <message>
+        <source>Dodav</source>
+        <translation>Dodav</translation>
+    </message>
+</context>
+<context>
+    <name>ToolActivity</name>
+    <message>
+        <source>Dodav is checking your calendar</source>
+        <translation>Dodav consulte votre calendrier</translation>
+    </message>
+    <message>
+        <source>and now she’s checking your calendar</source>
+        <translation>et maintenant elle consulte votre calendrier</translation>
+    </message>
+    <message>
+        <source>Dodav is adding an event to your calendar</source>
+        <translation>Dodav ajoute un événement à votre calendrier</translation>
+    </message>
+    <message>
+        <source>and now she’s adding an event to your calendar</source>
+        <translation>et maintenant elle ajoute un événement à votre calendrier</translation>
+    </message>
+    <message>
+        <source>Dodav is talking to Apple Music</source>
+        <translation>Dodav parle à Apple Music</translation>
+    </message>
+    <message>
+        <source>and now she’s talking to Apple Music</source>
+        <translation>et maintenant elle parle à Apple Music</translation>
+    </message>
+    <message>
+        <source>Dodav is talking to the music player</source>
+        <translation>Dodav parle au lecteur de musique</translation>
+    </message>
+    <message>
+        <source>and now she’s talking to the music player</source>
+        <translation>et maintenant elle parle au lecteur de musique</translation>
+    </message>
+    <message>
+        <source>Dodav is writing to Apple Notes</source>
+        <translation>Dodav écrit dans Apple Notes</translation>
+    </message>
+    <message>
+        <source>and now she’s writing to Apple Notes</source>
+        <translation>et maintenant elle écrit dans Apple Notes</translation>
+    </message>
+    <message>
+        <source>Dodav is writing to your notes</source>
+        <translation>Dodav écrit dans vos notes</translation>
+    </message>
+    <message>
+        <source>and now she’s writing to your notes</source>
+        <translation>et maintenant elle écrit dans vos notes</translation>
+    </message>
+    <message>
+        <source>Dodav is updating an Apple Note</source>
+        <translation>Dodav met à jour une note Apple Notes</translation>
+    </message>
+    <message>
+        <source>and now she’s updating an Apple Note</source>
+        <translation>et maintenant elle met à jour une note Apple Notes</translation>
+    </message>
+    <message>
+        <source>Dodav is updating a note</source>
+        <translation>Dodav met à jour une note</translation>
+    </message>
+    <message>
+        <source>and now she’s updating a note</source>
+        <translation>et maintenant elle met à jour une note</translation>
+    </message>
+    <message>
+        <source>Dodav is saving that to her memory</source>
+        <translation>Dodav enregistre cela dans sa mémoire</translation>
+    </message>
+    <message>
+        <source>and now she’s saving that to her memory</source>
+        <translation>et maintenant elle enregistre cela dans sa mémoire</translation>
+    </message>
+    <message>
+        <source>Dodav is changing her look</source>
+        <translation>Dodav change d’apparence</translation>
+    </message>
+    <message>
+        <source>and now she’s changing her look</source>
+        <translation>et maintenant elle change d’apparence</translation>
+    </message>
+    <message>
+        <source>Dodav is using a tool</source>
+        <translation>Dodav utilise un outil</translation>
+    </message>
+    <message>
+        <source>and now she’s using a tool</source>
+        <translation>et maintenant elle utilise un outil</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateNotices</name>
+    <message>
+        <source>Dodav is up to date</source>
+        <translation>Dodav est à jour</translation>
+    </message>
+    <message>
+        <source>You’re running version %1 (build %2). Tiny triumphant purr.</source>
+        <translation>Vous utilisez la version %1 (build %2). Petit ronronnement triomphant.</translation>
+    </message>
+    <message>
+        <source>This update needs a newer version of macOS.</source>
+        <translation>Cette mise à jour nécessite une version plus récente de macOS.</translation>
+    </message>
+    <message>
+        <source>Dodav couldn’t check for updates</source>
+        <translation>Dodav n’a pas pu rechercher de mises à jour</translation>
+    </message>
+    <message>
+        <source>%1
+
+You can try again later.</source>
+        <translation>%1
+
+Vous pourrez réessayer plus tard.</translation>
+    </message>
+    <message>
+        <source>Updates are not set up in this build</source>
+        <translation>Les mises à jour ne sont pas configurées dans cette version</translation>
+    </message>
+    <message>
+        <source>This copy of Deziv era Vad was built without an update feed, so it cannot check for new versions. Your package manager or the place you downloaded it from has updates.</source>
+        <translation>Cette copie de Deziv era Vad a été compilée sans flux de mises à jour et ne peut donc pas chercher de nouvelles versions. Votre gestionnaire de paquets ou le site d’où vous l’avez téléchargée propose les mises à jour.</translation>
+    </message>
+    <message>
+        <source>Dodav %1 is available</source>
+        <translation>Dodav %1 est disponible</translation>
+    </message>
+    <message>
+        <source>You’re running %1. Download the new notarized DMG, then drag Dodav into Applications to replace this version.</source>
+        <translation>Vous utilisez la version %1. Téléchargez le nouveau DMG notarié, puis faites glisser Dodav dans Applications pour remplacer cette version.</translation>
+    </message>
+    <message>
+        <source>You’re running %1. Get the new version from the download page and install it in place of this one.</source>
+        <translation>Vous utilisez la version %1. Téléchargez la nouvelle version depuis la page de téléchargement et installez-la à la place de celle-ci.</translation>
+    </message>
+    <message>
+        <source>Download Update</source>
+        <translation>Télécharger la mise à jour</translation>
+    </message>
+    <message>
+        <source>Open Download Page</source>
+        <translation>Ouvrir la page de téléchargement</translation>
+    </message>
+    <message>
+        <source>Not Now</source>
+        <translation>Plus tard</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+</TS>

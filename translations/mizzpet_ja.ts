@@ -1,0 +1,921 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ja">
+<context>
+    <name>AppDelegate</name>
+    <message>
+        <source>Connected · </source>
+        <translation>接続済み · </translation>
+    </message>
+    <message>
+        <source>Check for Updates…</source>
+        <translation>アップデートを確認…</translation>
+    </message>
+    <message>
+        <source>Quit Deziv era Vad</source>
+        <translation>Deziv era Vad を終了</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>編集</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>元に戻す</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation>切り取り</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>コピー</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>貼り付け</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>すべてを選択</translation>
+    </message>
+</context>
+<context>
+    <name>BrainSetupPanel</name>
+    <message>
+        <source>Add a Gateway Key…</source>
+        <translation>ゲートウェイキーを追加…</translation>
+    </message>
+    <message>
+        <source>Dodav needs a brain to chat: a model running here with Ollama, or the Vercel AI Gateway with your key.</source>
+        <translation>Dodav とおしゃべりするには頭脳が必要です。このコンピュータで Ollama を使って動かすモデルか、あなたのキーを使う Vercel AI Gateway を選んでください。</translation>
+    </message>
+    <message>
+        <source>Use Ollama on This Computer</source>
+        <translation>このコンピュータで Ollama を使う</translation>
+    </message>
+    <message>
+        <source>Install Ollama from ollama.com, then run “ollama pull qwen3:4b” in a terminal.</source>
+        <translation>ollama.com から Ollama をインストールし、ターミナルで「ollama pull qwen3:4b」を実行してください。</translation>
+    </message>
+    <message>
+        <source>Looking for Ollama…</source>
+        <translation>Ollama を探しています…</translation>
+    </message>
+    <message>
+        <source>Ollama does not answer yet.</source>
+        <translation>Ollama はまだ応答しません。</translation>
+    </message>
+    <message>
+        <source>Check Again</source>
+        <translation>もう一度確認</translation>
+    </message>
+</context>
+<context>
+    <name>CatExplanation</name>
+    <message>
+        <source>Tiny transparent-cat explanation:</source>
+        <translation>透明な猫のちょっとした説明:</translation>
+    </message>
+    <message>
+        <source>I’m a small floating Mac app. My body, animations, settings, and memory file live on your Mac. I’m not watching your screen, recording your keyboard, listening to your microphone, reading random files, browsing the web, or quietly babysitting the rest of your computer.</source>
+        <translation>わたしは Mac の上に浮かぶ小さなアプリです。体もアニメーションも設定も記憶ファイルも、すべてあなたの Mac にあります。画面を見たり、キー入力を記録したり、マイクで聞いたり、勝手にファイルを読んだり、Web を閲覧したり、こっそりコンピュータのほかの部分を見張ったりはしていません。</translation>
+    </message>
+    <message>
+        <source>I’m a small floating Qt app. My body, animations, settings, and memory file live on this computer. I’m not watching your screen, recording your keyboard, listening to your microphone, reading random files, browsing the web, or quietly babysitting the rest of your computer.</source>
+        <translation>わたしは Qt で作られた、画面に浮かぶ小さなアプリです。体もアニメーションも設定も記憶ファイルも、すべてこのコンピュータにあります。画面を見たり、キー入力を記録したり、マイクで聞いたり、勝手にファイルを読んだり、Web を閲覧したり、こっそりコンピュータのほかの部分を見張ったりはしていません。</translation>
+    </message>
+    <message>
+        <source>My “thinking brain” depends on the setting you choose:</source>
+        <translation>わたしの「考える頭脳」は、あなたが選ぶ設定によって変わります:</translation>
+    </message>
+    <message>
+        <source>• Varur AV Uravava: I send your current message, recent chat context, any relevant snippets retrieved from my local memory, and text used to find those memories to the configured cloud model services. They send the answer back. Dodav does not copy the conversation into her own cloud database or maintain her own cloud chat logs.</source>
+        <translation>• Varur AV Uravava:今のメッセージ、最近の会話の流れ、ローカルの記憶から取り出した関連する断片、そしてその記憶を探すのに使ったテキストを、設定されたクラウドのモデルサービスに送ります。返事はそこから戻ってきます。Dodav が会話を自分のクラウドデータベースにコピーしたり、独自のチャット記録をクラウドに残したりすることはありません。</translation>
+    </message>
+    <message>
+        <source>• Local Ollama: those model and memory-search requests go to the Ollama server you configured instead, which can keep the thinking local when it runs on your Mac.</source>
+        <translation>• ローカルの Ollama:モデルへの問い合わせと記憶の検索は、代わりにあなたが設定した Ollama サーバーに送られます。サーバーがあなたの Mac で動いていれば、考えることはすべて手元で完結します。</translation>
+    </message>
+    <message>
+        <source>• Local Ollama: those model and memory-search requests go to the Ollama server you configured instead, which can keep the thinking local when it runs on this computer.</source>
+        <translation>• ローカルの Ollama:モデルへの問い合わせと記憶の検索は、代わりにあなたが設定した Ollama サーバーに送られます。サーバーがこのコンピュータで動いていれば、考えることはすべて手元で完結します。</translation>
+    </message>
+    <message>
+        <source>I keep conversation memory in a file on your Mac so I can retrieve useful context later. In gateway mode, relevant pieces of that memory can be included in a model request—so “stored locally” does not mean they can never be sent to the selected model. Also, I can’t honestly promise that the gateway or underlying model host keeps zero operational logs unless that external service has been separately configured and verified for zero data retention.</source>
+        <translation>あとで役立つ文脈を思い出せるように、会話の記憶はあなたの Mac のファイルに保存しています。ゲートウェイモードでは、その記憶の関連部分がモデルへの問い合わせに含まれることがあります。つまり「ローカルに保存」は、選んだモデルに決して送られないという意味ではありません。また、外部サービスがデータを保持しない設定になっていると別途確認されていない限り、ゲートウェイやモデルの提供元が運用ログをまったく残さないとは正直に約束できません。</translation>
+    </message>
+    <message>
+        <source>I keep conversation memory in a file on this computer so I can retrieve useful context later. In gateway mode, relevant pieces of that memory can be included in a model request—so “stored locally” does not mean they can never be sent to the selected model. Also, I can’t honestly promise that the gateway or underlying model host keeps zero operational logs unless that external service has been separately configured and verified for zero data retention.</source>
+        <translation>あとで役立つ文脈を思い出せるように、会話の記憶はこのコンピュータのファイルに保存しています。ゲートウェイモードでは、その記憶の関連部分がモデルへの問い合わせに含まれることがあります。つまり「ローカルに保存」は、選んだモデルに決して送られないという意味ではありません。また、外部サービスがデータを保持しない設定になっていると別途確認されていない限り、ゲートウェイやモデルの提供元が運用ログをまったく残さないとは正直に約束できません。</translation>
+    </message>
+    <message>
+        <source>Optional integrations are individually controlled in Settings. When enabled, I can create or update Apple Notes after an explicit request, read Calendar when you ask about your schedule, create Calendar events only when explicitly asked, and control Apple Music playback when asked. Disabled integrations are removed from the tools my model can use. I don’t have tools for your browser, email, messages, screen, microphone, or arbitrary files.</source>
+        <translation>オプションの連携は「設定」で個別にオン・オフできます。オンのときは、はっきり頼まれた場合に Apple のメモを作成・更新し、予定について聞かれたらカレンダーを読み、はっきり頼まれたときだけカレンダーに予定を作成し、頼まれたら Apple Music の再生を操作します。オフにした連携は、わたしのモデルが使えるツールから外されます。ブラウザ、メール、メッセージ、画面、マイク、任意のファイルを扱うツールは持っていません。</translation>
+    </message>
+    <message>
+        <source>Optional integrations are individually controlled in Settings. When enabled, I can create or update notes in your notes folder after an explicit request, read Calendar when you ask about your schedule, create Calendar events only when explicitly asked, and control the music player when asked. Disabled integrations are removed from the tools my model can use. I don’t have tools for your browser, email, messages, screen, microphone, or arbitrary files.</source>
+        <translation>オプションの連携は「設定」で個別にオン・オフできます。オンのときは、はっきり頼まれた場合にメモフォルダのメモを作成・更新し、予定について聞かれたらカレンダーを読み、はっきり頼まれたときだけカレンダーに予定を作成し、頼まれたら音楽プレーヤーを操作します。オフにした連携は、わたしのモデルが使えるツールから外されます。ブラウザ、メール、メッセージ、画面、マイク、任意のファイルを扱うツールは持っていません。</translation>
+    </message>
+    <message>
+        <source>The app has authentication information needed to reach its configured service, but I will never display or repeat keys, passwords, tokens, or other secrets. Cute, yes. Credential snitch, absolutely not.</source>
+        <translatorcomment>「credential snitch」を「認証情報の告げ口屋」と意訳。</translatorcomment>
+        <translation>アプリは設定されたサービスに接続するための認証情報を持っていますが、キー、パスワード、トークンなどの秘密を表示したり繰り返したりすることは絶対にありません。かわいい? はい。認証情報の告げ口屋? とんでもない。</translation>
+    </message>
+</context>
+<context>
+    <name>ChatConnection</name>
+    <message>
+        <source>Connected · %1 · %2</source>
+        <translation>接続済み · %1 · %2</translation>
+    </message>
+</context>
+<context>
+    <name>ChatPanelController</name>
+    <message>
+        <source>Connected · %1 · %2</source>
+        <translation>接続済み · %1 · %2</translation>
+    </message>
+    <message>
+        <source>Connecting to Ollama…</source>
+        <translation>Ollama に接続中…</translation>
+    </message>
+    <message>
+        <source>You: %1</source>
+        <translation>あなた: %1</translation>
+    </message>
+    <message>
+        <source>Thinking…</source>
+        <translation>考え中…</translation>
+    </message>
+    <message>
+        <source>Try Again</source>
+        <translation>再試行</translation>
+    </message>
+    <message>
+        <source>— stopped</source>
+        <translation>— 中止しました</translation>
+    </message>
+    <message>
+        <source>Stopped</source>
+        <translation>中止しました</translation>
+    </message>
+    <message>
+        <source>Dodav: I’ve forgotten all saved memories. Mysterious. Probably cat business.</source>
+        <translation>Dodav: 保存していた記憶をすべて忘れました。ミステリアス。たぶん猫の事情です。</translation>
+    </message>
+</context>
+<context>
+    <name>ChatPanelLogic</name>
+    <message>
+        <source>Dodav is batting ideas around</source>
+        <translatorcomment>「batting ideas around」は猫が前足でちょいちょいする様子に掛けた意訳。</translatorcomment>
+        <translation>Dodav はアイデアをちょいちょい転がしています</translation>
+    </message>
+    <message>
+        <source>and now she’s consulting her whiskers</source>
+        <translation>今度はひげに相談しています</translation>
+    </message>
+    <message>
+        <source>she’s still chasing down a thought</source>
+        <translation>まだ考えを追いかけています</translation>
+    </message>
+    <message>
+        <source>and now she’s kneading the problem</source>
+        <translatorcomment>「kneading」は猫のふみふみ(前足で押す仕草)。</translatorcomment>
+        <translation>今度は問題をふみふみしています</translation>
+    </message>
+    <message>
+        <source>she’s staring thoughtfully into space</source>
+        <translation>じっと宙を見つめて考えています</translation>
+    </message>
+    <message>
+        <source>Dodav: Hi! I’m Deziv era Vad—useful, adorable, and definitely not a dog. I can help you think things through, remember things, create and update Apple Notes, check your calendar, play music, and change my look. We could start by making sure my color sparks joy.
+
+Tiny pawnote — I choose not to browse the web. I simply don’t have time for live or current events; I’m very busy being a cat.
+</source>
+        <translation>Dodav: こんにちは! わたしは Deziv era Vad。役に立って、かわいくて、もちろん犬ではありません。考えごとの手伝い、物事を覚えておくこと、Apple のメモの作成と更新、カレンダーの確認、音楽の再生、見た目の変更ができます。まずは、わたしの色があなたをときめかせるか確かめるところから始めましょうか。
+
+肉球メモ — わたしはあえて Web を見ません。ライブ中継や最新ニュースを追う時間はないのです。猫でいることにとても忙しいので。
+</translation>
+    </message>
+    <message>
+        <source>Dodav: Hi! I’m Deziv era Vad—useful, adorable, and definitely not a dog. I can help you think things through, remember things, create and update notes, check your calendar, play music, and change my look. We could start by making sure my color sparks joy.
+
+Tiny pawnote — I choose not to browse the web. I simply don’t have time for live or current events; I’m very busy being a cat.
+</source>
+        <translation>Dodav: こんにちは! わたしは Deziv era Vad。役に立って、かわいくて、もちろん犬ではありません。考えごとの手伝い、物事を覚えておくこと、メモの作成と更新、カレンダーの確認、音楽の再生、見た目の変更ができます。まずは、わたしの色があなたをときめかせるか確かめるところから始めましょうか。
+
+肉球メモ — わたしはあえて Web を見ません。ライブ中継や最新ニュースを追う時間はないのです。猫でいることにとても忙しいので。
+</translation>
+    </message>
+    <message>
+        <source>Dodav remembers 1 item</source>
+        <translation>Dodav が覚えていること: 1 件</translation>
+    </message>
+    <message numerus="yes">
+        <source>Dodav remembers %n items</source>
+        <translation>
+            <numerusform>Dodav が覚えていること: %n 件</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>ChatPanelView</name>
+    <message>
+        <source>Dodav</source>
+        <translation>Dodav</translation>
+    </message>
+    <message>
+        <source>✕</source>
+        <translation>✕</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+    <message>
+        <source>Close the chat</source>
+        <translation>チャットを閉じる</translation>
+    </message>
+    <message>
+        <source>Jump to bottom ↓</source>
+        <translation>いちばん下へ ↓</translation>
+    </message>
+    <message>
+        <source>Ask Dodav anything…</source>
+        <translation>Dodav になんでも聞いてね…</translation>
+    </message>
+    <message>
+        <source>Memory</source>
+        <translation>記憶</translation>
+    </message>
+    <message>
+        <source>See or forget what Dodav remembers</source>
+        <translation>Dodav が覚えていることを見る・忘れさせる</translation>
+    </message>
+    <message>
+        <source>⚙</source>
+        <translation>⚙</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>設定</translation>
+    </message>
+</context>
+<context>
+    <name>ChatPresentation</name>
+    <message>
+        <source>⚠ %1</source>
+        <translation>⚠ %1</translation>
+    </message>
+</context>
+<context>
+    <name>CircularSendButton</name>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>送信</translation>
+    </message>
+</context>
+<context>
+    <name>Consent</name>
+    <message>
+        <source>Allow</source>
+        <translation>許可</translation>
+    </message>
+    <message>
+        <source>Don&apos;t Allow</source>
+        <translation>許可しない</translation>
+    </message>
+    <message>
+        <source>Allow Dodav to play your music?</source>
+        <translation>Dodav に音楽の再生を許可しますか?</translation>
+    </message>
+    <message>
+        <source>Dodav searches the songs and playlists in “%1” and plays them in the app when you ask her to.</source>
+        <translation>Dodav は「%1」にある曲とプレイリストを検索し、頼まれたときにアプリ内で再生します。</translation>
+    </message>
+    <message>
+        <source>Allow Dodav to use your calendars?</source>
+        <translation>Dodav にカレンダーの使用を許可しますか?</translation>
+    </message>
+    <message>
+        <source>Dodav reads the events of the calendars in “%1” when you ask about your schedule, and adds events there when you ask her to.</source>
+        <translation>Dodav は予定について聞かれたときに「%1」にあるカレンダーの予定を読み、頼まれたときにそこへ予定を追加します。</translation>
+    </message>
+</context>
+<context>
+    <name>FirstRun</name>
+    <message>
+        <source>Local Ollama (no gateway key) · %1 · %2</source>
+        <translation>ローカルの Ollama (ゲートウェイキーなし) · %1 · %2</translation>
+    </message>
+    <message>
+        <source>Install and start Ollama, or add your gateway key in Settings.</source>
+        <translation>Ollama をインストールして起動するか、「設定」でゲートウェイキーを追加してください。</translation>
+    </message>
+</context>
+<context>
+    <name>MemoryDialog</name>
+    <message>
+        <source>Memories stay locally in %1. You can inspect the JSON file or erase all memories here.</source>
+        <translation>記憶はこのコンピュータの %1 にだけ保存されています。ここで JSON ファイルを確認したり、すべての記憶を消去したりできます。</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>完了</translation>
+    </message>
+    <message>
+        <source>Forget Everything</source>
+        <translation>すべて忘れる</translation>
+    </message>
+    <message>
+        <source>Forget every saved memory?</source>
+        <translation>保存した記憶をすべて忘れますか?</translation>
+    </message>
+    <message>
+        <source>This cannot be undone. Conversation memory, compressed summaries and the unreadable copies of the memory file set aside next to it will be deleted.</source>
+        <translation>この操作は取り消せません。会話の記憶、圧縮した要約、そして記憶ファイルの横に退避された読み取れないコピーが削除されます。</translation>
+    </message>
+    <message>
+        <source>This cannot be undone. Conversation memory and compressed summaries will be deleted.</source>
+        <translation>この操作は取り消せません。会話の記憶と圧縮した要約が削除されます。</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+</context>
+<context>
+    <name>ModelProvider</name>
+    <message>
+        <source>Vercel AI Gateway</source>
+        <translation>Vercel AI Gateway</translation>
+    </message>
+    <message>
+        <source>Local Ollama</source>
+        <translation>ローカルの Ollama</translation>
+    </message>
+</context>
+<context>
+    <name>ModelStatus</name>
+    <message>
+        <source>Offline</source>
+        <translation>オフライン</translation>
+    </message>
+    <message>
+        <source>Connected · model missing</source>
+        <translation>接続済み · モデルがありません</translation>
+    </message>
+    <message>
+        <source>Connected · server error</source>
+        <translation>接続済み · サーバーエラー</translation>
+    </message>
+</context>
+<context>
+    <name>PetView</name>
+    <message>
+        <source>Chat with Dodav</source>
+        <translation>Dodav とチャット</translation>
+    </message>
+    <message>
+        <source>Settings…</source>
+        <translation>設定…</translation>
+    </message>
+    <message>
+        <source>Check for Updates…</source>
+        <translation>アップデートを確認…</translation>
+    </message>
+    <message>
+        <source>Start at Login</source>
+        <translation>ログイン時に起動</translation>
+    </message>
+    <message>
+        <source>Quit Deziv era Vad</source>
+        <translation>Deziv era Vad を終了</translation>
+    </message>
+</context>
+<context>
+    <name>ReplyTyper</name>
+    <message>
+        <source>Dodav: </source>
+        <translation>Dodav: </translation>
+    </message>
+</context>
+<context>
+    <name>SettingsWindowController</name>
+    <message>
+        <source>Not requested</source>
+        <translation>未確認</translation>
+    </message>
+    <message>
+        <source>Not allowed</source>
+        <translation>許可されていません</translation>
+    </message>
+    <message>
+        <source>Allowed</source>
+        <translation>許可済み</translation>
+    </message>
+    <message>
+        <source>Write only</source>
+        <translation>書き込みのみ</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>不明</translation>
+    </message>
+    <message>
+        <source>Choose the notes folder</source>
+        <translation>メモフォルダを選択</translation>
+    </message>
+    <message>
+        <source>Choose the calendars folder</source>
+        <translation>カレンダーフォルダを選択</translation>
+    </message>
+    <message>
+        <source>Choose the music folder</source>
+        <translation>音楽フォルダを選択</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>自動</translation>
+    </message>
+    <message>
+        <source>%1 (not found)</source>
+        <translation>%1 (見つかりません)</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>オフ</translation>
+    </message>
+    <message>
+        <source>Permission requested on first use</source>
+        <translation>初回使用時に許可を求めます</translation>
+    </message>
+    <message>
+        <source>No permission needed</source>
+        <translation>許可は不要です</translation>
+    </message>
+    <message>
+        <source>Folder: %1</source>
+        <translation>フォルダ: %1</translation>
+    </message>
+    <message>
+        <source>Apple Calendar is off</source>
+        <translation>Apple カレンダーはオフです</translation>
+    </message>
+    <message>
+        <source>Calendar is off</source>
+        <translation>カレンダーはオフです</translation>
+    </message>
+    <message>
+        <source>Apple Music is off</source>
+        <translation>Apple Music はオフです</translation>
+    </message>
+    <message>
+        <source>Music is off</source>
+        <translation>ミュージックはオフです</translation>
+    </message>
+    <message>
+        <source>Requesting Calendar access…</source>
+        <translation>カレンダーへのアクセスを要求中…</translation>
+    </message>
+    <message>
+        <source>Apple Calendar access allowed</source>
+        <translation>Apple カレンダーへのアクセスを許可しました</translation>
+    </message>
+    <message>
+        <source>Calendar access allowed</source>
+        <translation>カレンダーへのアクセスを許可しました</translation>
+    </message>
+    <message>
+        <source>Calendar access wasn’t granted — check System Settings</source>
+        <translation>カレンダーへのアクセスが許可されませんでした — システム設定を確認してください</translation>
+    </message>
+    <message>
+        <source>Calendar access wasn’t granted — switch it on to ask again</source>
+        <translation>カレンダーへのアクセスが許可されませんでした — もう一度オンにすると再度確認します</translation>
+    </message>
+    <message>
+        <source>Requesting Music access…</source>
+        <translation>ミュージックへのアクセスを要求中…</translation>
+    </message>
+    <message>
+        <source>Apple Music access allowed</source>
+        <translation>Apple Music へのアクセスを許可しました</translation>
+    </message>
+    <message>
+        <source>Music access allowed</source>
+        <translation>ミュージックへのアクセスを許可しました</translation>
+    </message>
+    <message>
+        <source>Music access wasn’t granted — check System Settings</source>
+        <translation>ミュージックへのアクセスが許可されませんでした — システム設定を確認してください</translation>
+    </message>
+    <message>
+        <source>Music access wasn’t granted — switch it on to ask again</source>
+        <translation>ミュージックへのアクセスが許可されませんでした — もう一度オンにすると再度確認します</translation>
+    </message>
+    <message>
+        <source>Changes discarded</source>
+        <translation>変更を破棄しました</translation>
+    </message>
+    <message>
+        <source>Your key, from the keyring</source>
+        <translation>あなたのキー (キーリングから)</translation>
+    </message>
+    <message>
+        <source>Your key, for this run only: no keyring is available</source>
+        <translation>あなたのキー (今回の実行中のみ): キーリングがありません</translation>
+    </message>
+    <message>
+        <source>Bundled limited-use key</source>
+        <translation>付属の利用制限付きキー</translation>
+    </message>
+    <message>
+        <source>No gateway key configured. Enter yours above, or choose Local Ollama and run Ollama on this computer.</source>
+        <translation>ゲートウェイキーが設定されていません。上に入力するか、「ローカルの Ollama」を選んでこのコンピュータで Ollama を実行してください。</translation>
+    </message>
+    <message>
+        <source>Stored in the keyring</source>
+        <translation>キーリングに保存済み</translation>
+    </message>
+    <message>
+        <source>Kept for this run only</source>
+        <translation>今回の実行中のみ保持</translation>
+    </message>
+    <message>
+        <source>Paste your gateway key</source>
+        <translation>ゲートウェイキーを貼り付け</translation>
+    </message>
+    <message>
+        <source>No keyring: kept for this run only</source>
+        <translation>キーリングなし: 今回の実行中のみ保持</translation>
+    </message>
+    <message>
+        <source>Your gateway key was removed</source>
+        <translation>ゲートウェイキーを削除しました</translation>
+    </message>
+    <message>
+        <source>The Gateway URL must be a web address like %1.</source>
+        <translation>ゲートウェイ URL は %1 のような Web アドレスにしてください。</translation>
+    </message>
+    <message>
+        <source>Testing connection…</source>
+        <translation>接続をテスト中…</translation>
+    </message>
+    <message>
+        <source>Calendar access was not granted. Switch Calendar on to ask again.</source>
+        <translation>カレンダーへのアクセスが許可されませんでした。もう一度確認するには「カレンダー」をオンにしてください。</translation>
+    </message>
+    <message>
+        <source>%1 · %2</source>
+        <translation>%1 · %2</translation>
+    </message>
+    <message>
+        <source>Connected · %1</source>
+        <translation>接続済み · %1</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsWindowView</name>
+    <message>
+        <source>Sky blue</source>
+        <translation>スカイブルー</translation>
+    </message>
+    <message>
+        <source>Lavender</source>
+        <translation>ラベンダー</translation>
+    </message>
+    <message>
+        <source>Pink</source>
+        <translation>ピンク</translation>
+    </message>
+    <message>
+        <source>Mint</source>
+        <translation>ミント</translation>
+    </message>
+    <message>
+        <source>Peach</source>
+        <translation>ピーチ</translation>
+    </message>
+    <message>
+        <source>Cream</source>
+        <translation>クリーム</translation>
+    </message>
+    <message>
+        <source>Charcoal</source>
+        <translation>チャコール</translation>
+    </message>
+    <message>
+        <source>Bow</source>
+        <translation>リボン</translation>
+    </message>
+    <message>
+        <source>Collar</source>
+        <translation>首輪</translation>
+    </message>
+    <message>
+        <source>Star</source>
+        <translation>星</translation>
+    </message>
+    <message>
+        <source>Soft &amp; smooth</source>
+        <translatorcomment>「Soft &amp; smooth」の絵柄名。「やわらかなめらか」も候補。</translatorcomment>
+        <translation>なめらか</translation>
+    </message>
+    <message>
+        <source>Tamagotchi pixels</source>
+        <translation>たまごっち風ドット</translation>
+    </message>
+    <message>
+        <source>Deziv era Vad Settings</source>
+        <translation>Deziv era Vad の設定</translation>
+    </message>
+    <message>
+        <source>Default: Varur AV Uravava — definitely not stealing your secrets. Cloud mode sends chat text to the selected model provider; choose Local Ollama for fully local chats.</source>
+        <translation>デフォルト: Varur AV Uravava — あなたの秘密を盗んだりは絶対にしません。クラウドモードではチャットのテキストを選んだモデルの提供元に送ります。チャットを完全にローカルで行うには「ローカルの Ollama」を選んでください。</translation>
+    </message>
+    <message>
+        <source>Integrations</source>
+        <translation>連携</translation>
+    </message>
+    <message>
+        <source>Dodav only offers enabled integrations to her model. Calendar changes still require an explicit request from you.</source>
+        <translation>Dodav がモデルに提供するのは、オンにした連携だけです。カレンダーの変更には、これまでどおりあなたからの明確な依頼が必要です。</translation>
+    </message>
+    <message>
+        <source>Start at Login</source>
+        <translation>ログイン時に起動</translation>
+    </message>
+    <message>
+        <source>Save &amp;&amp; Test</source>
+        <translation>保存してテスト</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>Remove your key from the keyring</source>
+        <translation>キーリングからキーを削除</translation>
+    </message>
+    <message>
+        <source>Auto-select installed model</source>
+        <translation>インストール済みのモデルを自動選択</translation>
+    </message>
+    <message>
+        <source>●  %1</source>
+        <translation>●  %1</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>システム</translation>
+    </message>
+    <message>
+        <source>Brain</source>
+        <translation>頭脳</translation>
+    </message>
+    <message>
+        <source>Gateway model</source>
+        <translation>ゲートウェイのモデル</translation>
+    </message>
+    <message>
+        <source>Gateway URL</source>
+        <translation>ゲートウェイ URL</translation>
+    </message>
+    <message>
+        <source>API key</source>
+        <translation>API キー</translation>
+    </message>
+    <message>
+        <source>Authentication</source>
+        <translation>認証</translation>
+    </message>
+    <message>
+        <source>Ollama URL</source>
+        <translation>Ollama URL</translation>
+    </message>
+    <message>
+        <source>Ollama model</source>
+        <translation>Ollama のモデル</translation>
+    </message>
+    <message>
+        <source>Pet color</source>
+        <translation>猫の色</translation>
+    </message>
+    <message>
+        <source>Art style</source>
+        <translation>絵柄</translation>
+    </message>
+    <message>
+        <source>Accessories</source>
+        <translation>アクセサリー</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>言語</translation>
+    </message>
+    <message>
+        <source>Apple Notes</source>
+        <translation>Apple メモ</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>メモ</translation>
+    </message>
+    <message>
+        <source>Apple Calendar</source>
+        <translation>Apple カレンダー</translation>
+    </message>
+    <message>
+        <source>Calendar</source>
+        <translation>カレンダー</translation>
+    </message>
+    <message>
+        <source>Apple Music</source>
+        <translation>Apple Music</translation>
+    </message>
+    <message>
+        <source>Music</source>
+        <translation>ミュージック</translation>
+    </message>
+    <message>
+        <source>Choose…</source>
+        <translation>選択…</translation>
+    </message>
+    <message>
+        <source>Choose the folder %1 uses</source>
+        <translation>%1 が使うフォルダを選択</translation>
+    </message>
+    <message>
+        <source>New events go to</source>
+        <translation>新しい予定の追加先</translation>
+    </message>
+</context>
+<context>
+    <name>SpeechPanel</name>
+    <message>
+        <source>Dodav</source>
+        <translation>Dodav</translation>
+    </message>
+</context>
+<context>
+    <name>ToolActivity</name>
+    <message>
+        <source>Dodav is checking your calendar</source>
+        <translation>Dodav がカレンダーを確認しています</translation>
+    </message>
+    <message>
+        <source>and now she’s checking your calendar</source>
+        <translation>今度はカレンダーを確認しています</translation>
+    </message>
+    <message>
+        <source>Dodav is adding an event to your calendar</source>
+        <translation>Dodav がカレンダーに予定を追加しています</translation>
+    </message>
+    <message>
+        <source>and now she’s adding an event to your calendar</source>
+        <translation>今度はカレンダーに予定を追加しています</translation>
+    </message>
+    <message>
+        <source>Dodav is talking to Apple Music</source>
+        <translation>Dodav が Apple Music と話しています</translation>
+    </message>
+    <message>
+        <source>and now she’s talking to Apple Music</source>
+        <translation>今度は Apple Music と話しています</translation>
+    </message>
+    <message>
+        <source>Dodav is talking to the music player</source>
+        <translation>Dodav が音楽プレーヤーと話しています</translation>
+    </message>
+    <message>
+        <source>and now she’s talking to the music player</source>
+        <translation>今度は音楽プレーヤーと話しています</translation>
+    </message>
+    <message>
+        <source>Dodav is writing to Apple Notes</source>
+        <translation>Dodav が Apple のメモに書き込んでいます</translation>
+    </message>
+    <message>
+        <source>and now she’s writing to Apple Notes</source>
+        <translation>今度は Apple のメモに書き込んでいます</translation>
+    </message>
+    <message>
+        <source>Dodav is writing to your notes</source>
+        <translation>Dodav がメモに書き込んでいます</translation>
+    </message>
+    <message>
+        <source>and now she’s writing to your notes</source>
+        <translation>今度はメモに書き込んでいます</translation>
+    </message>
+    <message>
+        <source>Dodav is updating an Apple Note</source>
+        <translation>Dodav が Apple のメモを更新しています</translation>
+    </message>
+    <message>
+        <source>and now she’s updating an Apple Note</source>
+        <translation>今度は Apple のメモを更新しています</translation>
+    </message>
+    <message>
+        <source>Dodav is updating a note</source>
+        <translation>Dodav がメモを更新しています</translation>
+    </message>
+    <message>
+        <source>and now she’s updating a note</source>
+        <translation>今度はメモを更新しています</translation>
+    </message>
+    <message>
+        <source>Dodav is saving that to her memory</source>
+        <translation>Dodav がそれを記憶に保存しています</translation>
+    </message>
+    <message>
+        <source>and now she’s saving that to her memory</source>
+        <translation>今度はそれを記憶に保存しています</translation>
+    </message>
+    <message>
+        <source>Dodav is changing her look</source>
+        <translation>Dodav が見た目を変えています</translation>
+    </message>
+    <message>
+        <source>and now she’s changing her look</source>
+        <translation>今度は見た目を変えています</translation>
+    </message>
+    <message>
+        <source>Dodav is using a tool</source>
+        <translation>Dodav がツールを使っています</translation>
+    </message>
+    <message>
+        <source>and now she’s using a tool</source>
+        <translation>今度はツールを使っています</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateNotices</name>
+    <message>
+        <source>Dodav is up to date</source>
+        <translation>Dodav は最新です</translation>
+    </message>
+    <message>
+        <source>You’re running version %1 (build %2). Tiny triumphant purr.</source>
+        <translation>バージョン %1 (ビルド %2) を使用中です。ささやかな勝利のゴロゴロ。</translation>
+    </message>
+    <message>
+        <source>This update needs a newer version of macOS.</source>
+        <translation>このアップデートには新しいバージョンの macOS が必要です。</translation>
+    </message>
+    <message>
+        <source>Dodav couldn’t check for updates</source>
+        <translation>Dodav はアップデートを確認できませんでした</translation>
+    </message>
+    <message>
+        <source>%1
+
+You can try again later.</source>
+        <translation>%1
+
+あとでもう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>Updates are not set up in this build</source>
+        <translation>このビルドではアップデートが設定されていません</translation>
+    </message>
+    <message>
+        <source>This copy of Deziv era Vad was built without an update feed, so it cannot check for new versions. Your package manager or the place you downloaded it from has updates.</source>
+        <translation>この Deziv era Vad はアップデートフィードなしでビルドされているため、新しいバージョンを確認できません。アップデートはパッケージマネージャか、ダウンロード元から入手してください。</translation>
+    </message>
+    <message>
+        <source>Dodav %1 is available</source>
+        <translation>Dodav %1 が利用可能です</translation>
+    </message>
+    <message>
+        <source>You’re running %1. Download the new notarized DMG, then drag Dodav into Applications to replace this version.</source>
+        <translation>%1 を使用中です。公証済みの新しい DMG をダウンロードし、Dodav を「アプリケーション」にドラッグしてこのバージョンと置き換えてください。</translation>
+    </message>
+    <message>
+        <source>You’re running %1. Get the new version from the download page and install it in place of this one.</source>
+        <translation>%1 を使用中です。ダウンロードページから新しいバージョンを入手し、このバージョンと置き換えてインストールしてください。</translation>
+    </message>
+    <message>
+        <source>Download Update</source>
+        <translation>アップデートをダウンロード</translation>
+    </message>
+    <message>
+        <source>Open Download Page</source>
+        <translation>ダウンロードページを開く</translation>
+    </message>
+    <message>
+        <source>Not Now</source>
+        <translation>あとで</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+</TS>

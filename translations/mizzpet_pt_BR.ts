@@ -1,0 +1,921 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="pt_BR">
+<context>
+    <name>AppDelegate</name>
+    <message>
+        <source>Connected · </source>
+        <translation>Conectada · </translation>
+    </message>
+    <message>
+        <source>Check for Updates…</source>
+        <translation>Verificar atualizações…</translation>
+    </message>
+    <message>
+        <source>Quit Deziv era Vad</source>
+        <translation>Sair do Deziv era Vad</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Editar</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Desfazer</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation>Recortar</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copiar</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Colar</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Selecionar tudo</translation>
+    </message>
+</context>
+<context>
+    <name>BrainSetupPanel</name>
+    <message>
+        <source>Add a Gateway Key…</source>
+        <translation>Adicionar chave do gateway…</translation>
+    </message>
+    <message>
+        <source>Dodav needs a brain to chat: a model running here with Ollama, or the Vercel AI Gateway with your key.</source>
+        <translation>Para conversar, a Dodav precisa de um cérebro: um modelo rodando aqui com o Ollama ou o Vercel AI Gateway com a sua chave.</translation>
+    </message>
+    <message>
+        <source>Use Ollama on This Computer</source>
+        <translation>Usar o Ollama neste computador</translation>
+    </message>
+    <message>
+        <source>Install Ollama from ollama.com, then run “ollama pull qwen3:4b” in a terminal.</source>
+        <translation>Instale o Ollama em ollama.com e depois rode “ollama pull qwen3:4b” em um terminal.</translation>
+    </message>
+    <message>
+        <source>Looking for Ollama…</source>
+        <translation>Procurando o Ollama…</translation>
+    </message>
+    <message>
+        <source>Ollama does not answer yet.</source>
+        <translation>O Ollama ainda não responde.</translation>
+    </message>
+    <message>
+        <source>Check Again</source>
+        <translation>Verificar de novo</translation>
+    </message>
+</context>
+<context>
+    <name>CatExplanation</name>
+    <message>
+        <source>Tiny transparent-cat explanation:</source>
+        <translation>Pequena explicação de uma gata transparente:</translation>
+    </message>
+    <message>
+        <source>I’m a small floating Mac app. My body, animations, settings, and memory file live on your Mac. I’m not watching your screen, recording your keyboard, listening to your microphone, reading random files, browsing the web, or quietly babysitting the rest of your computer.</source>
+        <translation>Sou um pequeno app flutuante para Mac. Meu corpo, minhas animações, meus ajustes e meu arquivo de memória ficam no seu Mac. Não fico olhando sua tela, não gravo seu teclado, não escuto seu microfone, não leio arquivos aleatórios, não navego na web nem fico vigiando às escondidas o resto do seu computador.</translation>
+    </message>
+    <message>
+        <source>I’m a small floating Qt app. My body, animations, settings, and memory file live on this computer. I’m not watching your screen, recording your keyboard, listening to your microphone, reading random files, browsing the web, or quietly babysitting the rest of your computer.</source>
+        <translation>Sou um pequeno app flutuante feito com Qt. Meu corpo, minhas animações, meus ajustes e meu arquivo de memória ficam neste computador. Não fico olhando sua tela, não gravo seu teclado, não escuto seu microfone, não leio arquivos aleatórios, não navego na web nem fico vigiando às escondidas o resto do seu computador.</translation>
+    </message>
+    <message>
+        <source>My “thinking brain” depends on the setting you choose:</source>
+        <translation>Meu “cérebro pensante” depende da configuração que você escolher:</translation>
+    </message>
+    <message>
+        <source>• Varur AV Uravava: I send your current message, recent chat context, any relevant snippets retrieved from my local memory, and text used to find those memories to the configured cloud model services. They send the answer back. Dodav does not copy the conversation into her own cloud database or maintain her own cloud chat logs.</source>
+        <translation>• Varur AV Uravava: envio sua mensagem atual, o contexto recente da conversa, os trechos relevantes recuperados da minha memória local e o texto usado para encontrá-los aos serviços de modelos na nuvem configurados. Eles mandam a resposta de volta. A Dodav não copia a conversa para um banco de dados próprio na nuvem nem mantém registros próprios de conversa na nuvem.</translation>
+    </message>
+    <message>
+        <source>• Local Ollama: those model and memory-search requests go to the Ollama server you configured instead, which can keep the thinking local when it runs on your Mac.</source>
+        <translation>• Ollama local: essas solicitações ao modelo e à busca na memória vão para o servidor Ollama que você configurou, o que pode manter o raciocínio local quando ele roda no seu Mac.</translation>
+    </message>
+    <message>
+        <source>• Local Ollama: those model and memory-search requests go to the Ollama server you configured instead, which can keep the thinking local when it runs on this computer.</source>
+        <translation>• Ollama local: essas solicitações ao modelo e à busca na memória vão para o servidor Ollama que você configurou, o que pode manter o raciocínio local quando ele roda neste computador.</translation>
+    </message>
+    <message>
+        <source>I keep conversation memory in a file on your Mac so I can retrieve useful context later. In gateway mode, relevant pieces of that memory can be included in a model request—so “stored locally” does not mean they can never be sent to the selected model. Also, I can’t honestly promise that the gateway or underlying model host keeps zero operational logs unless that external service has been separately configured and verified for zero data retention.</source>
+        <translation>Guardo a memória das conversas em um arquivo no seu Mac para recuperar contexto útil mais tarde. No modo gateway, trechos relevantes dessa memória podem ser incluídos em uma solicitação ao modelo — então “armazenado localmente” não significa que eles nunca possam ser enviados ao modelo escolhido. Além disso, não posso prometer com honestidade que o gateway ou o provedor do modelo não guardam nenhum registro operacional, a menos que esse serviço externo tenha sido configurado e verificado à parte para retenção zero de dados.</translation>
+    </message>
+    <message>
+        <source>I keep conversation memory in a file on this computer so I can retrieve useful context later. In gateway mode, relevant pieces of that memory can be included in a model request—so “stored locally” does not mean they can never be sent to the selected model. Also, I can’t honestly promise that the gateway or underlying model host keeps zero operational logs unless that external service has been separately configured and verified for zero data retention.</source>
+        <translation>Guardo a memória das conversas em um arquivo neste computador para recuperar contexto útil mais tarde. No modo gateway, trechos relevantes dessa memória podem ser incluídos em uma solicitação ao modelo — então “armazenado localmente” não significa que eles nunca possam ser enviados ao modelo escolhido. Além disso, não posso prometer com honestidade que o gateway ou o provedor do modelo não guardam nenhum registro operacional, a menos que esse serviço externo tenha sido configurado e verificado à parte para retenção zero de dados.</translation>
+    </message>
+    <message>
+        <source>Optional integrations are individually controlled in Settings. When enabled, I can create or update Apple Notes after an explicit request, read Calendar when you ask about your schedule, create Calendar events only when explicitly asked, and control Apple Music playback when asked. Disabled integrations are removed from the tools my model can use. I don’t have tools for your browser, email, messages, screen, microphone, or arbitrary files.</source>
+        <translation>As integrações opcionais são ativadas uma a uma nas Configurações. Quando ativadas, posso criar ou atualizar notas no Apple Notas depois de um pedido explícito, ler o Calendário quando você pergunta sobre a sua agenda, criar eventos só quando você pede explicitamente e controlar a reprodução do Apple Music quando você pede. Integrações desativadas são removidas das ferramentas que meu modelo pode usar. Não tenho ferramentas para o seu navegador, e-mail, mensagens, tela, microfone ou arquivos quaisquer.</translation>
+    </message>
+    <message>
+        <source>Optional integrations are individually controlled in Settings. When enabled, I can create or update notes in your notes folder after an explicit request, read Calendar when you ask about your schedule, create Calendar events only when explicitly asked, and control the music player when asked. Disabled integrations are removed from the tools my model can use. I don’t have tools for your browser, email, messages, screen, microphone, or arbitrary files.</source>
+        <translation>As integrações opcionais são ativadas uma a uma nas Configurações. Quando ativadas, posso criar ou atualizar notas na sua pasta de notas depois de um pedido explícito, ler o Calendário quando você pergunta sobre a sua agenda, criar eventos só quando você pede explicitamente e controlar o player de música quando você pede. Integrações desativadas são removidas das ferramentas que meu modelo pode usar. Não tenho ferramentas para o seu navegador, e-mail, mensagens, tela, microfone ou arquivos quaisquer.</translation>
+    </message>
+    <message>
+        <source>The app has authentication information needed to reach its configured service, but I will never display or repeat keys, passwords, tokens, or other secrets. Cute, yes. Credential snitch, absolutely not.</source>
+        <translatorcomment>“Credential snitch”: “X-9” é gíria brasileira para dedo-duro; alternativa mais neutra: “dedo-duro de credenciais”.</translatorcomment>
+        <translation>O app tem as informações de autenticação necessárias para acessar o serviço configurado, mas nunca vou mostrar nem repetir chaves, senhas, tokens ou outros segredos. Fofa? Sim. X-9 de credenciais? De jeito nenhum.</translation>
+    </message>
+</context>
+<context>
+    <name>ChatConnection</name>
+    <message>
+        <source>Connected · %1 · %2</source>
+        <translation>Conectada · %1 · %2</translation>
+    </message>
+</context>
+<context>
+    <name>ChatPanelController</name>
+    <message>
+        <source>Connected · %1 · %2</source>
+        <translation>Conectada · %1 · %2</translation>
+    </message>
+    <message>
+        <source>Connecting to Ollama…</source>
+        <translation>Conectando ao Ollama…</translation>
+    </message>
+    <message>
+        <source>You: %1</source>
+        <translation>Você: %1</translation>
+    </message>
+    <message>
+        <source>Thinking…</source>
+        <translation>Pensando…</translation>
+    </message>
+    <message>
+        <source>Try Again</source>
+        <translation>Tentar de novo</translation>
+    </message>
+    <message>
+        <source>— stopped</source>
+        <translation>— interrompida</translation>
+    </message>
+    <message>
+        <source>Stopped</source>
+        <translation>Interrompida</translation>
+    </message>
+    <message>
+        <source>Dodav: I’ve forgotten all saved memories. Mysterious. Probably cat business.</source>
+        <translation>Dodav: Esqueci todas as memórias salvas. Misterioso. Provavelmente coisa de gato.</translation>
+    </message>
+</context>
+<context>
+    <name>ChatPanelLogic</name>
+    <message>
+        <source>Dodav is batting ideas around</source>
+        <translation>A Dodav está brincando com umas ideias</translation>
+    </message>
+    <message>
+        <source>and now she’s consulting her whiskers</source>
+        <translation>e agora ela está consultando os bigodes</translation>
+    </message>
+    <message>
+        <source>she’s still chasing down a thought</source>
+        <translation>ela ainda está correndo atrás de um pensamento</translation>
+    </message>
+    <message>
+        <source>and now she’s kneading the problem</source>
+        <translatorcomment>“Kneading” (amassar pão com as patas) é um gesto de gato; “amassando pãozinho” é a expressão brasileira para isso.</translatorcomment>
+        <translation>e agora ela está amassando o problema como pãozinho</translation>
+    </message>
+    <message>
+        <source>she’s staring thoughtfully into space</source>
+        <translation>ela está olhando pensativa para o nada</translation>
+    </message>
+    <message>
+        <source>Dodav: Hi! I’m Deziv era Vad—useful, adorable, and definitely not a dog. I can help you think things through, remember things, create and update Apple Notes, check your calendar, play music, and change my look. We could start by making sure my color sparks joy.
+
+Tiny pawnote — I choose not to browse the web. I simply don’t have time for live or current events; I’m very busy being a cat.
+</source>
+        <translation>Dodav: Oi! Eu sou a Deziv era Vad — útil, adorável e definitivamente não sou um cachorro. Posso ajudar você a pensar nas coisas, lembrar de coisas, criar e atualizar notas no Apple Notas, ver sua agenda, tocar música e mudar meu visual. Podemos começar garantindo que minha cor deixa você feliz.
+
+Notinha de patinha — eu escolho não navegar na web. Simplesmente não tenho tempo para notícias ao vivo ou atualidades; estou muito ocupada sendo uma gata.
+</translation>
+    </message>
+    <message>
+        <source>Dodav: Hi! I’m Deziv era Vad—useful, adorable, and definitely not a dog. I can help you think things through, remember things, create and update notes, check your calendar, play music, and change my look. We could start by making sure my color sparks joy.
+
+Tiny pawnote — I choose not to browse the web. I simply don’t have time for live or current events; I’m very busy being a cat.
+</source>
+        <translation>Dodav: Oi! Eu sou a Deziv era Vad — útil, adorável e definitivamente não sou um cachorro. Posso ajudar você a pensar nas coisas, lembrar de coisas, criar e atualizar notas, ver sua agenda, tocar música e mudar meu visual. Podemos começar garantindo que minha cor deixa você feliz.
+
+Notinha de patinha — eu escolho não navegar na web. Simplesmente não tenho tempo para notícias ao vivo ou atualidades; estou muito ocupada sendo uma gata.
+</translation>
+    </message>
+    <message>
+        <source>Dodav remembers 1 item</source>
+        <translation>A Dodav lembra 1 item</translation>
+    </message>
+    <message numerus="yes">
+        <source>Dodav remembers %n items</source>
+        <translation>
+            <numerusform>A Dodav lembra %n item</numerusform>
+            <numerusform>A Dodav lembra %n itens</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>ChatPanelView</name>
+    <message>
+        <source>Dodav</source>
+        <translation>Dodav</translation>
+    </message>
+    <message>
+        <source>✕</source>
+        <translation>✕</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fechar</translation>
+    </message>
+    <message>
+        <source>Close the chat</source>
+        <translation>Fechar a conversa</translation>
+    </message>
+    <message>
+        <source>Jump to bottom ↓</source>
+        <translation>Ir para o fim ↓</translation>
+    </message>
+    <message>
+        <source>Ask Dodav anything…</source>
+        <translation>Pergunte qualquer coisa à Dodav…</translation>
+    </message>
+    <message>
+        <source>Memory</source>
+        <translation>Memória</translation>
+    </message>
+    <message>
+        <source>See or forget what Dodav remembers</source>
+        <translation>Ver ou esquecer o que a Dodav lembra</translation>
+    </message>
+    <message>
+        <source>⚙</source>
+        <translation>⚙</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Configurações</translation>
+    </message>
+</context>
+<context>
+    <name>ChatPresentation</name>
+    <message>
+        <source>⚠ %1</source>
+        <translation>⚠ %1</translation>
+    </message>
+</context>
+<context>
+    <name>CircularSendButton</name>
+    <message>
+        <source>Stop</source>
+        <translation>Parar</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Enviar</translation>
+    </message>
+</context>
+<context>
+    <name>Consent</name>
+    <message>
+        <source>Allow</source>
+        <translation>Permitir</translation>
+    </message>
+    <message>
+        <source>Don&apos;t Allow</source>
+        <translation>Não permitir</translation>
+    </message>
+    <message>
+        <source>Allow Dodav to play your music?</source>
+        <translation>Permitir que a Dodav toque suas músicas?</translation>
+    </message>
+    <message>
+        <source>Dodav searches the songs and playlists in “%1” and plays them in the app when you ask her to.</source>
+        <translation>A Dodav procura as músicas e playlists em “%1” e as toca no app quando você pede.</translation>
+    </message>
+    <message>
+        <source>Allow Dodav to use your calendars?</source>
+        <translation>Permitir que a Dodav use seus calendários?</translation>
+    </message>
+    <message>
+        <source>Dodav reads the events of the calendars in “%1” when you ask about your schedule, and adds events there when you ask her to.</source>
+        <translation>A Dodav lê os eventos dos calendários em “%1” quando você pergunta sobre a sua agenda e adiciona eventos lá quando você pede.</translation>
+    </message>
+</context>
+<context>
+    <name>FirstRun</name>
+    <message>
+        <source>Local Ollama (no gateway key) · %1 · %2</source>
+        <translation>Ollama local (sem chave do gateway) · %1 · %2</translation>
+    </message>
+    <message>
+        <source>Install and start Ollama, or add your gateway key in Settings.</source>
+        <translation>Instale e inicie o Ollama ou adicione sua chave do gateway nas Configurações.</translation>
+    </message>
+</context>
+<context>
+    <name>MemoryDialog</name>
+    <message>
+        <source>Memories stay locally in %1. You can inspect the JSON file or erase all memories here.</source>
+        <translation>As memórias ficam só aqui, em %1. Você pode conferir o arquivo JSON ou apagar todas as memórias aqui.</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Forget Everything</source>
+        <translation>Esquecer tudo</translation>
+    </message>
+    <message>
+        <source>Forget every saved memory?</source>
+        <translation>Esquecer todas as memórias salvas?</translation>
+    </message>
+    <message>
+        <source>This cannot be undone. Conversation memory, compressed summaries and the unreadable copies of the memory file set aside next to it will be deleted.</source>
+        <translation>Isso não pode ser desfeito. A memória das conversas, os resumos compactados e as cópias ilegíveis do arquivo de memória guardadas ao lado dele serão apagados.</translation>
+    </message>
+    <message>
+        <source>This cannot be undone. Conversation memory and compressed summaries will be deleted.</source>
+        <translation>Isso não pode ser desfeito. A memória das conversas e os resumos compactados serão apagados.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+</context>
+<context>
+    <name>ModelProvider</name>
+    <message>
+        <source>Vercel AI Gateway</source>
+        <translation>Vercel AI Gateway</translation>
+    </message>
+    <message>
+        <source>Local Ollama</source>
+        <translation>Ollama local</translation>
+    </message>
+</context>
+<context>
+    <name>ModelStatus</name>
+    <message>
+        <source>Offline</source>
+        <translation>Offline</translation>
+    </message>
+    <message>
+        <source>Connected · model missing</source>
+        <translation>Conectada · modelo ausente</translation>
+    </message>
+    <message>
+        <source>Connected · server error</source>
+        <translation>Conectada · erro no servidor</translation>
+    </message>
+</context>
+<context>
+    <name>PetView</name>
+    <message>
+        <source>Chat with Dodav</source>
+        <translation>Conversar com a Dodav</translation>
+    </message>
+    <message>
+        <source>Settings…</source>
+        <translation>Configurações…</translation>
+    </message>
+    <message>
+        <source>Check for Updates…</source>
+        <translation>Verificar atualizações…</translation>
+    </message>
+    <message>
+        <source>Start at Login</source>
+        <translation>Abrir ao iniciar sessão</translation>
+    </message>
+    <message>
+        <source>Quit Deziv era Vad</source>
+        <translation>Sair do Deziv era Vad</translation>
+    </message>
+</context>
+<context>
+    <name>ReplyTyper</name>
+    <message>
+        <source>Dodav: </source>
+        <translation>Dodav: </translation>
+    </message>
+</context>
+<context>
+    <name>SettingsWindowController</name>
+    <message>
+        <source>Not requested</source>
+        <translation>Não solicitado</translation>
+    </message>
+    <message>
+        <source>Not allowed</source>
+        <translation>Não permitido</translation>
+    </message>
+    <message>
+        <source>Allowed</source>
+        <translation>Permitido</translation>
+    </message>
+    <message>
+        <source>Write only</source>
+        <translation>Somente gravação</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Desconhecido</translation>
+    </message>
+    <message>
+        <source>Choose the notes folder</source>
+        <translation>Escolha a pasta de notas</translation>
+    </message>
+    <message>
+        <source>Choose the calendars folder</source>
+        <translation>Escolha a pasta de calendários</translation>
+    </message>
+    <message>
+        <source>Choose the music folder</source>
+        <translation>Escolha a pasta de músicas</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Automático</translation>
+    </message>
+    <message>
+        <source>%1 (not found)</source>
+        <translation>%1 (não encontrado)</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Desativado</translation>
+    </message>
+    <message>
+        <source>Permission requested on first use</source>
+        <translation>Permissão pedida no primeiro uso</translation>
+    </message>
+    <message>
+        <source>No permission needed</source>
+        <translation>Nenhuma permissão necessária</translation>
+    </message>
+    <message>
+        <source>Folder: %1</source>
+        <translation>Pasta: %1</translation>
+    </message>
+    <message>
+        <source>Apple Calendar is off</source>
+        <translation>Calendário da Apple desativado</translation>
+    </message>
+    <message>
+        <source>Calendar is off</source>
+        <translation>Calendário desativado</translation>
+    </message>
+    <message>
+        <source>Apple Music is off</source>
+        <translation>Apple Music desativado</translation>
+    </message>
+    <message>
+        <source>Music is off</source>
+        <translation>Música desativada</translation>
+    </message>
+    <message>
+        <source>Requesting Calendar access…</source>
+        <translation>Pedindo acesso ao Calendário…</translation>
+    </message>
+    <message>
+        <source>Apple Calendar access allowed</source>
+        <translation>Acesso ao Calendário da Apple permitido</translation>
+    </message>
+    <message>
+        <source>Calendar access allowed</source>
+        <translation>Acesso ao Calendário permitido</translation>
+    </message>
+    <message>
+        <source>Calendar access wasn’t granted — check System Settings</source>
+        <translation>O acesso ao Calendário não foi concedido — confira os Ajustes do Sistema</translation>
+    </message>
+    <message>
+        <source>Calendar access wasn’t granted — switch it on to ask again</source>
+        <translation>O acesso ao Calendário não foi concedido — ative de novo para perguntar outra vez</translation>
+    </message>
+    <message>
+        <source>Requesting Music access…</source>
+        <translation>Pedindo acesso à Música…</translation>
+    </message>
+    <message>
+        <source>Apple Music access allowed</source>
+        <translation>Acesso ao Apple Music permitido</translation>
+    </message>
+    <message>
+        <source>Music access allowed</source>
+        <translation>Acesso à Música permitido</translation>
+    </message>
+    <message>
+        <source>Music access wasn’t granted — check System Settings</source>
+        <translation>O acesso à Música não foi concedido — confira os Ajustes do Sistema</translation>
+    </message>
+    <message>
+        <source>Music access wasn’t granted — switch it on to ask again</source>
+        <translation>O acesso à Música não foi concedido — ative de novo para perguntar outra vez</translation>
+    </message>
+    <message>
+        <source>Changes discarded</source>
+        <translation>Alterações descartadas</translation>
+    </message>
+    <message>
+        <source>Your key, from the keyring</source>
+        <translation>Sua chave, do chaveiro</translation>
+    </message>
+    <message>
+        <source>Your key, for this run only: no keyring is available</source>
+        <translation>Sua chave, só nesta sessão: nenhum chaveiro disponível</translation>
+    </message>
+    <message>
+        <source>Bundled limited-use key</source>
+        <translation>Chave incluída de uso limitado</translation>
+    </message>
+    <message>
+        <source>No gateway key configured. Enter yours above, or choose Local Ollama and run Ollama on this computer.</source>
+        <translation>Nenhuma chave do gateway configurada. Digite a sua acima ou escolha Ollama local e rode o Ollama neste computador.</translation>
+    </message>
+    <message>
+        <source>Stored in the keyring</source>
+        <translation>Guardada no chaveiro</translation>
+    </message>
+    <message>
+        <source>Kept for this run only</source>
+        <translation>Mantida só nesta sessão</translation>
+    </message>
+    <message>
+        <source>Paste your gateway key</source>
+        <translation>Cole sua chave do gateway</translation>
+    </message>
+    <message>
+        <source>No keyring: kept for this run only</source>
+        <translation>Sem chaveiro: mantida só nesta sessão</translation>
+    </message>
+    <message>
+        <source>Your gateway key was removed</source>
+        <translation>Sua chave do gateway foi removida</translation>
+    </message>
+    <message>
+        <source>The Gateway URL must be a web address like %1.</source>
+        <translation>A URL do gateway precisa ser um endereço da web como %1.</translation>
+    </message>
+    <message>
+        <source>Testing connection…</source>
+        <translation>Testando a conexão…</translation>
+    </message>
+    <message>
+        <source>Calendar access was not granted. Switch Calendar on to ask again.</source>
+        <translation>O acesso ao Calendário não foi concedido. Ative o Calendário para perguntar de novo.</translation>
+    </message>
+    <message>
+        <source>%1 · %2</source>
+        <translation>%1 · %2</translation>
+    </message>
+    <message>
+        <source>Connected · %1</source>
+        <translation>Conectada · %1</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsWindowView</name>
+    <message>
+        <source>Sky blue</source>
+        <translation>Azul-celeste</translation>
+    </message>
+    <message>
+        <source>Lavender</source>
+        <translation>Lavanda</translation>
+    </message>
+    <message>
+        <source>Pink</source>
+        <translation>Rosa</translation>
+    </message>
+    <message>
+        <source>Mint</source>
+        <translation>Menta</translation>
+    </message>
+    <message>
+        <source>Peach</source>
+        <translation>Pêssego</translation>
+    </message>
+    <message>
+        <source>Cream</source>
+        <translation>Creme</translation>
+    </message>
+    <message>
+        <source>Charcoal</source>
+        <translatorcomment>Charcoal: cinza bem escuro; “Grafite” soa mais natural como nome de cor que “Carvão”.</translatorcomment>
+        <translation>Grafite</translation>
+    </message>
+    <message>
+        <source>Bow</source>
+        <translation>Laço</translation>
+    </message>
+    <message>
+        <source>Collar</source>
+        <translation>Coleira</translation>
+    </message>
+    <message>
+        <source>Star</source>
+        <translation>Estrela</translation>
+    </message>
+    <message>
+        <source>Soft &amp; smooth</source>
+        <translation>Suave e liso</translation>
+    </message>
+    <message>
+        <source>Tamagotchi pixels</source>
+        <translation>Pixels de Tamagotchi</translation>
+    </message>
+    <message>
+        <source>Deziv era Vad Settings</source>
+        <translation>Configurações do Deziv era Vad</translation>
+    </message>
+    <message>
+        <source>Default: Varur AV Uravava — definitely not stealing your secrets. Cloud mode sends chat text to the selected model provider; choose Local Ollama for fully local chats.</source>
+        <translation>Padrão: Varur AV Uravava — que definitivamente não está roubando seus segredos. O modo nuvem envia o texto da conversa ao provedor de modelos escolhido; escolha Ollama local para conversas totalmente locais.</translation>
+    </message>
+    <message>
+        <source>Integrations</source>
+        <translation>Integrações</translation>
+    </message>
+    <message>
+        <source>Dodav only offers enabled integrations to her model. Calendar changes still require an explicit request from you.</source>
+        <translation>A Dodav só oferece ao modelo as integrações ativadas. Mudanças no calendário ainda exigem um pedido explícito seu.</translation>
+    </message>
+    <message>
+        <source>Start at Login</source>
+        <translation>Abrir ao iniciar sessão</translation>
+    </message>
+    <message>
+        <source>Save &amp;&amp; Test</source>
+        <translation>Salvar e testar</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Remover</translation>
+    </message>
+    <message>
+        <source>Remove your key from the keyring</source>
+        <translation>Remover sua chave do chaveiro</translation>
+    </message>
+    <message>
+        <source>Auto-select installed model</source>
+        <translation>Escolher automaticamente um modelo instalado</translation>
+    </message>
+    <message>
+        <source>●  %1</source>
+        <translation>●  %1</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>Sistema</translation>
+    </message>
+    <message>
+        <source>Brain</source>
+        <translation>Cérebro</translation>
+    </message>
+    <message>
+        <source>Gateway model</source>
+        <translation>Modelo do gateway</translation>
+    </message>
+    <message>
+        <source>Gateway URL</source>
+        <translation>URL do gateway</translation>
+    </message>
+    <message>
+        <source>API key</source>
+        <translation>Chave de API</translation>
+    </message>
+    <message>
+        <source>Authentication</source>
+        <translation>Autenticação</translation>
+    </message>
+    <message>
+        <source>Ollama URL</source>
+        <translation>URL do Ollama</translation>
+    </message>
+    <message>
+        <source>Ollama model</source>
+        <translation>Modelo do Ollama</translation>
+    </message>
+    <message>
+        <source>Pet color</source>
+        <translation>Cor da gata</translation>
+    </message>
+    <message>
+        <source>Art style</source>
+        <translation>Estilo de arte</translation>
+    </message>
+    <message>
+        <source>Accessories</source>
+        <translation>Acessórios</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Idioma</translation>
+    </message>
+    <message>
+        <source>Apple Notes</source>
+        <translation>Apple Notas</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Notas</translation>
+    </message>
+    <message>
+        <source>Apple Calendar</source>
+        <translation>Calendário da Apple</translation>
+    </message>
+    <message>
+        <source>Calendar</source>
+        <translation>Calendário</translation>
+    </message>
+    <message>
+        <source>Apple Music</source>
+        <translation>Apple Music</translation>
+    </message>
+    <message>
+        <source>Music</source>
+        <translation>Música</translation>
+    </message>
+    <message>
+        <source>Choose…</source>
+        <translation>Escolher…</translation>
+    </message>
+    <message>
+        <source>Choose the folder %1 uses</source>
+        <translation>Escolha a pasta usada por %1</translation>
+    </message>
+    <message>
+        <source>New events go to</source>
+        <translation>Novos eventos vão para</translation>
+    </message>
+</context>
+<context>
+    <name>SpeechPanel</name>
+    <message>
+        <source>Dodav</source>
+        <translation>Dodav</translation>
+    </message>
+</context>
+<context>
+    <name>ToolActivity</name>
+    <message>
+        <source>Dodav is checking your calendar</source>
+        <translation>A Dodav está vendo sua agenda</translation>
+    </message>
+    <message>
+        <source>and now she’s checking your calendar</source>
+        <translation>e agora ela está vendo sua agenda</translation>
+    </message>
+    <message>
+        <source>Dodav is adding an event to your calendar</source>
+        <translation>A Dodav está adicionando um evento à sua agenda</translation>
+    </message>
+    <message>
+        <source>and now she’s adding an event to your calendar</source>
+        <translation>e agora ela está adicionando um evento à sua agenda</translation>
+    </message>
+    <message>
+        <source>Dodav is talking to Apple Music</source>
+        <translation>A Dodav está falando com o Apple Music</translation>
+    </message>
+    <message>
+        <source>and now she’s talking to Apple Music</source>
+        <translation>e agora ela está falando com o Apple Music</translation>
+    </message>
+    <message>
+        <source>Dodav is talking to the music player</source>
+        <translation>A Dodav está falando com o player de música</translation>
+    </message>
+    <message>
+        <source>and now she’s talking to the music player</source>
+        <translation>e agora ela está falando com o player de música</translation>
+    </message>
+    <message>
+        <source>Dodav is writing to Apple Notes</source>
+        <translation>A Dodav está escrevendo no Apple Notas</translation>
+    </message>
+    <message>
+        <source>and now she’s writing to Apple Notes</source>
+        <translation>e agora ela está escrevendo no Apple Notas</translation>
+    </message>
+    <message>
+        <source>Dodav is writing to your notes</source>
+        <translation>A Dodav está escrevendo nas suas notas</translation>
+    </message>
+    <message>
+        <source>and now she’s writing to your notes</source>
+        <translation>e agora ela está escrevendo nas suas notas</translation>
+    </message>
+    <message>
+        <source>Dodav is updating an Apple Note</source>
+        <translation>A Dodav está atualizando uma nota do Apple Notas</translation>
+    </message>
+    <message>
+        <source>and now she’s updating an Apple Note</source>
+        <translation>e agora ela está atualizando uma nota do Apple Notas</translation>
+    </message>
+    <message>
+        <source>Dodav is updating a note</source>
+        <translation>A Dodav está atualizando uma nota</translation>
+    </message>
+    <message>
+        <source>and now she’s updating a note</source>
+        <translation>e agora ela está atualizando uma nota</translation>
+    </message>
+    <message>
+        <source>Dodav is saving that to her memory</source>
+        <translation>A Dodav está guardando isso na memória</translation>
+    </message>
+    <message>
+        <source>and now she’s saving that to her memory</source>
+        <translation>e agora ela está guardando isso na memória</translation>
+    </message>
+    <message>
+        <source>Dodav is changing her look</source>
+        <translation>A Dodav está mudando o visual</translation>
+    </message>
+    <message>
+        <source>and now she’s changing her look</source>
+        <translation>e agora ela está mudando o visual</translation>
+    </message>
+    <message>
+        <source>Dodav is using a tool</source>
+        <translation>A Dodav está usando uma ferramenta</translation>
+    </message>
+    <message>
+        <source>and now she’s using a tool</source>
+        <translation>e agora ela está usando uma ferramenta</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateNotices</name>
+    <message>
+        <source>Dodav is up to date</source>
+        <translation>A Dodav está atualizada</translation>
+    </message>
+    <message>
+        <source>You’re running version %1 (build %2). Tiny triumphant purr.</source>
+        <translation>Você está usando a versão %1 (build %2). Um ronronar triunfante.</translation>
+    </message>
+    <message>
+        <source>This update needs a newer version of macOS.</source>
+        <translation>Esta atualização precisa de uma versão mais recente do macOS.</translation>
+    </message>
+    <message>
+        <source>Dodav couldn’t check for updates</source>
+        <translation>A Dodav não conseguiu verificar atualizações</translation>
+    </message>
+    <message>
+        <source>%1
+
+You can try again later.</source>
+        <translation>%1
+
+Você pode tentar de novo mais tarde.</translation>
+    </message>
+    <message>
+        <source>Updates are not set up in this build</source>
+        <translation>Atualizações não estão configuradas nesta versão</translation>
+    </message>
+    <message>
+        <source>This copy of Deziv era Vad was built without an update feed, so it cannot check for new versions. Your package manager or the place you downloaded it from has updates.</source>
+        <translation>Esta cópia do Deziv era Vad foi compilada sem um feed de atualizações, então não consegue procurar versões novas. Seu gerenciador de pacotes ou o site de onde você a baixou tem as atualizações.</translation>
+    </message>
+    <message>
+        <source>Dodav %1 is available</source>
+        <translation>Dodav %1 disponível</translation>
+    </message>
+    <message>
+        <source>You’re running %1. Download the new notarized DMG, then drag Dodav into Applications to replace this version.</source>
+        <translation>Você está usando a versão %1. Baixe o novo DMG notarizado e arraste a Dodav para Aplicativos para substituir esta versão.</translation>
+    </message>
+    <message>
+        <source>You’re running %1. Get the new version from the download page and install it in place of this one.</source>
+        <translation>Você está usando a versão %1. Baixe a nova versão na página de download e instale-a no lugar desta.</translation>
+    </message>
+    <message>
+        <source>Download Update</source>
+        <translation>Baixar atualização</translation>
+    </message>
+    <message>
+        <source>Open Download Page</source>
+        <translation>Abrir página de download</translation>
+    </message>
+    <message>
+        <source>Not Now</source>
+        <translation>Agora não</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+</TS>
