@@ -68,6 +68,7 @@ public Q_SLOTS:
 Q_SIGNALS:
     void clicked();
     void settingsRequested();
+    void memoriesRequested();
     void updateCheckRequested();
     void startAtLoginToggled(bool on);
     void dragStarted();
