@@ -445,8 +445,9 @@ QCoro::Task<> MemoryWindow::chooseAndRun(int purposeValue) {
 QCoro::Task<bool> MemoryWindow::exportJson(QString path) {
     QPointer<MemoryWindow> self(this);
     const QList<MemoryRecord> records = co_await m_store->records();
-    const bool written = co_await QtConcurrent::run(
-        [path, records] { return writeExport(path, MemoryFile::encode(records)); });
+    // Named: GCC 12 destroys some temporaries of a co_await expression twice.
+    QFuture<bool> writing = QtConcurrent::run([path, records] { return writeExport(path, MemoryFile::encode(records)); });
+    const bool written = co_await writing;
     if (!self) co_return written;
     setStatus(written ? tr("Exported %n memories.", nullptr, int(records.size()))
                       : tr("The export could not be written."));
@@ -456,8 +457,9 @@ QCoro::Task<bool> MemoryWindow::exportJson(QString path) {
 QCoro::Task<bool> MemoryWindow::exportMarkdown(QString path) {
     QPointer<MemoryWindow> self(this);
     const QList<MemoryRecord> records = co_await m_store->records();
-    const bool written = co_await QtConcurrent::run(
-        [path, records] { return writeExport(path, MemoryTransfer::markdown(records)); });
+    QFuture<bool> writing =
+        QtConcurrent::run([path, records] { return writeExport(path, MemoryTransfer::markdown(records)); });
+    const bool written = co_await writing;
     if (!self) co_return written;
     setStatus(written ? tr("Exported %n memories.", nullptr, int(records.size()))
                       : tr("The export could not be written."));
@@ -467,7 +469,8 @@ QCoro::Task<bool> MemoryWindow::exportMarkdown(QString path) {
 QCoro::Task<bool> MemoryWindow::importFile(QString path) {
     QPointer<MemoryWindow> self(this);
     const std::shared_ptr<MemoryStore> store = m_store;
-    MemoryTransfer::ImportFile file = co_await QtConcurrent::run([path] { return MemoryTransfer::readImport(path); });
+    QFuture<MemoryTransfer::ImportFile> reading = QtConcurrent::run([path] { return MemoryTransfer::readImport(path); });
+    MemoryTransfer::ImportFile file = co_await reading;
     if (!self) co_return false;
     if (!file.records) {
         setStatus(file.error);
