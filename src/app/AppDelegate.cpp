@@ -4,6 +4,7 @@
 #include "app/UpdateNotices.h"
 #include "assistant/AssistantEngine.h"
 #include "chat/ChatPanelController.h"
+#include "chat/MemoryWindow.h"
 #include "chat/SpeechPanel.h"
 #include "config/AppSettings.h"
 #include "config/GatewayCredentials.h"
@@ -56,6 +57,7 @@ struct AppDelegate::Impl {
     CursorBlinkTimeout cursorBlink; // the chat's input keeps focus for as long as the chat is open
     QString firstRunOllamaEndpoint = ModelSettings::defaultOllamaEndpoint;
     bool launchedAtLogin = false;
+    std::unique_ptr<MemoryWindow> memoryWindow; // made when first asked for
 };
 
 namespace {
@@ -175,6 +177,12 @@ void AppDelegate::applicationDidFinishLaunching() {
     connect(chat, &ChatPanelController::unreadReplyChanged, view, &PetView::setHasUnreadReply);
     connect(chat, &ChatPanelController::settingsRequested, settingsWindow, &SettingsWindowController::show);
     connect(chat, &ChatPanelController::gatewayKeyRequested, settingsWindow, &SettingsWindowController::showGatewayKey);
+    const auto showMemories = [this, memory, models] {
+        if (!d->memoryWindow) d->memoryWindow = std::make_unique<MemoryWindow>(memory, models);
+        d->memoryWindow->present();
+    };
+    connect(view, &PetView::memoriesRequested, this, showMemories);
+    connect(chat, &ChatPanelController::memoriesRequested, this, showMemories);
     connect(settingsWindow, &SettingsWindowController::settingsSaved, chat,
             [chat](const QString &detail) { chat->setStatus(tr("Connected · ") + detail); });
     connect(d->settings.get(), &AppSettings::appearanceChanged, view, &PetView::setPetAppearance);

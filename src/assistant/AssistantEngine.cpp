@@ -97,11 +97,11 @@ QCoro::Task<> runMemoryWork(std::shared_ptr<MemoryWorker> worker) {
         try {
             const EmbeddingResult vector = co_await worker->models->embed(job.episode, worker->stop);
             if (worker->stop.isCancelled()) break;
-            co_await worker->memory->add(MemoryRecord::Kind::episodic, job.episode, 0.35, vector);
+            co_await worker->memory->add(MemoryRecord::Kind::episodic, job.episode, 0.35, vector, job.seenAt);
             if (worker->stop.isCancelled()) break;
             if (job.transcript)
                 co_await assistant_detail::compressTranscript(worker->models, worker->memory, *job.transcript,
-                                                              worker->stop);
+                                                              worker->stop, job.transcriptSeenAt);
             if (worker->stop.isCancelled()) break;
             if (job.sixthTurn) co_await worker->memory->prune(worker->clock->now());
         } catch (...) {
@@ -206,6 +206,7 @@ QCoro::Task<QString> AssistantEngine::execute(OllamaToolCall call, QString userI
 
 QCoro::Task<> AssistantEngine::Impl::prepareTurn(Turn &turn) {
     Impl &d = *turn.engine->d;
+    turn.memoryMark = turn.memory->mark();
     const EmbeddingResult queryVector = co_await retrievalEmbedding(turn.models, d.clock, turn.input);
     const QList<MemoryRecord> memories = co_await turn.memory->retrieve(turn.input, queryVector, retrievalLimit);
     if (!turn.engine || turn.stop.isCancelled()) throw TurnStopped();
@@ -282,6 +283,9 @@ AssistantReply AssistantEngine::Impl::finishTurn(Turn &turn, const OllamaMessage
     d.conversation.addTurn(turn.input, reply);
 
     MemoryJob job;
+    job.seenAt = turn.memoryMark;
+    job.transcriptSeenAt = std::min(d.transcriptMark.value_or(turn.memoryMark), turn.memoryMark);
+    d.transcriptMark = job.transcriptSeenAt;
     job.episode = QStringLiteral("User: ") + leadingCharacters(turn.input, 500) + QStringLiteral("\nDodav: ") +
                   leadingCharacters(reply, 700);
     if (d.conversation.turns() % compressionEvery == 0) {
@@ -292,6 +296,7 @@ AssistantReply AssistantEngine::Impl::finishTurn(Turn &turn, const OllamaMessage
         job.transcript = lines.join(QLatin1Char('\n'));
         job.sixthTurn = true;
         d.conversation.keepLast(keptAfterCompression);
+        d.transcriptMark = turn.memoryMark;
     }
     scheduleMemoryWork(d.worker, std::move(job));
     return AssistantReply{reply, turn.models->chatModel().value_or(QStringLiteral("Local model"))};

@@ -68,7 +68,7 @@ std::optional<Extraction> decodeExtraction(const QByteArray &json) {
 
 QCoro::Task<> assistant_detail::compressTranscript(std::shared_ptr<ModelService> models,
                                                    std::shared_ptr<MemoryStore> memory, QString transcript,
-                                                   CancellationToken stop) {
+                                                   CancellationToken stop, std::optional<quint64> seenAt) {
     const QString prompt =
         QStringLiteral("Compress this conversation into a short factual summary. Extract only durable user "
                        "facts/preferences (semantic) and repeated requested ways of working (procedural). Omit small "
@@ -90,7 +90,7 @@ QCoro::Task<> assistant_detail::compressTranscript(std::shared_ptr<ModelService>
     if (!extraction->summary.isEmpty()) {
         const std::optional<Embedding> vector = co_await models->embed(extraction->summary, stop);
         if (stop.isCancelled()) co_return;
-        co_await memory->add(MemoryRecord::Kind::summary, extraction->summary, 0.55, vector);
+        co_await memory->add(MemoryRecord::Kind::summary, extraction->summary, 0.55, vector, seenAt);
     }
 
     for (const Extraction::Item &item :
@@ -100,6 +100,6 @@ QCoro::Task<> assistant_detail::compressTranscript(std::shared_ptr<ModelService>
         if (!kind) continue;
         const std::optional<Embedding> vector = co_await models->embed(item.text, stop);
         if (stop.isCancelled()) co_return;
-        co_await memory->add(*kind, item.text, item.importance, vector);
+        co_await memory->add(*kind, item.text, item.importance, vector, seenAt);
     }
 }

@@ -23,6 +23,10 @@ struct MemoryJob {
     QString episode;
     std::optional<QString> transcript;
     bool sixthTurn = false;
+    // The store's mark when the turn (and the transcript's oldest turn) began: what the user
+    // forgot since is not written back.
+    quint64 seenAt = 0;
+    quint64 transcriptSeenAt = 0;
 };
 
 // Runs the memory work of finished turns one after another. It holds its own references to
@@ -51,6 +55,7 @@ struct Turn {
     QList<JSONValue::Object> tools;
     bool gateway = false;
     bool textSent = false; // reply text went out since the last request
+    quint64 memoryMark = 0; // the store's mark() when the turn began
 };
 
 struct AssistantEngine::Impl {
@@ -78,11 +83,13 @@ struct AssistantEngine::Impl {
     Clock *clock = nullptr;
     std::shared_ptr<MemoryWorker> worker;
     Conversation conversation;
+    std::optional<quint64> transcriptMark; // the mark when the oldest turn not yet compressed began
     ToolRegistry tools{ToolRegistry::standardTools()};
 };
 
 namespace assistant_detail {
 // The compression of one transcript; `stop` ends it early between steps.
 QCoro::Task<> compressTranscript(std::shared_ptr<ModelService> models, std::shared_ptr<MemoryStore> memory,
-                                 QString transcript, CancellationToken stop);
+                                 QString transcript, CancellationToken stop,
+                                 std::optional<quint64> seenAt = std::nullopt);
 } // namespace assistant_detail

@@ -56,6 +56,7 @@ ChatPanelController::ChatPanelController(AssistantEngine &engine, std::shared_pt
     });
     connect(m_view->memoryButton(), &QPushButton::clicked, this, [this] { showMemory(); });
     connect(m_view->settingsButton(), &QPushButton::clicked, this, &ChatPanelController::settingsRequested);
+    connect(m_memoryDialog.get(), &MemoryDialog::showMemoriesRequested, this, &ChatPanelController::memoriesRequested);
     connect(m_mood.get(), &ChatMoodPolicy::moodChanged, this, &ChatPanelController::moodChanged);
     connect(m_view.get(), &ChatPanelView::bubbleClicked, this, [this] {
         if (m_typer) m_typer->hurry();

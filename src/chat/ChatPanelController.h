@@ -68,6 +68,8 @@ public Q_SLOTS:
 Q_SIGNALS:
     void moodChanged(PetMood mood);
     void settingsRequested();
+    // "Show Memories…" in the memory sheet: the memory window.
+    void memoriesRequested();
     // Dodav's line for a message is complete in the transcript: the reply typed whole, or the
     // error or the stop mark in its place. `text` is that line's text after "Dodav: ".
     void replyShown(const QString &text);

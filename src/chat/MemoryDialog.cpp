@@ -29,11 +29,12 @@ QCoro::Task<bool> MemoryDialog::show() {
     if (!self) co_return false;
     AlertRequest question;
     question.title = ChatPanelLogic::memoryTitle(count);
-    question.information = tr("Memories stay locally in %1. You can inspect the JSON file or erase all memories here.")
+    question.information = tr("Memories stay locally in %1. You can see, correct and forget them one by one, or erase all memories here.")
                                .arg(displayPath(memory->filePath()));
-    question.buttons = {tr("Done"), tr("Forget Everything")};
+    question.buttons = {tr("Done"), tr("Forget Everything"), tr("Show Memories…")};
     question.cancelButton = 0;
     const int choice = co_await alerts->present(question);
+    if (self && choice == AlertPresenter::firstButton + 2) Q_EMIT showMemoriesRequested();
     if (!self || choice != AlertPresenter::firstButton + 1) co_return false;
     const bool unreadableCopies = co_await memory->hasUnreadableCopies();
     if (!self) co_return false;

@@ -8,8 +8,8 @@
 class AlertPresenter;
 class MemoryStore;
 
-// "Dodav remembers N items": where the memories live, and "Forget Everything" behind a
-// confirmation that names what goes.
+// "Dodav remembers N items": where the memories live, "Show Memories…" (the memory window),
+// and "Forget Everything" behind a confirmation that names what goes.
 class MemoryDialog : public QObject {
     Q_OBJECT
 public:
@@ -20,6 +20,10 @@ public:
 
     // Tells whether everything was forgotten.
     QCoro::Task<bool> show();
+
+Q_SIGNALS:
+    // "Show Memories…" was chosen.
+    void showMemoriesRequested();
 
 private:
     std::shared_ptr<MemoryStore> m_memory;

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 #include <QRegularExpression>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
@@ -184,6 +186,11 @@ struct MemoryStore::State {
     quint64 written = 0;
     std::vector<std::pair<quint64, std::coroutine_handle<>>> flushWaiters;
 
+    std::unique_ptr<MemoryStoreNotifier> notifier = std::make_unique<MemoryStoreNotifier>();
+    bool changePosted = false;
+    quint64 removals = 0;
+    QHash<QString, quint64> forgotten; // kind and case-folded text -> the removal that forgot it
+
     State() {
         worker.setMaxThreadCount(1);
         ranker.setMaxThreadCount(1);
@@ -263,6 +270,48 @@ QCoro::Task<> runWriter(std::shared_ptr<State> s) {
 void save(const std::shared_ptr<State> &s) {
     ++s->changes;
     if (!s->writing) runWriter(s);
+    if (std::exchange(s->changePosted, true)) return;
+    State *state = s.get();
+    QMetaObject::invokeMethod(
+        s->notifier.get(),
+        [state] {
+            state->changePosted = false;
+            Q_EMIT state->notifier->changed();
+        },
+        Qt::QueuedConnection);
+}
+
+QCoro::Task<QList<MemoryRecord>> retrieveFrom(std::shared_ptr<State> s, QString query,
+                                              std::optional<Embedding> embedding, int limit, bool touch);
+
+QString forgottenKey(MemoryRecord::Kind kind, const QString &text) {
+    return MemoryRecord::rawValue(kind) + u'\n' + text.toCaseFolded();
+}
+
+// Rebuilds the token lists after records were replaced or reordered.
+void reindex(State *s) {
+    s->tokens.clear();
+    s->tokens.reserve(size_t(s->records.size()));
+    for (const MemoryRecord &r : std::as_const(s->records)) s->tokens.push_back(s->index.intern(r.text));
+}
+
+qsizetype indexOf(const State *s, const QUuid &id) {
+    for (qsizetype i = 0; i < s->records.size(); ++i)
+        if (s->records[i].id == id) return i;
+    return -1;
+}
+
+// Where a record created at `createdAt` goes: after every record not newer than it.
+qsizetype placeFor(const State *s, const QDateTime &createdAt) {
+    qsizetype at = s->records.size();
+    while (at > 0 && s->records[at - 1].createdAt > createdAt) --at;
+    return at;
+}
+
+void insertRecord(State *s, MemoryRecord record) {
+    const qsizetype at = placeFor(s, record.createdAt);
+    s->tokens.insert(s->tokens.begin() + at, s->index.intern(record.text));
+    s->records.insert(at, std::move(record));
 }
 
 } // namespace
@@ -309,11 +358,15 @@ QCoro::Task<int> MemoryStore::count() {
 }
 
 QCoro::Task<> MemoryStore::add(MemoryRecord::Kind kind, QString text, double importance,
-                               std::optional<Embedding> embedding) {
+                               std::optional<Embedding> embedding, std::optional<quint64> seenAt) {
     const auto s = d;
     co_await Gate{s.get()};
     const QString trimmed = text.trimmed();
     if (!MemoryText::hasAtLeastCharacters(trimmed, 3)) co_return;
+    if (seenAt) {
+        const auto forgotten = s->forgotten.constFind(forgottenKey(kind, trimmed));
+        if (forgotten != s->forgotten.cend() && *forgotten > *seenAt) co_return;
+    }
     // JSON cannot hold NaN or infinity: such an importance is pinned to the nearest bound and
     // such an embedding is dropped, so the file always loads again in full.
     importance = repairedImportance(importance);
@@ -343,9 +396,138 @@ QCoro::Task<> MemoryStore::add(MemoryRecord::Kind kind, QString text, double imp
     save(s);
 }
 
+quint64 MemoryStore::mark() const { return d->removals; }
+
+MemoryStoreNotifier *MemoryStore::notifier() const { return d->notifier.get(); }
+
+QCoro::Task<QList<MemoryRecord>> MemoryStore::remove(QList<QUuid> ids) {
+    const auto s = d;
+    co_await Gate{s.get()};
+    std::sort(ids.begin(), ids.end());
+    QList<MemoryRecord> removed;
+    QList<MemoryRecord> kept;
+    std::vector<TokenList> keptTokens;
+    kept.reserve(s->records.size());
+    keptTokens.reserve(s->tokens.size());
+    for (qsizetype i = 0; i < s->records.size(); ++i) {
+        if (std::binary_search(ids.begin(), ids.end(), s->records[i].id)) {
+            removed.append(s->records[i]);
+            continue;
+        }
+        kept.append(s->records[i]);
+        keptTokens.push_back(std::move(s->tokens[size_t(i)]));
+    }
+    if (removed.isEmpty()) co_return removed;
+    s->records = std::move(kept);
+    s->tokens = std::move(keptTokens);
+    ++s->removals;
+    for (const MemoryRecord &r : std::as_const(removed)) s->forgotten.insert(forgottenKey(r.kind, r.text), s->removals);
+    save(s);
+    co_return removed;
+}
+
+QCoro::Task<> MemoryStore::restore(QList<MemoryRecord> records) {
+    const auto s = d;
+    co_await Gate{s.get()};
+    bool changed = false;
+    for (MemoryRecord &r : records) {
+        if (r.id.isNull() || indexOf(s.get(), r.id) >= 0) continue;
+        s->forgotten.remove(forgottenKey(r.kind, r.text));
+        insertRecord(s.get(), std::move(r));
+        changed = true;
+    }
+    if (changed) save(s);
+}
+
+QCoro::Task<bool> MemoryStore::update(MemoryRecord record) {
+    const auto s = d;
+    co_await Gate{s.get()};
+    const qsizetype at = indexOf(s.get(), record.id);
+    record.text = record.text.trimmed();
+    if (at < 0 || !MemoryText::hasAtLeastCharacters(record.text, 3)) co_return false;
+    record.importance = std::clamp(repairedImportance(record.importance), 0.0, 1.0);
+    if (record.embedding && !allFinite(*record.embedding)) record.embedding.reset();
+    if (s->records[at] == record) co_return true;
+    s->tokens[size_t(at)] = s->index.intern(record.text);
+    s->records[at] = std::move(record);
+    save(s);
+    co_return true;
+}
+
+QCoro::Task<bool> MemoryStore::setEmbedding(QUuid id, QString text, Embedding embedding) {
+    const auto s = d;
+    co_await Gate{s.get()};
+    const qsizetype at = indexOf(s.get(), id);
+    if (at < 0 || s->records[at].text != text || embedding.isEmpty() || !allFinite(embedding)) co_return false;
+    s->records[at].embedding = std::move(embedding);
+    save(s);
+    co_return true;
+}
+
+QCoro::Task<MemoryMergeReport> MemoryStore::merge(QList<MemoryRecord> incoming, std::optional<qsizetype> width) {
+    const auto s = d;
+    co_await Gate{s.get()};
+    MemoryMergeReport report;
+    QSet<QString> texts;
+    for (const MemoryRecord &r : std::as_const(s->records)) texts.insert(r.text);
+    QHash<QUuid, qsizetype> positions;
+    for (qsizetype i = 0; i < s->records.size(); ++i) positions.insert(s->records[i].id, i);
+    const auto newer = [](const MemoryRecord &a, const MemoryRecord &b) {
+        return std::pair(a.lastAccessedAt, a.createdAt) > std::pair(b.lastAccessedAt, b.createdAt);
+    };
+    bool reorder = false;
+    for (MemoryRecord &r : incoming) {
+        r.text = r.text.trimmed();
+        r.importance = std::clamp(repairedImportance(r.importance), 0.0, 1.0);
+        if (r.embedding && (!allFinite(*r.embedding) || r.embedding->isEmpty() || (width && r.embedding->size() != *width)))
+            r.embedding.reset();
+        if (r.id.isNull() || !MemoryText::hasAtLeastCharacters(r.text, 3)) {
+            ++report.skipped;
+            continue;
+        }
+        const auto found = positions.constFind(r.id);
+        if (found != positions.cend()) {
+            MemoryRecord &mine = s->records[*found];
+            if (!newer(r, mine)) {
+                ++report.skipped;
+                continue;
+            }
+            if (!r.embedding && mine.text == r.text) r.embedding = mine.embedding;
+            texts.insert(r.text);
+            reorder = reorder || mine.createdAt != r.createdAt;
+            s->tokens[size_t(*found)] = s->index.intern(r.text);
+            if (!r.embedding) report.needEmbedding.append(r.id);
+            mine = std::move(r);
+            ++report.replaced;
+            continue;
+        }
+        if (texts.contains(r.text)) {
+            ++report.skipped;
+            continue;
+        }
+        texts.insert(r.text);
+        if (!r.embedding) report.needEmbedding.append(r.id);
+        s->forgotten.remove(forgottenKey(r.kind, r.text));
+        positions.insert(r.id, s->records.size());
+        s->tokens.push_back({});
+        s->records.append(std::move(r));
+        reorder = true;
+        ++report.added;
+    }
+    if (reorder) {
+        std::stable_sort(s->records.begin(), s->records.end(),
+                         [](const MemoryRecord &a, const MemoryRecord &b) { return a.createdAt < b.createdAt; });
+        reindex(s.get());
+    }
+    if (report.added + report.replaced > 0) save(s);
+    co_return report;
+}
+
 QCoro::Task<> MemoryStore::removeAll() {
     const auto s = d;
     co_await Gate{s.get()};
+    ++s->removals;
+    for (const MemoryRecord &r : std::as_const(s->records)) s->forgotten.insert(forgottenKey(r.kind, r.text), s->removals);
     s->records.clear();
     s->tokens.clear();
     s->index.clear();
@@ -363,7 +545,16 @@ QCoro::Task<bool> MemoryStore::hasUnreadableCopies() {
 }
 
 QCoro::Task<QList<MemoryRecord>> MemoryStore::retrieve(QString query, std::optional<Embedding> embedding, int limit) {
-    const auto s = d;
+    return retrieveFrom(d, std::move(query), std::move(embedding), limit, true);
+}
+
+QCoro::Task<QList<MemoryRecord>> MemoryStore::peek(QString query, std::optional<Embedding> embedding, int limit) {
+    return retrieveFrom(d, std::move(query), std::move(embedding), limit, false);
+}
+
+namespace {
+QCoro::Task<QList<MemoryRecord>> retrieveFrom(std::shared_ptr<State> s, QString query,
+                                              std::optional<Embedding> embedding, int limit, bool touch) {
     co_await Gate{s.get()};
     const qsizetype take = std::min<qsizetype>(std::max(limit, 0), s->records.size());
     if (take == 0) co_return {};
@@ -386,7 +577,7 @@ QCoro::Task<QList<MemoryRecord>> MemoryStore::retrieve(QString query, std::optio
         result.append(s->records[i]);
         ids.push_back(result.last().id);
     }
-    if (!result.isEmpty()) {
+    if (touch && !result.isEmpty()) {
         std::sort(ids.begin(), ids.end());
         const QList<MemoryRecord> &records = s->records;
         for (qsizetype i = 0; i < records.size(); ++i) {
@@ -397,6 +588,7 @@ QCoro::Task<QList<MemoryRecord>> MemoryStore::retrieve(QString query, std::optio
     resumeWaiters(s.get());
     co_return result;
 }
+} // namespace
 
 QCoro::Task<> MemoryStore::prune() {
     // The inner task holds the state, so nothing here touches `this` after a suspension.

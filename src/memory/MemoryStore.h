@@ -5,7 +5,9 @@
 #include <QCoroTask>
 #include <QDateTime>
 #include <QList>
+#include <QObject>
 #include <QString>
+#include <QUuid>
 #include <memory>
 #include <optional>
 
@@ -18,6 +20,22 @@ struct MemoryRetention {
     int maxEpisodes = 750;
     double episodeMaxAgeDays = 90;
     int maxSummaries = 48;
+};
+
+// Tells that a store's records changed: posted once to the event loop after one or more
+// changes, so listeners never run inside a store operation.
+class MemoryStoreNotifier : public QObject {
+    Q_OBJECT
+Q_SIGNALS:
+    void changed();
+};
+
+// What merging an import did.
+struct MemoryMergeReport {
+    int added = 0;
+    int replaced = 0; // same id, the imported record newer
+    int skipped = 0;  // same id and older, or a text already there word for word
+    QList<QUuid> needEmbedding; // kept without a vector (another model's width): to embed again
 };
 
 // Long-term memory in one JSON file. State lives on the main thread; the file is read and
@@ -35,13 +53,34 @@ public:
     MemoryStore(const MemoryStore &) = delete;
     MemoryStore &operator=(const MemoryStore &) = delete;
 
-    QCoro::Task<> add(MemoryRecord::Kind kind, QString text, double importance, std::optional<Embedding> embedding);
+    // `seenAt`: the mark() when the caller read what it remembers (a turn's start). A text
+    // forgotten after that is not brought back by this add.
+    QCoro::Task<> add(MemoryRecord::Kind kind, QString text, double importance, std::optional<Embedding> embedding,
+                      std::optional<quint64> seenAt = std::nullopt);
+    // Forgets the records with these ids; returns them, in store order, for restore().
+    QCoro::Task<QList<MemoryRecord>> remove(QList<QUuid> ids);
+    // Puts back records exactly as they were (ids already present are left alone).
+    QCoro::Task<> restore(QList<MemoryRecord> records);
+    // Replaces the record with the same id (its text trimmed, importance clamped). False when
+    // no such record exists any more or the text is too short; nothing is added.
+    QCoro::Task<bool> update(MemoryRecord record);
+    // Sets the vector of a record only if it still exists with exactly this text.
+    QCoro::Task<bool> setEmbedding(QUuid id, QString text, Embedding embedding);
+    // Imports records: one record per id (the newer by last use, then creation, wins), texts
+    // already there word for word skipped, vectors of a width other than `width` dropped.
+    QCoro::Task<MemoryMergeReport> merge(QList<MemoryRecord> incoming, std::optional<qsizetype> width);
+    // Counts removals; see add().
+    quint64 mark() const;
+    // Emits after changes, on the main thread.
+    MemoryStoreNotifier *notifier() const;
     // Forgets every record, and deletes the copies of unreadable files moved aside beside the file.
     QCoro::Task<> removeAll();
     // Whether removeAll() would delete such copies (or an unreadable file not yet moved aside).
     QCoro::Task<bool> hasUnreadableCopies();
     QCoro::Task<int> count();
     QCoro::Task<QList<MemoryRecord>> retrieve(QString query, std::optional<Embedding> embedding, int limit);
+    // What retrieve() would return, without marking the records as used.
+    QCoro::Task<QList<MemoryRecord>> peek(QString query, std::optional<Embedding> embedding, int limit);
     using Retention = MemoryRetention;
     // At the clock's now, with the default retention.
     QCoro::Task<> prune();

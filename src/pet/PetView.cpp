@@ -337,6 +337,8 @@ QMenu *PetView::buildContextMenu() {
     QAction *settings = menu->addAction(tr("Settings…"));
     settings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
     connect(settings, &QAction::triggered, this, [this] { m_behavior->openSettings(); });
+    QAction *memories = menu->addAction(tr("Memories…"));
+    connect(memories, &QAction::triggered, this, &PetView::memoriesRequested);
     QAction *updates = menu->addAction(tr("Check for Updates…"));
     connect(updates, &QAction::triggered, this, [this] { m_behavior->checkForUpdates(); });
     QAction *login = menu->addAction(tr("Start at Login"));

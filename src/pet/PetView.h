@@ -70,6 +70,7 @@ public Q_SLOTS:
 Q_SIGNALS:
     void clicked();
     void settingsRequested();
+    void memoriesRequested();
     void updateCheckRequested();
     void startAtLoginToggled(bool on);
     void dragStarted();

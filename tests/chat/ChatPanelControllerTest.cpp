@@ -325,7 +325,8 @@ TEST_F(ChatFixture, MemoryDialogCountsAndForgetsInTwoSteps) {
     await(chat->showMemory());
     ASSERT_EQ(alerts.requests().size(), 2);
     EXPECT_EQ(alerts.requests()[0].title, QStringLiteral("Dodav remembers 1 item"));
-    EXPECT_EQ(alerts.requests()[0].buttons, (QStringList{QStringLiteral("Done"), QStringLiteral("Forget Everything")}));
+    EXPECT_EQ(alerts.requests()[0].buttons, (QStringList{QStringLiteral("Done"), QStringLiteral("Forget Everything"),
+                                                     QStringLiteral("Show Memories…")}));
     EXPECT_EQ(alerts.requests()[1].title, QStringLiteral("Forget every saved memory?"));
     EXPECT_EQ(alerts.requests()[1].style, AlertRequest::Style::warning);
     EXPECT_EQ(await(engine->memory().count()), 1);

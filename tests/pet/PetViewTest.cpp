@@ -161,28 +161,29 @@ TEST_F(ViewFixture, ClickAndHoverThroughRealEvents) {
 }
 
 TEST_F(ViewFixture, ContextMenuItemsKeysAndActions) {
-    int clicks = 0, settings = 0, updates = 0;
+    int clicks = 0, settings = 0, memories = 0, updates = 0;
     QObject::connect(&view, &PetView::clicked, [&] { ++clicks; });
     QObject::connect(&view, &PetView::settingsRequested, [&] { ++settings; });
+    QObject::connect(&view, &PetView::memoriesRequested, [&] { ++memories; });
     QObject::connect(&view, &PetView::updateCheckRequested, [&] { ++updates; });
     QMenu *menu = view.buildContextMenu();
     const QList<QAction *> actions = menu->actions();
-    ASSERT_EQ(actions.size(), 6);
+    ASSERT_EQ(actions.size(), 7);
     EXPECT_EQ(actions[0]->text(), QStringLiteral("Chat with Dodav"));
     EXPECT_TRUE(actions[0]->shortcut().isEmpty());
     EXPECT_EQ(actions[1]->text(), QStringLiteral("Settings…"));
     EXPECT_EQ(actions[1]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Comma));
-    EXPECT_EQ(actions[2]->text(), QStringLiteral("Check for Updates…"));
-    EXPECT_EQ(actions[3]->text(), QStringLiteral("Start at Login"));
-    EXPECT_TRUE(actions[3]->isCheckable());
-    EXPECT_TRUE(actions[4]->isSeparator());
-    EXPECT_EQ(actions[5]->text(), QStringLiteral("Quit Deziv era Vad"));
-    EXPECT_EQ(actions[5]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
-    actions[0]->trigger();
-    actions[1]->trigger();
-    actions[2]->trigger();
+    EXPECT_EQ(actions[2]->text(), QStringLiteral("Memories…"));
+    EXPECT_EQ(actions[3]->text(), QStringLiteral("Check for Updates…"));
+    EXPECT_EQ(actions[4]->text(), QStringLiteral("Start at Login"));
+    EXPECT_TRUE(actions[4]->isCheckable());
+    EXPECT_TRUE(actions[5]->isSeparator());
+    EXPECT_EQ(actions[6]->text(), QStringLiteral("Quit Deziv era Vad"));
+    EXPECT_EQ(actions[6]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    for (int i : {0, 1, 2, 3}) actions[i]->trigger();
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(settings, 1);
+    EXPECT_EQ(memories, 1);
     EXPECT_EQ(updates, 1);
     delete menu;
 }
@@ -193,7 +194,7 @@ TEST_F(ViewFixture, TheStartAtLoginItemShowsTheStateAndAsksForTheOther) {
     for (bool on : {false, true}) {
         view.setStartsAtLogin(on);
         std::unique_ptr<QMenu> menu(view.buildContextMenu());
-        QAction *item = menu->actions().at(3);
+        QAction *item = menu->actions().at(4);
         EXPECT_EQ(item->isChecked(), on);
         item->trigger();
     }

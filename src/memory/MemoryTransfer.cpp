@@ -1,0 +1,112 @@
+#include "memory/MemoryTransfer.h"
+
+#include "memory/MemoryFile.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <algorithm>
+
+namespace {
+QString tr(const char *text) { return QCoreApplication::translate("MemoryTransfer", text); }
+
+const MemoryRecord::Kind sectionOrder[] = {MemoryRecord::Kind::semantic, MemoryRecord::Kind::procedural,
+                                           MemoryRecord::Kind::summary, MemoryRecord::Kind::episodic};
+
+QString sectionTitle(MemoryRecord::Kind kind) {
+    switch (kind) {
+    case MemoryRecord::Kind::semantic:
+        return tr("Facts");
+    case MemoryRecord::Kind::procedural:
+        return tr("Ways of working");
+    case MemoryRecord::Kind::summary:
+        return tr("Summaries");
+    case MemoryRecord::Kind::episodic:
+        return tr("Conversations");
+    }
+    return {};
+}
+} // namespace
+
+QByteArray MemoryTransfer::markdown(const QList<MemoryRecord> &records) {
+    QList<const MemoryRecord *> sorted;
+    for (const MemoryRecord &r : records) sorted.append(&r);
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const MemoryRecord *a, const MemoryRecord *b) { return a->createdAt > b->createdAt; });
+    QString out = tr("# Dodav’s memories") + u'\n';
+    for (MemoryRecord::Kind kind : sectionOrder) {
+        QString section;
+        for (const MemoryRecord *r : std::as_const(sorted)) {
+            if (r->kind != kind) continue;
+            // Continuation lines are indented so a line break stays inside its item.
+            QString text = r->text;
+            text.replace(u'\n', QStringLiteral("\n  "));
+            section += QStringLiteral("- ") + text + QStringLiteral("  \n  _") +
+                       tr("made %1 · last used %2 · importance %3")
+                           .arg(QString::fromLatin1(MemoryFile::formatDate(r->createdAt)),
+                                QString::fromLatin1(MemoryFile::formatDate(r->lastAccessedAt)),
+                                QString::number(r->importance, 'f', 2)) +
+                       QStringLiteral("_\n");
+        }
+        if (!section.isEmpty()) out += u'\n' + QStringLiteral("## ") + sectionTitle(kind) + QStringLiteral("\n\n") + section;
+    }
+    return out.toUtf8();
+}
+
+MemoryTransfer::ImportFile MemoryTransfer::readImport(const QString &path) {
+    ImportFile out;
+    const QFileInfo info(path);
+    if (!info.isFile()) {
+        out.error = tr("The file could not be opened. Nothing was changed.");
+        return out;
+    }
+    if (info.size() > maxImportBytes) {
+        out.error = tr("The file is too large to be a memory export. Nothing was changed.");
+        return out;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        out.error = tr("The file could not be opened. Nothing was changed.");
+        return out;
+    }
+    // Read at most one byte past the limit: the file may have grown since it was measured.
+    const QByteArray bytes = file.read(maxImportBytes + 1);
+    if (bytes.size() > maxImportBytes) {
+        out.error = tr("The file is too large to be a memory export. Nothing was changed.");
+        return out;
+    }
+    std::optional<QList<MemoryRecord>> records = MemoryFile::decode(bytes);
+    if (!records) {
+        out.error = tr("This file is not a memory export or it is damaged. Nothing was changed.");
+        return out;
+    }
+    if (records->size() > maxImportRecords) {
+        out.error = tr("The file holds more memories than Dodav can take in. Nothing was changed.");
+        return out;
+    }
+    for (const MemoryRecord &r : std::as_const(*records)) {
+        if (r.id.isNull() || !r.createdAt.isValid() || !r.lastAccessedAt.isValid()) {
+            out.error = tr("This file is not a memory export or it is damaged. Nothing was changed.");
+            return out;
+        }
+    }
+    out.records = std::move(records);
+    return out;
+}
+
+std::optional<qsizetype> MemoryTransfer::commonWidth(const QList<MemoryRecord> &records) {
+    QHash<qsizetype, int> counts;
+    for (const MemoryRecord &r : records)
+        if (r.embedding && !r.embedding->isEmpty()) ++counts[r.embedding->size()];
+    std::optional<qsizetype> best;
+    int bestCount = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > bestCount || (it.value() == bestCount && best && it.key() < *best)) {
+            best = it.key();
+            bestCount = it.value();
+        }
+    }
+    return best;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "memory/MemoryRecord.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <optional>
+
+// Memory exports: the memory file's own JSON, and Markdown for people to read. Pure functions,
+// safe on any thread.
+namespace MemoryTransfer {
+
+// Larger files are refused before they are read.
+inline constexpr qint64 maxImportBytes = 64 * 1024 * 1024;
+inline constexpr qsizetype maxImportRecords = 100000;
+
+// One section per kind, newest first within it.
+QByteArray markdown(const QList<MemoryRecord> &records);
+
+struct ImportFile {
+    std::optional<QList<MemoryRecord>> records;
+    QString error; // why the file was refused, for the user
+};
+// Reads and checks a JSON export.
+ImportFile readImport(const QString &path);
+
+// The embedding width most records have; absent when none has a vector.
+std::optional<qsizetype> commonWidth(const QList<MemoryRecord> &records);
+
+} // namespace MemoryTransfer

@@ -1,0 +1,367 @@
+// The memory window on the offscreen platform, against a memory file in a temporary folder and
+// an engine whose model answers from the loopback server.
+
+#include "chat/MemoryWindow.h"
+
+#include "assistant/EngineHarness.h"
+#include "chat/MemoryDialog.h"
+#include "chat/MemoryListModel.h"
+#include "memory/MemoryFile.h"
+#include "platform/Alerts.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <atomic>
+#include <future>
+
+namespace {
+
+// Hands the window the path a test chose, as a file dialog would.
+struct PathChooser : MemoryFileChooser {
+    QString next;
+    QCoro::Task<QString> choose(Purpose, QWidget *) override { co_return next; }
+};
+
+QByteArray readAll(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString &path, const QByteArray &bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+void press(QWidget *target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QKeyEvent down(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(target, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, modifiers);
+    QApplication::sendEvent(target, &up);
+}
+
+class MemoryWindowTest : public EngineHarness {
+protected:
+    void TearDown() override {
+        window.reset();
+        EngineHarness::TearDown();
+    }
+
+    MemoryRecord record(MemoryRecord::Kind kind, const QString &text, int daysAgo,
+                        std::optional<Embedding> embedding = unitVector()) {
+        MemoryRecord r;
+        r.id = QUuid::createUuid();
+        r.kind = kind;
+        r.text = text;
+        r.createdAt = clock.now().addDays(-daysAgo);
+        r.lastAccessedAt = r.createdAt.addSecs(3600);
+        r.importance = 0.5;
+        r.embedding = std::move(embedding);
+        return r;
+    }
+
+    QString memoryPath() const { return dir.filePath(QStringLiteral("memory.json")); }
+
+    // The file holds `records` (oldest first, as the store writes it) before anything opens it.
+    void openWindow(const QList<MemoryRecord> &records, bool withModel = true) {
+        writeAll(memoryPath(), MemoryFile::encode(records));
+        makeEngine(Provider::local);
+        if (withModel) await(models->discoverModels()); // as the app does at launch
+        window = std::make_unique<MemoryWindow>(store, withModel ? models : nullptr, chooser);
+        window->present();
+        ASSERT_TRUE(spinUntil([&] { return window->listModel()->rowCount() == records.size(); }));
+    }
+
+    QStringList shownTexts() const {
+        QStringList out;
+        for (int row = 0; row < window->filterModel()->rowCount(); ++row)
+            out.append(window->filterModel()->index(row, 0).data().toString());
+        return out;
+    }
+
+    void selectRows(const QList<int> &rows) {
+        QItemSelectionModel *selection = window->list()->selectionModel();
+        selection->setCurrentIndex(window->filterModel()->index(rows.first(), 0), QItemSelectionModel::ClearAndSelect);
+        for (int row : rows) selection->select(window->filterModel()->index(row, 0), QItemSelectionModel::Select);
+    }
+
+    QList<MemoryRecord> fileRecords() {
+        await(store->flush());
+        return MemoryFile::decode(readAll(memoryPath())).value_or(QList<MemoryRecord>{});
+    }
+
+    std::shared_ptr<PathChooser> chooser = std::make_shared<PathChooser>();
+    std::unique_ptr<MemoryWindow> window;
+};
+
+TEST_F(MemoryWindowTest, ListsNewestFirstAndFiltersByKindAndAccentlessWords) {
+    openWindow({record(MemoryRecord::Kind::episodic, u"User: hi\nDodav: hello"_qs, 9),
+                record(MemoryRecord::Kind::semantic, u"Le café de Zoë ferme à midi."_qs, 5),
+                record(MemoryRecord::Kind::procedural, u"Answer in SHORT lists."_qs, 3),
+                record(MemoryRecord::Kind::semantic, u"The user likes cafe au lait."_qs, 1)});
+    EXPECT_EQ(shownTexts(), (QStringList{u"The user likes cafe au lait."_qs, u"Answer in SHORT lists."_qs,
+                                         u"Le café de Zoë ferme à midi."_qs, u"User: hi Dodav: hello"_qs}));
+    // Read as kind and text.
+    EXPECT_EQ(window->filterModel()->index(1, 0).data(Qt::AccessibleTextRole).toString(),
+              u"Way of working: Answer in SHORT lists."_qs);
+
+    const struct {
+        QString typed;
+        QStringList shown;
+    } searches[] = {
+        {u"CAFÉ"_qs, {u"The user likes cafe au lait."_qs, u"Le café de Zoë ferme à midi."_qs}},
+        {u"zoe  cafe"_qs, {u"Le café de Zoë ferme à midi."_qs}},
+        {u"short"_qs, {u"Answer in SHORT lists."_qs}},
+        {u"ort lis"_qs, {u"Answer in SHORT lists."_qs}}, // anywhere in the text
+        {u"tea"_qs, {}},
+    };
+    for (const auto &search : searches) {
+        window->searchField()->setText(search.typed);
+        EXPECT_EQ(shownTexts(), search.shown) << search.typed.toStdString();
+    }
+    window->searchField()->setText(u"cafe"_qs);
+    window->kindFilter(MemoryRecord::Kind::semantic)->setChecked(false);
+    EXPECT_TRUE(shownTexts().isEmpty());
+    window->searchField()->clear();
+    EXPECT_EQ(shownTexts(), (QStringList{u"Answer in SHORT lists."_qs, u"User: hi Dodav: hello"_qs}));
+}
+
+TEST_F(MemoryWindowTest, KeyboardFindsSearchesForgetsAndCloses) {
+    openWindow({record(MemoryRecord::Kind::semantic, u"The user likes tea."_qs, 2),
+                record(MemoryRecord::Kind::semantic, u"The user has a cat."_qs, 1)});
+    window->activateWindow();
+    ASSERT_TRUE(spinUntil([&] { return window->isActiveWindow(); }));
+    window->list()->setFocus();
+    press(window->list(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(window->searchField()->hasFocus());
+
+    window->list()->setFocus();
+    press(window->list(), Qt::Key_Down);
+    press(window->list(), Qt::Key_Down);
+    EXPECT_EQ(window->textEditor()->toPlainText(), u"The user likes tea."_qs);
+    press(window->list(), Qt::Key_Delete);
+    ASSERT_TRUE(spinUntil([&] { return window->undoButton()->isVisible(); }));
+    EXPECT_EQ(fileRecords().size(), 1);
+    EXPECT_EQ(shownTexts(), QStringList{u"The user has a cat."_qs});
+
+    // Every control can be reached with Tab and has a name a screen reader reads.
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (!w->isVisible() || w->focusPolicy() == Qt::NoFocus || !w->isEnabled()) continue;
+        // The line edit inside a spin box is read as the spin box.
+        if (w->parentWidget() && w->parentWidget()->inherits("QAbstractSpinBox")) continue;
+        if (!w->inherits("QAbstractButton") && !w->inherits("QLineEdit") && !w->inherits("QAbstractItemView") &&
+            !w->inherits("QPlainTextEdit") && !w->inherits("QComboBox") && !w->inherits("QAbstractSpinBox"))
+            continue;
+        EXPECT_TRUE(w->focusPolicy() & Qt::TabFocus) << w->metaObject()->className();
+        const bool named = !w->accessibleName().isEmpty() || (w->inherits("QAbstractButton") &&
+                                                              !w->property("text").toString().isEmpty());
+        EXPECT_TRUE(named) << w->metaObject()->className();
+    }
+
+    press(window->list(), Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(MemoryWindowTest, ForgettingASelectionAndUndoRestoresExactlyWhatWasThere) {
+    const QList<MemoryRecord> records{record(MemoryRecord::Kind::semantic, u"The user likes tea."_qs, 3),
+                                      record(MemoryRecord::Kind::summary, u"They talked about cats."_qs, 2),
+                                      record(MemoryRecord::Kind::procedural, u"Answer briefly."_qs, 1)};
+    openWindow(records);
+    selectRows({0, 2});
+    await(window->forgetSelected());
+    EXPECT_EQ(fileRecords(), QList<MemoryRecord>{records[1]});
+    EXPECT_TRUE(window->undoButton()->isVisible());
+
+    window->undoButton()->click();
+    ASSERT_TRUE(spinUntil([&] { return window->listModel()->rowCount() == 3; }));
+    EXPECT_FALSE(window->undoButton()->isVisible());
+    EXPECT_EQ(fileRecords(), records);
+}
+
+TEST_F(MemoryWindowTest, AnEditIsSavedThroughTheStoreAndGetsANewVector) {
+    const Embedding old{0, 1, 0, 0};
+    openWindow({record(MemoryRecord::Kind::semantic, u"The user likes green tea."_qs, 1, old)});
+    selectRows({0});
+    window->textEditor()->setPlainText(u"The user likes black coffee."_qs);
+    window->kindEditor()->setCurrentIndex(window->kindEditor()->findData(int(MemoryRecord::Kind::procedural)));
+    window->importanceEditor()->setValue(0.9);
+    ASSERT_TRUE(await(window->saveEdit()));
+
+    const MemoryRecord saved = fileRecords().value(0);
+    EXPECT_EQ(saved.text, u"The user likes black coffee."_qs);
+    EXPECT_EQ(saved.kind, MemoryRecord::Kind::procedural);
+    EXPECT_DOUBLE_EQ(saved.importance, 0.9);
+    // The old vector went with the old text; the model gives one for the new text.
+    ASSERT_TRUE(spinUntil([&] { return window->pendingEmbeddings() == 0; }));
+    EXPECT_EQ(fileRecords().value(0).embedding, unitVector());
+    EXPECT_EQ(shownTexts(), QStringList{u"The user likes black coffee."_qs});
+}
+
+TEST_F(MemoryWindowTest, RelatedShowsWhatATurnWouldRecall) {
+    openWindow({record(MemoryRecord::Kind::semantic, u"The user likes green tea."_qs, 2),
+                record(MemoryRecord::Kind::semantic, u"The user has a cat named Miso."_qs, 1, Embedding{0, 1, 0, 0})});
+    const QDateTime used = fileRecords().value(0).lastAccessedAt;
+    window->searchField()->setText(u"tea"_qs);
+    ASSERT_TRUE(spinUntil([&] { return window->relatedList()->isVisible(); }));
+    const QList<MemoryRecord> wouldRecall = await(store->peek(u"tea"_qs, unitVector(), 6));
+    ASSERT_EQ(window->relatedModel()->rowCount(), wouldRecall.size());
+    for (int row = 0; row < wouldRecall.size(); ++row)
+        EXPECT_EQ(window->relatedModel()->record(row).id, wouldRecall[row].id);
+    // Looking does not count as using.
+    EXPECT_EQ(fileRecords().value(0).lastAccessedAt, used);
+    window->searchField()->clear();
+    EXPECT_FALSE(window->relatedList()->isVisible());
+}
+
+TEST_F(MemoryWindowTest, ExportsReadBackIdenticalAndImportMerges) {
+    const QList<MemoryRecord> records{record(MemoryRecord::Kind::semantic, u"The user likes tea."_qs, 3),
+                                      record(MemoryRecord::Kind::episodic, u"User: hi\nDodav: hello"_qs, 2),
+                                      record(MemoryRecord::Kind::procedural, u"Answer briefly."_qs, 1)};
+    openWindow(records);
+    const QString json = dir.filePath(u"export.json"_qs);
+    const QString markdown = dir.filePath(u"export.md"_qs);
+    ASSERT_TRUE(await(window->exportJson(json)));
+    EXPECT_EQ(MemoryFile::decode(readAll(json)), records);
+    ASSERT_TRUE(await(window->exportMarkdown(markdown)));
+    const QString md = QString::fromUtf8(readAll(markdown));
+    EXPECT_LT(md.indexOf(u"## Facts\n\n- The user likes tea."_qs), md.indexOf(u"## Ways of working\n\n- Answer"_qs));
+    EXPECT_TRUE(md.contains(u"## Conversations\n\n- User: hi\n  Dodav: hello"_qs));
+
+    // An import: one record newer than ours, one of ours word for word under another id, one
+    // new with another model's width.
+    MemoryRecord newer = records[0];
+    newer.text = u"The user likes mint tea."_qs;
+    newer.lastAccessedAt = clock.now();
+    MemoryRecord copy = records[2];
+    copy.id = QUuid::createUuid();
+    MemoryRecord other = record(MemoryRecord::Kind::semantic, u"The user plays chess."_qs, 0, Embedding{1, 2, 3});
+    const QString incoming = dir.filePath(u"incoming.json"_qs);
+    writeAll(incoming, MemoryFile::encode({newer, copy, other}));
+    chooser->next = incoming;
+    for (QPushButton *button : window->findChildren<QPushButton *>())
+        if (button->text() == u"Import…"_qs) button->click();
+    ASSERT_TRUE(spinUntil([&] { return window->listModel()->rowCount() == 4 && window->pendingEmbeddings() == 0; }));
+
+    const QList<MemoryRecord> merged = fileRecords();
+    ASSERT_EQ(merged.size(), 4);
+    EXPECT_EQ(merged[0], newer);
+    EXPECT_EQ(merged[1], records[1]);
+    EXPECT_EQ(merged[2], records[2]);
+    EXPECT_EQ(merged[3].text, other.text);
+    EXPECT_EQ(merged[3].embedding, unitVector()); // computed again at this model's width
+    EXPECT_TRUE(window->statusLabel()->text().contains(u"1 new and 1 updated"_qs));
+}
+
+TEST_F(MemoryWindowTest, HostileImportsAreRefusedAndChangeNothing) {
+    openWindow({record(MemoryRecord::Kind::semantic, u"The user likes tea."_qs, 1)});
+    await(store->flush());
+    const QByteArray before = readAll(memoryPath());
+    const QByteArray valid = MemoryFile::encode({record(MemoryRecord::Kind::semantic, u"A new fact."_qs, 0)});
+
+    const struct {
+        const char *name;
+        QByteArray bytes; // empty: the file is made by `make`
+        std::function<void(const QString &)> make;
+    } cases[] = {
+        {"not JSON", "this is not json", {}},
+        {"an object", R"({"id":"x"})", {}},
+        {"a truncated export", valid.left(valid.size() / 2), {}},
+        {"an unknown kind", QByteArray(valid).replace("\"semantic\"", "\"secret\""), {}},
+        {"a bad date", QByteArray(valid).replace("Z\"", "\""), {}},
+        {"a bad id", QByteArray(valid).replace("\"id\" : \"", "\"id\" : \"zz"), {}},
+        {"text as a number", R"([{"createdAt":"2026-01-01T00:00:00Z","id":"6A1F6A1E-5B2C-4A3B-9C1D-0E1F2A3B4C5D","importance":0.5,"kind":"semantic","lastAccessedAt":"2026-01-01T00:00:00Z","text":12}])", {}},
+        {"too large", {}, [](const QString &p) {
+             QFile f(p);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             ASSERT_TRUE(f.resize(65 * 1024 * 1024));
+         }},
+        {"a folder", {}, [](const QString &p) { ASSERT_TRUE(QDir().mkpath(p)); }},
+        {"missing", {}, [](const QString &) {}},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        const QString path = dir.filePath(QStringLiteral("hostile-%1.json").arg(++n));
+        if (c.make)
+            c.make(path);
+        else
+            writeAll(path, c.bytes);
+        EXPECT_FALSE(await(window->importFile(path))) << c.name;
+        EXPECT_TRUE(window->statusLabel()->text().endsWith(u"Nothing was changed."_qs)) << c.name;
+        await(store->flush());
+        EXPECT_EQ(readAll(memoryPath()), before) << c.name;
+        EXPECT_EQ(window->listModel()->rowCount(), 1) << c.name;
+    }
+}
+
+TEST_F(MemoryWindowTest, TheNextTurnRecallsTheEditAndNotWhatWasForgotten) {
+    server.route("/api/chat", [](const LoopbackServer::Request &) { return ollamaChat(u"Noted."_qs); });
+    openWindow({record(MemoryRecord::Kind::semantic, u"The user drinks green tea."_qs, 1)});
+    const auto systemPromptOfLastTurn = [&] {
+        const auto requests = server.requests("/api/chat");
+        return jsonBody(requests.back()).value(u"messages"_qs).toArray().first()[u"content"_qs].toString();
+    };
+
+    selectRows({0});
+    window->textEditor()->setPlainText(u"The user drinks black coffee."_qs);
+    ASSERT_TRUE(await(window->saveEdit()));
+    await(engine->respond(u"What do I drink?"_qs));
+    EXPECT_TRUE(systemPromptOfLastTurn().contains(u"[semantic] The user drinks black coffee."_qs));
+    EXPECT_FALSE(systemPromptOfLastTurn().contains(u"green tea"_qs));
+
+    await(engine->memoryWorkFinished());
+    ASSERT_TRUE(spinUntil([&] { return window->listModel()->rowCount() == 2; })); // the turn's episode
+    window->searchField()->setText(u"coffee"_qs);
+    selectRows({0});
+    await(window->forgetSelected());
+    await(engine->respond(u"What do I drink?"_qs));
+    EXPECT_FALSE(systemPromptOfLastTurn().contains(u"[semantic] The user drinks black coffee."_qs));
+}
+
+TEST_F(MemoryWindowTest, ATurnRunningDuringAForgetDoesNotWriteItBack) {
+    // The memory is exactly the episode the turn will write.
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<bool> asked = false;
+    server.route("/api/chat", [&asked, released](const LoopbackServer::Request &) {
+        asked = true;
+        released.wait();
+        return ollamaChat(u"Hi!"_qs);
+    });
+    openWindow({record(MemoryRecord::Kind::episodic, u"User: Hello\nDodav: Hi!"_qs, 1)});
+    bool answered = false;
+    auto turn = [](AssistantEngine &engine, bool &answered) -> QCoro::Task<> {
+        co_await engine.respond(u"Hello"_qs);
+        answered = true;
+    }(*engine, answered);
+    ASSERT_TRUE(spinUntil([&] { return asked.load(); }));
+    selectRows({0});
+    await(window->forgetSelected());
+    release.set_value();
+    ASSERT_TRUE(spinUntil([&] { return answered; }));
+    await(engine->memoryWorkFinished());
+    EXPECT_TRUE(fileRecords().isEmpty());
+}
+
+TEST_F(MemoryWindowTest, TheMemorySheetOpensTheWindow) {
+    makeEngine(Provider::local);
+    ScriptedAlertPresenter alerts;
+    alerts.answer(AlertPresenter::firstButton + 2);
+    MemoryDialog sheet(store, [] {}, &alerts);
+    int asked = 0;
+    QObject::connect(&sheet, &MemoryDialog::showMemoriesRequested, [&] { ++asked; });
+    EXPECT_FALSE(await(sheet.show()));
+    EXPECT_EQ(alerts.requests().value(0).buttons.value(2), u"Show Memories…"_qs);
+    EXPECT_EQ(asked, 1);
+}
+
+} // namespace
