@@ -31,6 +31,8 @@ inline const QString musicAuthorization = QStringLiteral("musicAuthorization");
 inline const QString lastAutomaticUpdateCheck = QStringLiteral("lastAutomaticUpdateCheck");
 // Where the user dragged the cat, per screen.
 inline const QString petPlacement = QStringLiteral("petPlacement");
+// The user's choices about outside tool servers (switches, "Always Allow"), as JSON.
+inline const QString toolServerChoices = QStringLiteral("toolServerChoices");
 } // namespace SettingsKey
 
 // The one owner of the user's choices: the model, the integration switches, the pet's look, the
@@ -89,6 +91,10 @@ public:
     PetPlacement petPlacement() const;
     void setPetPlacement(const PetPlacement &placement);
 
+    // The tool servers' choices as stored (JSON); empty when none were made.
+    QByteArray toolServerChoices() const;
+    void setToolServerChoices(const QByteArray &json); // empty removes them
+
     // `settings`, or an owner over the standard store when there is none (the one place such a
     // default owner is made, for parts constructed without the app's).
     static std::shared_ptr<AppSettings> orStandard(std::shared_ptr<AppSettings> settings);
@@ -106,6 +112,7 @@ Q_SIGNALS:
     void musicAuthorizationChanged(const std::optional<QString> &raw);
     void lastAutomaticUpdateCheckChanged(const QDateTime &when);
     void petPlacementChanged(const PetPlacement &placement);
+    void toolServerChoicesChanged(const QByteArray &json);
 
 private:
     // Stores a plain string (empty or absent removes the key).
