@@ -32,6 +32,8 @@ McpClient::McpClient(std::unique_ptr<McpTransport> transport, Clock *clock, QObj
     connect(m_transport.get(), &McpTransport::received, this, &McpClient::handle);
     connect(m_transport.get(), &McpTransport::oversized, this,
             [this] { failAll(tr("The server sent a message larger than 8 MiB; it was skipped.")); });
+    connect(m_transport.get(), &McpTransport::requestFailed, this,
+            [this](qint64 id, const QString &reason) { finish(id, Outcome{{}, reason}); });
     connect(m_transport.get(), &McpTransport::closed, this, [this](const QString &reason) {
         m_open = false;
         failAll(reason);
@@ -147,7 +149,8 @@ QCoro::Task<> McpClient::initialize(std::chrono::milliseconds limit) {
                      {QStringLiteral("version"), QCoreApplication::applicationVersion().isEmpty()
                                                      ? QStringLiteral("1.0")
                                                      : QCoreApplication::applicationVersion()}}}};
-    const QJsonObject result = co_await request(QStringLiteral("initialize"), params, limit);
+    QCoro::Task<QJsonObject> initializing = request(QStringLiteral("initialize"), params, limit);
+    const QJsonObject result = co_await std::move(initializing);
     const QString version = result.value(QLatin1String("protocolVersion")).toString();
     if (!knownVersions().contains(version)) {
         close();
@@ -166,7 +169,8 @@ QCoro::Task<QList<McpToolInfo>> McpClient::listTools(std::chrono::milliseconds l
     for (int page = 0; page < 100; ++page) {
         QJsonObject params;
         if (!cursor.isEmpty()) params.insert(QStringLiteral("cursor"), cursor);
-        const QJsonObject result = co_await request(QStringLiteral("tools/list"), params, limit);
+        QCoro::Task<QJsonObject> listing = request(QStringLiteral("tools/list"), params, limit);
+        const QJsonObject result = co_await std::move(listing);
         for (const QJsonValue value : result.value(QLatin1String("tools")).toArray()) {
             const QJsonObject tool = value.toObject();
             McpToolInfo info;
@@ -193,5 +197,6 @@ QCoro::Task<QJsonObject> McpClient::callTool(QString name, QJsonObject arguments
 }
 
 QCoro::Task<> McpClient::ping(std::chrono::milliseconds limit) {
-    co_await request(QStringLiteral("ping"), {}, limit);
+    QCoro::Task<QJsonObject> pinging = request(QStringLiteral("ping"), {}, limit);
+    co_await std::move(pinging);
 }

@@ -53,6 +53,11 @@ StdioTransport::~StdioTransport() {
     if (m_process) {
         m_process->disconnect(this);
         signalGroup(SIGKILL);
+        // Reaped when it is gone, without waiting here.
+        if (m_process->state() != QProcess::NotRunning) {
+            m_process->setParent(nullptr);
+            connect(m_process, &QProcess::finished, m_process, &QObject::deleteLater);
+        }
     }
 }
 
@@ -192,13 +197,6 @@ private:
     QByteArray m_data;
 };
 
-QJsonObject errorReply(const QJsonValue &id, const QString &message) {
-    return {{QStringLiteral("jsonrpc"), QStringLiteral("2.0")},
-            {QStringLiteral("id"), id},
-            {QStringLiteral("error"),
-             QJsonObject{{QStringLiteral("code"), -32000}, {QStringLiteral("message"), message}}}};
-}
-
 QCoro::Task<> post(QPointer<HttpTransport> transport, std::shared_ptr<HttpClient> http, HttpRequest request,
                    QJsonValue id, CancellationToken cancel, QString name) {
     auto deliver = [transport, name](const QByteArray &text) {
@@ -208,9 +206,8 @@ QCoro::Task<> post(QPointer<HttpTransport> transport, std::shared_ptr<HttpClient
     QByteArray json;
     QString failure;
     try {
-        const HttpResponse response = co_await http->stream(
-            std::move(request),
-            [&events, &json, transport](const HttpResponse &head, const QByteArray &chunk) {
+        // Named: GCC 12 destroys some temporaries of a co_await expression twice.
+        HttpChunkHandler onChunk = [&events, &json, transport](const HttpResponse &head, const QByteArray &chunk) {
                 // The session is known before any message of the reply is read.
                 if (const QByteArray session = head.header("Mcp-Session-Id"); !session.isEmpty() && transport)
                     transport->setSession(session);
@@ -219,8 +216,9 @@ QCoro::Task<> post(QPointer<HttpTransport> transport, std::shared_ptr<HttpClient
                 else
                     json.append(chunk);
                 return true;
-            },
-            cancel);
+            };
+        QCoro::Task<HttpResponse> streaming = http->stream(std::move(request), std::move(onChunk), cancel);
+        const HttpResponse response = co_await std::move(streaming);
         if (!transport) co_return;
         if (const QByteArray session = response.header("Mcp-Session-Id"); !session.isEmpty())
             transport->setSession(session);
@@ -232,7 +230,7 @@ QCoro::Task<> post(QPointer<HttpTransport> transport, std::shared_ptr<HttpClient
     } catch (const MizzError &error) {
         failure = error.description();
     }
-    if (transport && !id.isUndefined() && !cancel.isCancelled()) Q_EMIT transport->received(errorReply(id, failure));
+    if (transport && id.isDouble() && !cancel.isCancelled()) Q_EMIT transport->requestFailed(qint64(id.toDouble()), failure);
 }
 } // namespace
 
@@ -269,7 +267,8 @@ void HttpTransport::close() {
     m_session.clear();
     [](std::shared_ptr<HttpClient> http, HttpRequest request) -> QCoro::Task<> {
         try {
-            co_await http->send(std::move(request));
+            QCoro::Task<HttpResponse> sending = http->send(std::move(request));
+            co_await std::move(sending);
         } catch (const MizzError &) {
         }
     }(m_http, std::move(request));

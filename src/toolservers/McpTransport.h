@@ -31,6 +31,8 @@ Q_SIGNALS:
     void received(const QJsonObject &message);
     // A message too large to read was skipped: whatever was awaited will not come.
     void oversized();
+    // The request of this id got no answer (an HTTP failure).
+    void requestFailed(qint64 id, const QString &reason);
     // The connection is gone (the process exited or could not start).
     void closed(const QString &reason);
 };

@@ -59,9 +59,11 @@ QCoro::Task<> ToolServer::connectNow() {
     });
     setState(State::starting);
     try {
-        co_await client->initialize(m_limits.start);
+        QCoro::Task<> initializing = client->initialize(m_limits.start);
+        co_await std::move(initializing);
         if (!self || self->m_generation != generation) co_return;
-        QList<McpToolInfo> tools = co_await client->listTools(m_limits.start);
+        QCoro::Task<QList<McpToolInfo>> listing = client->listTools(m_limits.start);
+        QList<McpToolInfo> tools = co_await std::move(listing);
         if (!self || self->m_generation != generation) co_return;
         m_tools = std::move(tools);
         setState(State::ready);
@@ -77,7 +79,8 @@ QCoro::Task<> ToolServer::refreshTools() {
     McpClient *client = m_client.get();
     const quint64 generation = m_generation;
     try {
-        QList<McpToolInfo> tools = co_await client->listTools(m_limits.start);
+        QCoro::Task<QList<McpToolInfo>> listing = client->listTools(m_limits.start);
+        QList<McpToolInfo> tools = co_await std::move(listing);
         if (!self || self->m_generation != generation) co_return;
         m_tools = std::move(tools);
         Q_EMIT changed();
@@ -108,8 +111,10 @@ QCoro::Task<QJsonObject> ToolServer::call(QString tool, QJsonObject arguments, C
         m_restarts.append(now);
         connectNow();
     }
-    co_await whenSettled();
+    QCoro::Task<> settling = whenSettled();
+    co_await std::move(settling);
     if (!self) throw McpError(tr("The server was removed."));
     if (m_state != State::ready) throw McpError(tr("%1 is not available: %2").arg(name(), m_failure));
-    co_return co_await m_client->callTool(std::move(tool), std::move(arguments), m_limits.call, std::move(stop));
+    QCoro::Task<QJsonObject> calling = m_client->callTool(std::move(tool), std::move(arguments), m_limits.call, std::move(stop));
+    co_return co_await std::move(calling);
 }

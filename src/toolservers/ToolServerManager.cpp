@@ -217,7 +217,8 @@ QCoro::Task<bool> ToolServerManager::consent(QString server, QString tool, bool 
     request.buttons = {tr("Allow Once"), tr("Always Allow"), tr("Don't Allow")};
     request.style = AlertRequest::Style::warning;
     request.cancelButton = 2; // Escape or closing refuses
-    const int reply = co_await m_alerts->present(request);
+    QCoro::Task<int> asking = m_alerts->present(request);
+    const int reply = co_await std::move(asking);
     if (!self) co_return false;
     if (reply == AlertPresenter::firstButton) {
         if (!destructive) m_allowedThisRun.insert(server);
@@ -244,12 +245,14 @@ QCoro::Task<QString> ToolServerManager::run(QString serverName, QString tool, QJ
     bool destructive = false;
     for (const McpToolInfo &info : server->tools())
         if (info.name == tool) destructive = info.destructive;
-    const bool allowed = co_await consent(serverName, tool, destructive, arguments);
+    QCoro::Task<bool> consenting = consent(serverName, tool, destructive, arguments);
+    const bool allowed = co_await std::move(consenting);
     if (!self || !server) co_return tr("Tool error: the tool server %1 was removed.").arg(serverName);
     if (!allowed) co_return tr("Tool error: the user did not allow %1 to run %2.").arg(serverName, tool);
     if (stop.isCancelled()) co_return tr("Tool error: stopped.");
     try {
-        const QJsonObject result = co_await server->call(tool, arguments, stop);
+        QCoro::Task<QJsonObject> calling = server->call(tool, arguments, stop);
+        const QJsonObject result = co_await std::move(calling);
         co_return describeToolResult(result);
     } catch (const McpError &error) {
         co_return tr("Tool error: %1: %2").arg(serverName, error.description());

@@ -117,5 +117,6 @@ QCoro::Task<QString> ToolServerTool::execute(OllamaToolCall call, ToolContext co
     } catch (const std::exception &) {
         co_return QStringLiteral("Tool error: the arguments could not be read.");
     }
-    co_return co_await manager->run(server, tool, std::move(arguments), context.stop);
+    QCoro::Task<QString> running = manager->run(server, tool, std::move(arguments), context.stop);
+    co_return co_await std::move(running);
 }

@@ -7,6 +7,7 @@
 #include "config/AppSettings.h"
 #include "platform/Alerts.h"
 #include "platform/Clock.h"
+#include "platform/HttpClient.h"
 #include "support/Await.h"
 #include "toolservers/ToolServerManager.h"
 
@@ -53,9 +54,11 @@ protected:
         deps.settings = settings;
         deps.registry = &registry;
         deps.clock = &clock;
+        deps.http = http;
         deps.alerts = &alerts;
         deps.configPath = configPath();
         deps.limits = limits;
+        manager.reset();
         manager = std::make_unique<ToolServerManager>(deps);
         manager->reload();
         return *manager;
@@ -89,6 +92,8 @@ protected:
     }
 
     QTemporaryDir dir;
+    // Its own client: its connections close with the test.
+    std::shared_ptr<HttpClient> http = std::make_shared<QtHttpClient>();
     std::shared_ptr<AppSettings> settings = std::make_shared<AppSettings>();
     ToolRegistry registry{ToolRegistry::standardTools()};
     ManualClock clock{QDateTime(QDate(2026, 3, 14), QTime(8, 5), QTimeZone::utc())};
