@@ -12,6 +12,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
+class QVBoxLayout;
 class QWidget;
 
 // The settings window's widgets and layout: provider and models, the pet's look, the
@@ -77,6 +78,8 @@ public:
     QPushButton *saveButton() const { return m_saveButton; }
     // Holds every row but the bottom one (Start at Login, status, Save & Test).
     QScrollArea *scrollArea() const { return m_scroll; }
+    // Adds a section of its own (the tool servers) below the integrations.
+    void addSection(QWidget *section);
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -111,4 +114,5 @@ private:
     QLabel *m_status = nullptr;
     QPushButton *m_saveButton = nullptr;
     QScrollArea *m_scroll = nullptr;
+    QVBoxLayout *m_rows = nullptr;
 };
