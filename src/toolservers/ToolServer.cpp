@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QTimer>
 
 ToolServer::ToolServer(ToolServerConfig config, std::shared_ptr<HttpClient> http, Clock *clock,
                        ToolServerLimits limits, QObject *parent)
@@ -28,7 +29,13 @@ void ToolServer::setState(State state, const QString &failure) {
 
 void ToolServer::start() {
     if (m_state == State::starting || m_state == State::ready) return;
-    connectNow();
+    setState(State::starting);
+    // Each process starts in a turn of the event loop of its own: starting many at once never
+    // holds the loop (and the pet's frames) for the sum of their forks.
+    const quint64 generation = ++m_generation;
+    QTimer::singleShot(0, this, [this, generation] {
+        if (m_generation == generation) connectNow();
+    });
 }
 
 void ToolServer::stop() {
