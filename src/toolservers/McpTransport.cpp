@@ -62,7 +62,10 @@ StdioTransport::~StdioTransport() {
 }
 
 void StdioTransport::signalGroup(int signal) {
-    if (m_group > 0 && m_process && m_process->state() != QProcess::NotRunning) ::kill(pid_t(-m_group), signal);
+    if (!m_process || m_process->state() == QProcess::NotRunning) return;
+    // The child leads its own group, so its id is the group's, known even before `started`.
+    const qint64 group = m_group > 0 ? m_group : m_process->processId();
+    if (group > 0) ::kill(pid_t(-group), signal);
 }
 
 void StdioTransport::open() {
@@ -111,7 +114,7 @@ void StdioTransport::close() {
     signalGroup(SIGTERM);
     // One that ignores the request is ended for good a moment later.
     QPointer<QProcess> process = m_process;
-    const qint64 group = m_group;
+    const qint64 group = m_group > 0 ? m_group : m_process->processId();
     QTimer::singleShot(2000, m_process, [process, group] {
         if (process && process->state() != QProcess::NotRunning && group > 0) ::kill(pid_t(-group), SIGKILL);
     });

@@ -22,7 +22,7 @@ struct ToolServerConfig {
 
 // The file in the layout other assistants use: {"mcpServers": {"NAME": {...}}}.
 struct ToolServerConfigFile {
-    QList<ToolServerConfig> servers; // in the file's order
+    QList<ToolServerConfig> servers; // by name
     QString error;                   // why the file was refused; the servers are then empty
     // Servers skipped for a fault of their own (an https-less remote address, no command).
     QStringList warnings;

@@ -6,7 +6,13 @@
 #include "support/Await.h"
 #include "toolservers/ToolServerManager.h"
 
+#include "widgets/MessageBoxAlertPresenter.h"
+
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QTimer>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -78,6 +84,49 @@ TEST_F(ToolServersSectionTest, TheSwitchTurnsAServerOffAndAlwaysAllowCanBeWithdr
     child<QPushButton>(QStringLiteral("withdrawAlwaysAllow:missing"))->click();
     EXPECT_FALSE(manager->choices().alwaysAllowed.contains(QStringLiteral("missing")));
     EXPECT_TRUE(spinUntil([&] { return child<QPushButton>(QStringLiteral("withdrawAlwaysAllow:missing")) == nullptr; }));
+}
+
+// The question on a real message box: Escape refuses, only a click on an allow button allows.
+TEST_F(ToolServersSectionTest, EscapeOnTheRealQuestionRefuses) {
+    write(R"({"mcpServers": {"missing": {"command": "/nonexistent/tool-server"}}})");
+    QWidget window;
+    window.show();
+    MessageBoxAlertPresenter presenter(&window);
+    ToolServerManager::Dependencies deps;
+    deps.settings = settings;
+    deps.registry = &registry;
+    deps.alerts = &presenter;
+    deps.configPath = manager->configPath();
+    manager = std::make_unique<ToolServerManager>(deps);
+    manager->reload();
+
+    const auto answerWith = [&](std::function<void(QMessageBox *)> answer) {
+        auto *poll = new QTimer;
+        poll->setInterval(0);
+        QObject::connect(poll, &QTimer::timeout, [&window, answer, poll] {
+            for (auto *box : window.findChildren<QMessageBox *>()) {
+                if (!box->isVisible()) continue;
+                poll->stop();
+                poll->deleteLater();
+                answer(box);
+                return;
+            }
+        });
+        poll->start();
+    };
+    QString title;
+    answerWith([&](QMessageBox *box) {
+        title = box->text();
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(box->focusWidget() ? box->focusWidget() : box, &escape);
+    });
+    EXPECT_EQ(await(manager->run(QStringLiteral("missing"), QStringLiteral("echo"), {}, {})),
+              QStringLiteral("Tool error: the user did not allow missing to run echo."));
+    EXPECT_EQ(title, QStringLiteral("Allow missing to run echo?"));
+
+    answerWith([](QMessageBox *box) { box->buttons().constFirst()->click(); }); // "Allow Once"
+    const QString allowed = await(manager->run(QStringLiteral("missing"), QStringLiteral("echo"), {}, {}));
+    EXPECT_TRUE(allowed.startsWith(QStringLiteral("Tool error: missing: "))) << allowed.toStdString();
 }
 
 } // namespace
