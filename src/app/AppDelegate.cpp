@@ -25,6 +25,8 @@
 #include "providers/FirstRun.h"
 #include "providers/ModelService.h"
 #include "settings/SettingsWindowController.h"
+#include "settings/ToolServersSection.h"
+#include "toolservers/ToolServerManager.h"
 #include "updates/UpdateChecker.h"
 #include "widgets/CursorBlinkTimeout.h"
 #include "widgets/FloatingWindow.h"
@@ -58,6 +60,8 @@ struct AppDelegate::Impl {
     QString firstRunOllamaEndpoint = ModelSettings::defaultOllamaEndpoint;
     bool launchedAtLogin = false;
     std::unique_ptr<MemoryWindow> memoryWindow; // made when first asked for
+    // Last, so it goes first: its tools leave the engine's registry and its servers end.
+    std::unique_ptr<ToolServerManager> toolServers;
 };
 
 namespace {
@@ -142,6 +146,10 @@ void AppDelegate::applicationDidFinishLaunching() {
     d->engine = std::make_shared<AssistantEngine>(std::move(dependencies));
     d->chat = std::make_unique<ChatPanelController>(*d->engine, models, memory);
     d->settingsWindow = std::make_unique<SettingsWindowController>(std::move(services));
+    d->toolServers = std::make_unique<ToolServerManager>(
+        ToolServerManager::Dependencies{.settings = d->settings, .registry = &d->engine->tools()});
+    if (d->settingsWindow->window())
+        d->settingsWindow->window()->addSection(new ToolServersSection(d->toolServers.get()));
     settleStartup(d->settings, credentials, d->firstRunOllamaEndpoint, d->chat.get(), settled);
 
     // 6. The panel where the user last put it, else at the bottom-right corner of the main
@@ -213,6 +221,8 @@ void AppDelegate::applicationDidFinishLaunching() {
         QTimer::singleShot(chatDelayMs, chat, [chat, panel] {
             if (!chat->isVisible()) chat->toggle(panel->frameGeometry());
         });
+    // Tool servers start once the pet is up: none of them may hold its first paint or turn.
+    QTimer::singleShot(toolServersDelayMs, d->toolServers.get(), &ToolServerManager::reload);
     // 12. The automatic update check decides by itself whether one is due.
     QTimer::singleShot(updateCheckDelayMs, this, [this] { d->updateChecker->checkAutomaticallyIfNeeded(); });
 }

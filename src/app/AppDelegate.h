@@ -55,6 +55,7 @@ public:
 
     static constexpr int chatDelayMs = 200;
     static constexpr int updateCheckDelayMs = 4000;
+    static constexpr int toolServersDelayMs = 500;
 
 private:
     void installMainMenu();

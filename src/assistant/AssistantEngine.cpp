@@ -193,14 +193,15 @@ QString AssistantEngine::activityDescription(const OllamaToolCall &call) {
     return ToolRegistry::standard().activity(call.function.name);
 }
 
-QCoro::Task<QString> AssistantEngine::execute(OllamaToolCall call, QString userInput) {
+QCoro::Task<QString> AssistantEngine::execute(OllamaToolCall call, QString userInput, CancellationToken stop) {
     ToolContext context{.settings = d->models->sharedSettings(),
                         .models = d->models,
                         .memory = d->memory,
                         .calendar = d->calendar,
                         .notes = d->notes,
                         .music = d->music,
-                        .userInput = std::move(userInput)};
+                        .userInput = std::move(userInput),
+                        .stop = std::move(stop)};
     return d->tools.execute(std::move(call), std::move(context));
 }
 
@@ -249,7 +250,7 @@ QCoro::Task<QStringList> AssistantEngine::Impl::runToolPass(Turn &turn, OllamaMe
         if (i < maxToolCallsPerReply) {
             if (turn.stop.isCancelled()) throw TurnStopped();
             Q_EMIT turn.engine->toolActivity(turn.engine->d->tools.activity(call.function.name));
-            result = co_await turn.engine->execute(call, turn.input);
+            result = co_await turn.engine->execute(call, turn.input, turn.stop);
             if (!turn.engine) throw TurnStopped();
         }
         verifiedResults.append(call.function.name + QStringLiteral(": ") + result);

@@ -102,7 +102,7 @@ public:
 
     // Runs one call with this engine's tools. Never throws: refusals and failures come back as
     // "Tool error: …".
-    QCoro::Task<QString> execute(OllamaToolCall call, QString userInput);
+    QCoro::Task<QString> execute(OllamaToolCall call, QString userInput, CancellationToken stop = {});
 
     // --- System prompt and intents ---
 

@@ -149,3 +149,15 @@ void AppSettings::setPetPlacement(const PetPlacement &placement) {
 std::shared_ptr<AppSettings> AppSettings::orStandard(std::shared_ptr<AppSettings> settings) {
     return settings ? std::move(settings) : std::make_shared<AppSettings>();
 }
+
+QByteArray AppSettings::toolServerChoices() const {
+    return store().data(SettingsKey::toolServerChoices).value_or(QByteArray());
+}
+
+void AppSettings::setToolServerChoices(const QByteArray &json) {
+    if (json.isEmpty())
+        store().remove(SettingsKey::toolServerChoices);
+    else
+        store().setData(SettingsKey::toolServerChoices, json);
+    Q_EMIT toolServerChoicesChanged(json);
+}

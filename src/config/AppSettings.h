@@ -33,6 +33,8 @@ inline const QString lastAutomaticUpdateCheck = QStringLiteral("lastAutomaticUpd
 inline const QString petPlacement = QStringLiteral("petPlacement");
 // The interface's language ("de", "pt_BR", "en"…); absent: the desktop's.
 inline const QString language = QStringLiteral("language");
+// The user's choices about outside tool servers (switches, "Always Allow"), as JSON.
+inline const QString toolServerChoices = QStringLiteral("toolServerChoices");
 } // namespace SettingsKey
 
 // The one owner of the user's choices: the model, the integration switches, the pet's look, the
@@ -94,6 +96,9 @@ public:
     // The interface's language code as stored; empty: follow the desktop.
     QString language() const;
     void setLanguage(const QString &code); // empty removes it
+    // The tool servers' choices as stored (JSON); empty when none were made.
+    QByteArray toolServerChoices() const;
+    void setToolServerChoices(const QByteArray &json); // empty removes them
 
     // `settings`, or an owner over the standard store when there is none (the one place such a
     // default owner is made, for parts constructed without the app's).
@@ -113,6 +118,7 @@ Q_SIGNALS:
     void lastAutomaticUpdateCheckChanged(const QDateTime &when);
     void petPlacementChanged(const PetPlacement &placement);
     void languageChanged(const QString &code);
+    void toolServerChoicesChanged(const QByteArray &json);
 
 private:
     // Stores a plain string (empty or absent removes the key).

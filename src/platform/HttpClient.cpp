@@ -41,6 +41,12 @@ QCoro::Task<HttpResponse> QtHttpClient::stream(HttpRequest request, HttpChunkHan
     return run(std::move(request), std::move(onChunk), std::move(cancel));
 }
 
+QByteArray HttpResponse::header(const QByteArray &name) const {
+    for (const auto &[key, value] : headers)
+        if (key.compare(name, Qt::CaseInsensitive) == 0) return value;
+    return {};
+}
+
 namespace {
 QByteArray mediaType(const QNetworkReply &reply) {
     QByteArray header = reply.rawHeader("Content-Type");
@@ -97,6 +103,7 @@ QCoro::Task<HttpResponse> QtHttpClient::run(HttpRequest request, HttpChunkHandle
         if (head.statusCode == 0) {
             head.statusCode = guard->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
             head.contentType = mediaType(*guard);
+            head.headers = guard->rawHeaderPairs();
             streaming = head.statusCode >= 200 && head.statusCode <= 299;
         }
         if (!streaming) return; // an error body is read whole at the end
@@ -136,6 +143,7 @@ QCoro::Task<HttpResponse> QtHttpClient::run(HttpRequest request, HttpChunkHandle
     HttpResponse response;
     response.statusCode = status.toInt();
     response.contentType = mediaType(*reply);
+    response.headers = reply->rawHeaderPairs();
     if (!streaming) response.body = reply->readAll();
     co_return response;
 }

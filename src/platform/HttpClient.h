@@ -29,6 +29,8 @@ struct HttpResponse {
     int statusCode = 0;
     QByteArray body;
     QByteArray contentType; // the media type alone, lower case ("application/x-ndjson")
+    QList<QPair<QByteArray, QByteArray>> headers; // as received
+    QByteArray header(const QByteArray &name) const;
 };
 
 // Receives a successful (2xx) reply's body piece by piece as it arrives; `head` holds the

@@ -274,6 +274,7 @@ SettingsWindowView::SettingsWindowView(QWidget *parent)
     rows->addSpacing(9);
     rows->addLayout(inset(integrationsNote, 22, 22));
     rows->addStretch(1);
+    m_rows = rows;
 
     m_scroll = named(new QScrollArea(this), QStringLiteral("scroll"));
     m_scroll->setFrameShape(QFrame::NoFrame);
@@ -294,6 +295,12 @@ SettingsWindowView::SettingsWindowView(QWidget *parent)
     root->addLayout(bottom);
     makeSecondaryReadable();
     fitToScreen();
+}
+
+void SettingsWindowView::addSection(QWidget *section) {
+    section->setParent(m_scroll->widget());
+    m_rows->insertSpacing(m_rows->count() - 1, 16);
+    m_rows->insertLayout(m_rows->count() - 1, inset(section, 22, 22));
 }
 
 void SettingsWindowView::showStatus(const QString &text) {

@@ -13,6 +13,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
+class QVBoxLayout;
 class QWidget;
 
 // The settings window's widgets and layout: provider and models, the pet's look, the
@@ -81,6 +82,8 @@ public:
     QPushButton *saveButton() const { return m_saveButton; }
     // Holds every row but the bottom one (Start at Login, status, Save & Test).
     QScrollArea *scrollArea() const { return m_scroll; }
+    // Adds a section of its own (the tool servers) below the integrations.
+    void addSection(QWidget *section);
 
 Q_SIGNALS:
     // The window's own texts are in the new language; the controller refreshes the ones it set.
@@ -121,4 +124,5 @@ private:
     QScrollArea *m_scroll = nullptr;
     QComboBox *m_language = nullptr;
     Retranslator m_texts;
+    QVBoxLayout *m_rows = nullptr;
 };

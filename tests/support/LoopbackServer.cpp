@@ -54,6 +54,7 @@ struct LoopbackServer::Impl {
             if (stopping) return;
         }
         res.status = reply.status;
+        for (const auto &[name, value] : reply.headers) res.set_header(name, value);
         if (reply.pieces.empty()) {
             res.set_content(reply.body.toStdString(), reply.contentType);
             return;

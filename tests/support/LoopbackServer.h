@@ -36,6 +36,7 @@ public:
         };
         std::vector<Piece> pieces;
         bool cut = false;
+        std::vector<std::pair<std::string, std::string>> headers; // extra reply headers
     };
     using Handler = std::function<Reply(const Request &)>;
 

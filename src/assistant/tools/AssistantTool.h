@@ -3,6 +3,7 @@
 #include "model/JSONValue.h"
 #include "model/OllamaMessage.h"
 #include "model/Settings.h"
+#include "platform/Cancellation.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -27,6 +28,7 @@ struct ToolContext {
     std::shared_ptr<AppleNotesTool> notes;
     std::shared_ptr<AppleMusicTool> music;
     QString userInput; // the user's text of the turn that made the call
+    CancellationToken stop; // the turn's Stop: a call that can be abandoned listens to it
 };
 
 // One tool the model may call: its schema, the switch that offers it, the texts around it
