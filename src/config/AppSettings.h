@@ -31,6 +31,10 @@ inline const QString musicAuthorization = QStringLiteral("musicAuthorization");
 inline const QString lastAutomaticUpdateCheck = QStringLiteral("lastAutomaticUpdateCheck");
 // Where the user dragged the cat, per screen.
 inline const QString petPlacement = QStringLiteral("petPlacement");
+// Reminders from the calendar: on or off, how long before an event without alarms, notifications.
+inline const QString remindersEnabled = QStringLiteral("remindersEnabled");
+inline const QString remindMe = QStringLiteral("remindMe");
+inline const QString showDesktopNotifications = QStringLiteral("showDesktopNotifications");
 } // namespace SettingsKey
 
 // The one owner of the user's choices: the model, the integration switches, the pet's look, the
@@ -89,6 +93,16 @@ public:
     PetPlacement petPlacement() const;
     void setPetPlacement(const PetPlacement &placement);
 
+    // Reminders (they also need Calendar on and access granted); on by default.
+    bool remindersEnabled() const;
+    void setRemindersEnabled(bool on);
+    // Minutes before an event without alarms to remind as well as at its start: 0 only at the
+    // start (the default), absent never.
+    std::optional<int> remindMe() const;
+    void setRemindMe(std::optional<int> minutesBefore);
+    bool showDesktopNotifications() const; // on by default
+    void setShowDesktopNotifications(bool on);
+
     // `settings`, or an owner over the standard store when there is none (the one place such a
     // default owner is made, for parts constructed without the app's).
     static std::shared_ptr<AppSettings> orStandard(std::shared_ptr<AppSettings> settings);
@@ -106,6 +120,9 @@ Q_SIGNALS:
     void musicAuthorizationChanged(const std::optional<QString> &raw);
     void lastAutomaticUpdateCheckChanged(const QDateTime &when);
     void petPlacementChanged(const PetPlacement &placement);
+    void remindersEnabledChanged(bool on);
+    void remindMeChanged(std::optional<int> minutesBefore);
+    void showDesktopNotificationsChanged(bool on);
 
 private:
     // Stores a plain string (empty or absent removes the key).
