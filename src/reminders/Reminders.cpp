@@ -7,6 +7,7 @@
 #include "reminders/WallClockWatch.h"
 
 #include <QCoroFuture>
+#include <QEvent>
 #include <QtConcurrent/QtConcurrentRun>
 #include <variant>
 
@@ -78,6 +79,15 @@ Reminders::Reminders(std::shared_ptr<AppSettings> settings, ReminderPresenter::H
 Reminders::~Reminders() = default;
 
 void Reminders::bubbleClosed() { m_presenter->bubbleClosed(); }
+
+void Reminders::followBubble(QObject *bubble) {
+    if (bubble) bubble->installEventFilter(this);
+}
+
+bool Reminders::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::Hide) bubbleClosed();
+    return QObject::eventFilter(watched, event);
+}
 
 void Reminders::update() {
     const auto access = calendarAuthorizationFromRawValue(m_settings->calendarAuthorization().value_or(QString()));

@@ -35,8 +35,14 @@ public:
     static QList<Reminder> read(const std::shared_ptr<VdirCalendarStore::Index> &index, const QString &folder,
                                 const ReminderSchedule::Rules &rules, const QDateTime &from, const QDateTime &to);
 
+    // The bubble's reminders are dismissed whenever `bubble` (the chat's window) hides.
+    void followBubble(QObject *bubble);
+
 public Q_SLOTS:
     void bubbleClosed();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void update();

@@ -13,6 +13,7 @@ class QLineEdit;
 class QPushButton;
 class QScrollArea;
 class QWidget;
+class ReminderSettingsRows;
 
 // The settings window's widgets and layout: provider and models, the pet's look, the
 // integrations and their permissions, the status line and "Save & Test". It only shows;
@@ -71,6 +72,7 @@ public:
     QComboBox *defaultCalendar() const { return m_defaultCalendar; }
     // Writes or removes the autostart entry on save.
     QCheckBox *startAtLogin() const { return m_startAtLogin; }
+    ReminderSettingsRows *reminders() const { return m_reminders; }
     QLabel *status() const { return m_status; }
     // Sets the status line; its whole text is also its tooltip and accessible description.
     void showStatus(const QString &text);
@@ -108,6 +110,7 @@ private:
     QHash<Integration, QLabel *> m_folderLabels;
     QComboBox *m_defaultCalendar = nullptr;
     QCheckBox *m_startAtLogin = nullptr;
+    ReminderSettingsRows *m_reminders = nullptr;
     QLabel *m_status = nullptr;
     QPushButton *m_saveButton = nullptr;
     QScrollArea *m_scroll = nullptr;
