@@ -2,7 +2,9 @@
 
 #include "integrations/VdirFolders.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSocketNotifier>
 #ifdef __linux__
 #include <sys/inotify.h>
@@ -41,23 +43,42 @@ int CalendarFolderWatch::add(const QString &path) {
 #endif
 }
 
-void CalendarFolderWatch::watch(const QString &root) {
+void CalendarFolderWatch::remove(int &watch) {
 #ifdef __linux__
-    if (m_fd >= 0) {
-        for (int wd : std::as_const(m_calendars)) ::inotify_rm_watch(m_fd, wd);
-        if (m_rootWatch >= 0) ::inotify_rm_watch(m_fd, m_rootWatch);
-    }
+    if (m_fd >= 0 && watch >= 0) ::inotify_rm_watch(m_fd, watch);
 #endif
+    watch = -1;
+}
+
+void CalendarFolderWatch::watch(const QString &root) {
+    for (int wd : std::as_const(m_calendars)) remove(wd);
     m_calendars.clear();
+    remove(m_rootWatch);
+    remove(m_ancestorWatch);
     m_root = root;
-    m_rootWatch = root.isEmpty() ? -1 : add(root);
     watchCalendars();
 }
 
-// Calendars come and go under the root: each one present is watched.
+// Calendars come and go under the root: each one present is watched. A root not made yet (the
+// first event the cat adds makes it) is waited for in the nearest folder that exists.
 void CalendarFolderWatch::watchCalendars() {
     if (m_root.isEmpty()) return;
-    if (m_rootWatch < 0) m_rootWatch = add(m_root);
+    auto nearest = [this] {
+        QString path = QDir::cleanPath(QDir(m_root).absolutePath());
+        while (!QFileInfo(path).isDir() && path != QFileInfo(path).absolutePath()) path = QFileInfo(path).absolutePath();
+        return path;
+    };
+    // A folder made between the look and the watch is seen by looking again.
+    for (QString ancestor = nearest(), watched; m_rootWatch < 0 && ancestor != watched; ancestor = nearest()) {
+        remove(m_ancestorWatch);
+        if (ancestor == QDir::cleanPath(QDir(m_root).absolutePath())) {
+            m_rootWatch = add(m_root);
+            break;
+        }
+        m_ancestorWatch = add(ancestor);
+        watched = ancestor;
+    }
+    if (m_rootWatch >= 0) remove(m_ancestorWatch);
     QHash<QString, int> now;
     for (const QFileInfo &calendar : Vdir::calendarFolders(m_root)) {
         const QString path = calendar.absoluteFilePath();
@@ -78,15 +99,21 @@ void CalendarFolderWatch::takeNotifications() {
             const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
             at += ssize_t(sizeof(inotify_event) + event->len);
             any = true;
-            if (event->wd == m_rootWatch || (event->mask & (IN_IGNORED | IN_Q_OVERFLOW))) calendarsMoved = true;
+            if (event->wd == m_rootWatch || event->wd == m_ancestorWatch || (event->mask & (IN_IGNORED | IN_Q_OVERFLOW)))
+                calendarsMoved = true;
+            if (event->wd == m_ancestorWatch) {
+                remove(m_ancestorWatch); // watched again further down, or no more
+                continue;
+            }
             if (event->wd == m_rootWatch && (event->mask & IN_IGNORED)) m_rootWatch = -1;
         }
     }
     if (calendarsMoved) {
-        // Watches of folders that went away are gone with them; the rest are kept.
+        // Calendars came, went or moved: all watched afresh.
         for (int wd : std::as_const(m_calendars)) ::inotify_rm_watch(m_fd, wd);
         m_calendars.clear();
         watchCalendars();
+        any = true;
     }
     if (any) m_settle.start();
 #endif

@@ -28,11 +28,13 @@ private:
     void takeNotifications();
     void watchCalendars();
     int add(const QString &path);
+    void remove(int &watch);
 
     int m_fd = -1;
     QSocketNotifier *m_notifier = nullptr;
     QString m_root;
     int m_rootWatch = -1;
+    int m_ancestorWatch = -1; // while the root does not exist: its nearest existing folder
     QHash<QString, int> m_calendars; // folder → watch
     QTimer m_settle;
 };

@@ -141,3 +141,13 @@ TEST_F(RemindersTest, unreadableStateFileStartsAfresh) {
     runUntil(*reminders, at(2, 10));
     EXPECT_EQ(shown, QStringList{u"02 09:00 Alpha — now"_qs});
 }
+
+// The calendars folder is made by the first event added: the watch waits for it.
+TEST_F(RemindersTest, calendarsFolderMadeAfterStart) {
+    root = dir.filePath(u"later/calendars"_qs);
+    settings->setCalendarsFolder(root);
+    auto reminders = start();
+    ASSERT_TRUE(QDir().mkpath(root + u"/home"_qs));
+    event(u"a"_qs, u"Alpha"_qs, u":20260302T100000Z"_qs, u":20260302T101500Z"_qs);
+    ASSERT_TRUE(spinUntil([&] { return reminders->scheduler().wakeAt() == at(2, 10); }));
+}
