@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "app/PetPanel.h"
+#include "app/ReminderBubble.h"
 #include "app/UpdateNotices.h"
 #include "assistant/AssistantEngine.h"
 #include "chat/ChatPanelController.h"
@@ -22,6 +23,7 @@
 #include "platform/Latch.h"
 #include "platform/SecretStore.h"
 #include "platform/Translations.h"
+#include "reminders/Reminders.h"
 #include "providers/FirstRun.h"
 #include "providers/ModelService.h"
 #include "settings/SettingsWindowController.h"
@@ -56,6 +58,7 @@ struct AppDelegate::Impl {
     std::unique_ptr<ChatPanelController> chat;
     std::unique_ptr<SettingsWindowController> settingsWindow;
     std::unique_ptr<MprisService> mpris;
+    std::unique_ptr<Reminders> reminders;
     CursorBlinkTimeout cursorBlink; // the chat's input keeps focus for as long as the chat is open
     QString firstRunOllamaEndpoint = ModelSettings::defaultOllamaEndpoint;
     bool launchedAtLogin = false;
@@ -203,6 +206,10 @@ void AppDelegate::applicationDidFinishLaunching() {
     d->mpris->publish(QDBusConnection::sessionBus());
     if (d->chat->window()) installShortcuts(d->chat->window());
     if (d->settingsWindow->window()) installShortcuts(d->settingsWindow->window());
+
+    // Reminders from the calendar speak through the bubble, the pet and the desktop's notifications.
+    d->reminders = std::make_unique<Reminders>(d->settings, reminderBubble(chat, view, panel, [this] { showChat(); }));
+    d->reminders->followBubble(chat->window());
 
     // 9. Shown without taking focus from whatever the user is doing.
     installShortcuts(d->panel.get());

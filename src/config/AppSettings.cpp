@@ -3,6 +3,7 @@
 #include "platform/UserDefaults.h"
 
 #include <QDir>
+#include <algorithm>
 
 namespace {
 template <typename Record> Record stored(UserDefaults &defaults, const QString &key) {
@@ -160,4 +161,36 @@ void AppSettings::setToolServerChoices(const QByteArray &json) {
     else
         store().setData(SettingsKey::toolServerChoices, json);
     Q_EMIT toolServerChoicesChanged(json);
+}
+
+bool AppSettings::remindersEnabled() const {
+    return store().string(SettingsKey::remindersEnabled) != QStringLiteral("false");
+}
+
+void AppSettings::setRemindersEnabled(bool on) {
+    store().setString(SettingsKey::remindersEnabled, on ? QStringLiteral("true") : QStringLiteral("false"));
+    Q_EMIT remindersEnabledChanged(on);
+}
+
+std::optional<int> AppSettings::remindMe() const {
+    const std::optional<QString> raw = store().string(SettingsKey::remindMe);
+    if (raw == QStringLiteral("never")) return std::nullopt;
+    bool ok = false;
+    const int minutes = raw ? raw->toInt(&ok) : 0;
+    return ok && minutes >= 0 && minutes <= 24 * 60 ? minutes : 0;
+}
+
+void AppSettings::setRemindMe(std::optional<int> minutesBefore) {
+    store().setString(SettingsKey::remindMe,
+                      minutesBefore ? QString::number(std::max(0, *minutesBefore)) : QStringLiteral("never"));
+    Q_EMIT remindMeChanged(minutesBefore);
+}
+
+bool AppSettings::showDesktopNotifications() const {
+    return store().string(SettingsKey::showDesktopNotifications) != QStringLiteral("false");
+}
+
+void AppSettings::setShowDesktopNotifications(bool on) {
+    store().setString(SettingsKey::showDesktopNotifications, on ? QStringLiteral("true") : QStringLiteral("false"));
+    Q_EMIT showDesktopNotificationsChanged(on);
 }

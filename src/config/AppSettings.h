@@ -35,6 +35,10 @@ inline const QString petPlacement = QStringLiteral("petPlacement");
 inline const QString language = QStringLiteral("language");
 // The user's choices about outside tool servers (switches, "Always Allow"), as JSON.
 inline const QString toolServerChoices = QStringLiteral("toolServerChoices");
+// Reminders from the calendar: on or off, how long before an event without alarms, notifications.
+inline const QString remindersEnabled = QStringLiteral("remindersEnabled");
+inline const QString remindMe = QStringLiteral("remindMe");
+inline const QString showDesktopNotifications = QStringLiteral("showDesktopNotifications");
 } // namespace SettingsKey
 
 // The one owner of the user's choices: the model, the integration switches, the pet's look, the
@@ -99,6 +103,15 @@ public:
     // The tool servers' choices as stored (JSON); empty when none were made.
     QByteArray toolServerChoices() const;
     void setToolServerChoices(const QByteArray &json); // empty removes them
+    // Reminders (they also need Calendar on and access granted); on by default.
+    bool remindersEnabled() const;
+    void setRemindersEnabled(bool on);
+    // Minutes before an event without alarms to remind as well as at its start: 0 only at the
+    // start (the default), absent never.
+    std::optional<int> remindMe() const;
+    void setRemindMe(std::optional<int> minutesBefore);
+    bool showDesktopNotifications() const; // on by default
+    void setShowDesktopNotifications(bool on);
 
     // `settings`, or an owner over the standard store when there is none (the one place such a
     // default owner is made, for parts constructed without the app's).
@@ -119,6 +132,9 @@ Q_SIGNALS:
     void petPlacementChanged(const PetPlacement &placement);
     void languageChanged(const QString &code);
     void toolServerChoicesChanged(const QByteArray &json);
+    void remindersEnabledChanged(bool on);
+    void remindMeChanged(std::optional<int> minutesBefore);
+    void showDesktopNotificationsChanged(bool on);
 
 private:
     // Stores a plain string (empty or absent removes the key).

@@ -8,6 +8,16 @@
 #include <QString>
 #include <optional>
 
+// A DISPLAY or AUDIO alarm of an event: an offset from its start or end, or a fixed time.
+struct CalendarAlarm {
+    enum class Anchor { start, end, absolute };
+    Anchor anchor = Anchor::start;
+    qint64 offsetSeconds = 0; // relative anchors; negative: before
+    QDateTime at;             // the absolute anchor
+
+    bool operator==(const CalendarAlarm &) const = default;
+};
+
 // One event as the store reports it; any part may be missing.
 struct CalendarEvent {
     std::optional<QString> title;
@@ -16,6 +26,8 @@ struct CalendarEvent {
     std::optional<QString> calendarTitle;
     bool isAllDay = false;
     std::optional<QString> location;
+    std::optional<QString> uid;
+    QList<CalendarAlarm> alarms; // only the ones that show or sound
 
     bool operator==(const CalendarEvent &) const = default;
 };

@@ -143,7 +143,7 @@ void readFile(const ParsedFile &file, const Expansion &x) {
     for (const IndexedEvent &e : file.events) {
         if (!wanted(e)) continue;
         expand(e.event, overridden, x);
-        if (x.out.size() > keptEvents) keepEarliest(x.out);
+        if (!x.keepAll && x.out.size() > keptEvents) keepEarliest(x.out);
     }
 }
 
@@ -219,7 +219,7 @@ void VdirCalendarStore::Index::forget(int watch) {
 }
 
 QList<CalendarEvent> VdirCalendarStore::Index::read(const QString &folder, const QDateTime &start, const QDateTime &end,
-                                                    const QTimeZone &localZone) {
+                                                    const QTimeZone &localZone, bool keepAll) {
     const QMutexLocker lock(&m_mutex);
     icalerror_set_errors_are_fatal(0);
     QList<CalendarEvent> out;
@@ -250,7 +250,7 @@ QList<CalendarEvent> VdirCalendarStore::Index::read(const QString &folder, const
             known.changed = links;
         }
         const QString title = displayName(calendarPath);
-        const Expansion x{start, end, localZone, title, out, budget};
+        const Expansion x{start, end, localZone, title, out, budget, keepAll};
         for (ParsedFile *parsed : known.files) {
             budget.checkDeadline();
             parsed->generation = generation;

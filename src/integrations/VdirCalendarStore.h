@@ -52,8 +52,9 @@ public:
     public:
         Index();
         ~Index();
+        // `keepAll`: every event in the range, with its UID and alarms (the reminders' read).
         QList<CalendarEvent> read(const QString &folder, const QDateTime &start, const QDateTime &end,
-                                  const QTimeZone &localZone);
+                                  const QTimeZone &localZone, bool keepAll = false);
 
     private:
         struct CalendarFolder {

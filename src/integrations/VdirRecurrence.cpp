@@ -60,6 +60,35 @@ std::optional<QString> textProperty(icalcomponent *event, icalproperty_kind kind
     return text ? QString::fromUtf8(text) : QString();
 }
 
+// The event's alarms that show or sound (DISPLAY, AUDIO); e-mail and others are not ours.
+QList<CalendarAlarm> alarms(icalcomponent *event, const QTimeZone &localZone) {
+    QList<CalendarAlarm> out;
+    for (icalcomponent *a = icalcomponent_get_first_component(event, ICAL_VALARM_COMPONENT); a;
+         a = icalcomponent_get_next_component(event, ICAL_VALARM_COMPONENT)) {
+        icalproperty *action = icalcomponent_get_first_property(a, ICAL_ACTION_PROPERTY);
+        icalproperty *trigger = icalcomponent_get_first_property(a, ICAL_TRIGGER_PROPERTY);
+        if (!action || !trigger) continue;
+        const icalproperty_action kind = icalproperty_get_action(action);
+        if (kind != ICAL_ACTION_DISPLAY && kind != ICAL_ACTION_AUDIO) continue;
+        const icaltriggertype value = icalproperty_get_trigger(trigger);
+        CalendarAlarm alarm;
+        if (!icaltime_is_null_time(value.time)) {
+            const auto at = toDateTime(value.time, timeRule(trigger, value.time), localZone);
+            if (!at) continue;
+            alarm.anchor = CalendarAlarm::Anchor::absolute;
+            alarm.at = *at;
+        } else {
+            icalparameter *related = icalproperty_get_first_parameter(trigger, ICAL_RELATED_PARAMETER);
+            alarm.anchor = related && icalparameter_get_related(related) == ICAL_RELATED_END
+                               ? CalendarAlarm::Anchor::end
+                               : CalendarAlarm::Anchor::start;
+            alarm.offsetSeconds = icaldurationtype_as_int(value.duration);
+        }
+        out.append(alarm);
+    }
+    return out;
+}
+
 // Orders date-times by their written fields alone.
 qint64 fieldKey(int y, int mo, int d, int h, int mi, int sec) {
     return ((((qint64(y) * 13 + mo) * 32 + d) * 24 + h) * 60 + mi) * 61 + sec;
@@ -230,6 +259,10 @@ void expand(icalcomponent *event, const QSet<qint64> &overridden, const Expansio
     base.calendarTitle = x.calendarTitle;
     base.isAllDay = allDay;
     base.location = textProperty(event, ICAL_LOCATION_PROPERTY);
+    if (x.keepAll) {
+        if (const char *uid = icalcomponent_get_uid(event)) base.uid = QString::fromUtf8(uid);
+        base.alarms = alarms(event, x.localZone);
+    }
 
     QSet<qint64> excluded = overridden;
     for (icalproperty *p = icalcomponent_get_first_property(event, ICAL_EXDATE_PROPERTY); p;

@@ -56,6 +56,7 @@ struct Expansion {
     const QString &calendarTitle;
     QList<CalendarEvent> &out;
     Budget &budget;
+    bool keepAll = false; // every event in the range, not only those that can be listed
 };
 
 // One VEVENT: a single event, or every occurrence of a recurring one inside the range.

@@ -77,4 +77,6 @@ void ManualClock::advance(std::chrono::milliseconds by) {
     d->elapsedMs = target;
 }
 
+void ManualClock::jump(std::chrono::milliseconds by) { d->now = d->now.addMSecs(by.count()); }
+
 int ManualClock::pendingSleepers() const { return int(d->sleepers.size()); }

@@ -38,6 +38,8 @@ public:
     QTimeZone timeZone() const override { return m_zone; }
     void setTimeZone(QTimeZone zone) { m_zone = std::move(zone); }
     void advance(std::chrono::milliseconds by);
+    // The wall time moves and no sleeper notices: a clock set by hand, or a machine that slept.
+    void jump(std::chrono::milliseconds by);
     int pendingSleepers() const;
 
 private:

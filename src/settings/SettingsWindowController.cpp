@@ -9,6 +9,7 @@
 #include "platform/Wording.h"
 #include "providers/GatewayClient.h"
 #include "providers/ModelService.h"
+#include "settings/ReminderSettingsRows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -49,6 +50,7 @@ SettingsWindowController::SettingsWindowController(Services services, Access acc
             connect(choose, &QPushButton::clicked, this, [this, which] { chooseFolder(which); });
     connect(m_view->provider(), &QComboBox::currentIndexChanged, this, [this] { providerChanged(); });
     connect(m_view->calendarEnabled(), &QCheckBox::clicked, this, [this] { calendarToggleChanged(); });
+    connect(m_view->calendarEnabled(), &QCheckBox::toggled, m_view->reminders(), &ReminderSettingsRows::setCalendarOn);
     connect(m_view->musicEnabled(), &QCheckBox::clicked, this, [this] { musicToggleChanged(); });
     connect(m_view->notesEnabled(), &QCheckBox::toggled, this, [this] { updatePermissionLabels(); });
     connect(m_view->saveButton(), &QPushButton::clicked, this, [this] { saveAndTest(); });
@@ -106,6 +108,7 @@ void SettingsWindowController::loadSettings() {
     const IntegrationSettings &integrations = settings.integrations();
     v.notesEnabled()->setChecked(integrations.appleNotesEnabled);
     v.calendarEnabled()->setChecked(integrations.calendarEnabled);
+    v.reminders()->load(settings);
     v.musicEnabled()->setChecked(integrations.appleMusicEnabled);
     v.startAtLogin()->setChecked(Autostart::isEnabled());
 
@@ -271,6 +274,7 @@ void SettingsWindowController::saveAndTest() {
     settings.setGatewayBaseURL(shownGatewayURL());
     const IntegrationSettings integrations = shownIntegrations();
     settings.setIntegrations(integrations);
+    v.reminders()->save(settings);
     for (auto chosen = m_chosenFolders.cbegin(); chosen != m_chosenFolders.cend(); ++chosen) {
         if (chosen.key() == Integration::notes)
             settings.setNotesFolder(chosen.value());

@@ -1,5 +1,7 @@
 #include "settings/SettingsWindowView.h"
 
+#include "settings/ReminderSettingsRows.h"
+
 #include "model/Settings.h"
 #include "platform/Translations.h"
 #include "platform/Wording.h"
@@ -273,6 +275,9 @@ SettingsWindowView::SettingsWindowView(QWidget *parent)
     rows->addLayout(inset(integrations, 22, 22));
     rows->addSpacing(9);
     rows->addLayout(inset(integrationsNote, 22, 22));
+    m_reminders = new ReminderSettingsRows(page);
+    rows->addSpacing(12);
+    rows->addLayout(inset(m_reminders, 22, 22));
     rows->addStretch(1);
     m_rows = rows;
 

@@ -15,6 +15,7 @@ class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
 class QWidget;
+class ReminderSettingsRows;
 
 // The settings window's widgets and layout: provider and models, the pet's look, the
 // integrations and their permissions, the status line and "Save & Test". It only shows;
@@ -73,6 +74,7 @@ public:
     QComboBox *defaultCalendar() const { return m_defaultCalendar; }
     // Writes or removes the autostart entry on save.
     QCheckBox *startAtLogin() const { return m_startAtLogin; }
+    ReminderSettingsRows *reminders() const { return m_reminders; }
     QLabel *status() const { return m_status; }
     // The interface's language: "System" (empty data), then each language by its own name, its
     // code as the item's data. Applied at once when chosen.
@@ -119,6 +121,7 @@ private:
     QHash<Integration, QLabel *> m_folderLabels;
     QComboBox *m_defaultCalendar = nullptr;
     QCheckBox *m_startAtLogin = nullptr;
+    ReminderSettingsRows *m_reminders = nullptr;
     QLabel *m_status = nullptr;
     QPushButton *m_saveButton = nullptr;
     QScrollArea *m_scroll = nullptr;

@@ -294,3 +294,33 @@ TEST_F(ModelSettingsTest, TheLanguageIsStoredAnnouncedOnceAndEmptyFollowsTheDesk
     EXPECT_FALSE(store().string(QStringLiteral("language")));
     EXPECT_EQ(announced, (QStringList{QStringLiteral("pt_BR"), QString()}));
 }
+
+// The reminder settings: defaults on an empty store, stored values, unreadable ones, announcements.
+TEST_F(ModelSettingsTest, ReminderSettingsDefaultsStoredValuesAndAnnouncements) {
+    AppSettings settings;
+    EXPECT_TRUE(settings.remindersEnabled());
+    EXPECT_EQ(settings.remindMe(), 0);
+    EXPECT_TRUE(settings.showDesktopNotifications());
+
+    QList<std::optional<int>> announced;
+    QObject::connect(&settings, &AppSettings::remindMeChanged, [&](std::optional<int> m) { announced.append(m); });
+    settings.setRemindMe(15);
+    settings.setRemindMe(std::nullopt);
+    EXPECT_EQ(announced, (QList<std::optional<int>>{15, std::nullopt}));
+    EXPECT_EQ(*store().string(QStringLiteral("remindMe")), QStringLiteral("never"));
+    EXPECT_EQ(AppSettings().remindMe(), std::nullopt);
+    for (const char *unreadable : {"soon", "-5", "99999"}) {
+        store().setString(QStringLiteral("remindMe"), QString::fromUtf8(unreadable));
+        EXPECT_EQ(AppSettings().remindMe(), 0) << unreadable;
+    }
+
+    bool enabled = true, notifications = true;
+    QObject::connect(&settings, &AppSettings::remindersEnabledChanged, [&](bool on) { enabled = on; });
+    QObject::connect(&settings, &AppSettings::showDesktopNotificationsChanged, [&](bool on) { notifications = on; });
+    settings.setRemindersEnabled(false);
+    settings.setShowDesktopNotifications(false);
+    EXPECT_FALSE(enabled);
+    EXPECT_FALSE(notifications);
+    EXPECT_FALSE(AppSettings().remindersEnabled());
+    EXPECT_FALSE(AppSettings().showDesktopNotifications());
+}
