@@ -141,3 +141,25 @@ void AppSettings::setPetPlacement(const PetPlacement &placement) {
 std::shared_ptr<AppSettings> AppSettings::orStandard(std::shared_ptr<AppSettings> settings) {
     return settings ? std::move(settings) : std::make_shared<AppSettings>();
 }
+
+QString AppSettings::chatShortcut() const {
+    return store().string(SettingsKey::chatShortcut).value_or(defaultChatShortcut);
+}
+
+// Stored also when empty: off is a choice, unlike a key never set.
+void AppSettings::setChatShortcut(const QString &portableText) {
+    store().setString(SettingsKey::chatShortcut, portableText);
+    Q_EMIT chatShortcutChanged(portableText);
+}
+
+bool AppSettings::reduceMotion() const {
+    return store().string(SettingsKey::reduceMotion) == QStringLiteral("true");
+}
+
+void AppSettings::setReduceMotion(bool on) {
+    if (on)
+        store().setString(SettingsKey::reduceMotion, QStringLiteral("true"));
+    else
+        store().remove(SettingsKey::reduceMotion);
+    Q_EMIT reduceMotionChanged(on);
+}

@@ -31,6 +31,10 @@ inline const QString musicAuthorization = QStringLiteral("musicAuthorization");
 inline const QString lastAutomaticUpdateCheck = QStringLiteral("lastAutomaticUpdateCheck");
 // Where the user dragged the cat, per screen.
 inline const QString petPlacement = QStringLiteral("petPlacement");
+// The key that brings the chat from anywhere, in portable text ("Ctrl+Alt+Space"); empty: off.
+inline const QString chatShortcut = QStringLiteral("chatShortcut");
+// "true" when animations stay still whatever the desktop says.
+inline const QString reduceMotion = QStringLiteral("reduceMotion");
 } // namespace SettingsKey
 
 // The one owner of the user's choices: the model, the integration switches, the pet's look, the
@@ -89,6 +93,13 @@ public:
     PetPlacement petPlacement() const;
     void setPetPlacement(const PetPlacement &placement);
 
+    // The global chat key as portable text; Ctrl+Alt+Space until the user chooses, empty when off.
+    static inline const QString defaultChatShortcut = QStringLiteral("Ctrl+Alt+Space");
+    QString chatShortcut() const;
+    void setChatShortcut(const QString &portableText);
+    bool reduceMotion() const;
+    void setReduceMotion(bool on);
+
     // `settings`, or an owner over the standard store when there is none (the one place such a
     // default owner is made, for parts constructed without the app's).
     static std::shared_ptr<AppSettings> orStandard(std::shared_ptr<AppSettings> settings);
@@ -106,6 +117,8 @@ Q_SIGNALS:
     void musicAuthorizationChanged(const std::optional<QString> &raw);
     void lastAutomaticUpdateCheckChanged(const QDateTime &when);
     void petPlacementChanged(const PetPlacement &placement);
+    void chatShortcutChanged(const QString &portableText);
+    void reduceMotionChanged(bool on);
 
 private:
     // Stores a plain string (empty or absent removes the key).

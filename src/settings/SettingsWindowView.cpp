@@ -2,6 +2,8 @@
 
 #include "model/Settings.h"
 #include "platform/Wording.h"
+#include "settings/KeyboardSection.h"
+#include "widgets/TabOrder.h"
 #include "widgets/Contrast.h"
 
 #include <QApplication>
@@ -265,6 +267,9 @@ SettingsWindowView::SettingsWindowView(QWidget *parent)
     rows->addLayout(inset(integrations, 22, 22));
     rows->addSpacing(9);
     rows->addLayout(inset(integrationsNote, 22, 22));
+    m_keyboard = new KeyboardSection(page);
+    rows->addSpacing(16);
+    rows->addLayout(inset(m_keyboard, 22, 22));
     rows->addStretch(1);
 
     m_scroll = named(new QScrollArea(this), QStringLiteral("scroll"));
@@ -272,6 +277,7 @@ SettingsWindowView::SettingsWindowView(QWidget *parent)
     m_scroll->setWidgetResizable(true);
     m_scroll->viewport()->setAutoFillBackground(false);
     m_scroll->setWidget(page);
+    m_scroll->setFocusPolicy(Qt::NoFocus); // Tab goes to the rows; the area scrolls to the one focused
 
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 18);
@@ -305,6 +311,11 @@ void SettingsWindowView::fitToScreen() {
     if (QScreen *shown = screen() ? screen() : QGuiApplication::primaryScreen())
         room = room.boundedTo(shown->availableGeometry().size() - (frameGeometry().size() - size()));
     resize(wanted.boundedTo(room));
+}
+
+void SettingsWindowView::showEvent(QShowEvent *event) {
+    TabOrder::followLayout(this);
+    QDialog::showEvent(event);
 }
 
 void SettingsWindowView::changeEvent(QEvent *event) {

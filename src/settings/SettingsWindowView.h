@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QSize>
 
+class KeyboardSection;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -77,9 +78,13 @@ public:
     QPushButton *saveButton() const { return m_saveButton; }
     // Holds every row but the bottom one (Start at Login, status, Save & Test).
     QScrollArea *scrollArea() const { return m_scroll; }
+    // The chat key and "Reduce motion".
+    KeyboardSection *keyboard() const { return m_keyboard; }
 
 protected:
     void changeEvent(QEvent *event) override;
+    // Tab follows the rows as laid out, sections added later included.
+    void showEvent(QShowEvent *event) override;
 
 private:
     void makeSecondaryReadable();
@@ -111,4 +116,5 @@ private:
     QLabel *m_status = nullptr;
     QPushButton *m_saveButton = nullptr;
     QScrollArea *m_scroll = nullptr;
+    KeyboardSection *m_keyboard = nullptr;
 };

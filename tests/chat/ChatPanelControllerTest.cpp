@@ -9,6 +9,7 @@
 #include "chat/CircularSendButton.h"
 #include "chat/PasteFriendlyTextField.h"
 #include "chat/SpeechPanel.h"
+#include "widgets/LiveStatus.h"
 #include "integrations/AppleNotesTool.h"
 #include "memory/MemoryStore.h"
 #include "model/Settings.h"
@@ -21,6 +22,7 @@
 #include "support/Fixtures.h"
 #include "support/LoopbackServer.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -805,4 +807,54 @@ TEST_F(ChatFixture, TheTranscriptFollowsSendingAndForgetsSelectionsAndUnreadRepl
     EXPECT_EQ(unread, QList<bool>{true});
     chat->toggle(QRect(300, 400, 124, 124));
     EXPECT_EQ(unread, (QList<bool>{true, false}));
+}
+
+// What a screen reader is told while a reply is typed: nothing of its words until it is
+// complete, then the whole line once; the typing itself is heard as no name or description.
+TEST_F(ChatFixture, ACompletedReplyIsToldToAScreenReaderOnce) {
+    static QList<QString> told;
+    told.clear();
+    QAccessible::setActive(true);
+    QAccessible::installUpdateHandler([](QAccessibleEvent *event) {
+        const auto type = event->type();
+        if ((type == QAccessible::NameChanged || type == QAccessible::DescriptionChanged) &&
+            event->accessibleInterface())
+            told.append(event->accessibleInterface()->text(type == QAccessible::NameChanged ? QAccessible::Name
+                                                                                            : QAccessible::Description));
+    });
+    openWindow();
+    type(QStringLiteral("count for me"));
+    ASSERT_TRUE(spinUntil([&] {
+        clock.advance(22ms);
+        return !chat->isTurnRunning();
+    }));
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::setActive(false);
+    const auto mentions = [](const QString &text) {
+        return std::count_if(told.begin(), told.end(), [&](const QString &t) { return t.contains(text); });
+    };
+    EXPECT_EQ(mentions(QStringLiteral("0123456789")), 1) << told.join(u'|').toStdString();
+    EXPECT_EQ(mentions(QStringLiteral("012")), 1); // no part of it before
+    EXPECT_EQ(chat->view()->liveStatus()->lastAnnouncement(), QStringLiteral("Dodav: 0123456789"));
+}
+
+TEST_F(ChatFixture, AFailedTurnIsAnnouncedAsItsNotice) {
+    server.route("/api/chat", [](const LoopbackServer::Request &) {
+        return LoopbackServer::json(fixture(QStringLiteral("wire/ollama-error-404.json")), 404);
+    });
+    openWindow();
+    type(QStringLiteral("hello"));
+    ASSERT_TRUE(spinUntil([&] { return !chat->isTurnRunning(); }));
+    const QString told = chat->view()->liveStatus()->lastAnnouncement();
+    EXPECT_GT(told.size(), 10);
+    EXPECT_TRUE(transcript().contains(u"⚠ " + told)) << told.toStdString();
+}
+
+TEST_F(ChatFixture, WithReducedMotionTheReplyAppearsWholeWithoutTyping) {
+    chat->setReducedMotion(true);
+    openWindow();
+    type(QStringLiteral("count for me"));
+    // The clock never moves: nothing is typed a tick at a time.
+    ASSERT_TRUE(spinUntil([&] { return !chat->isTurnRunning(); }));
+    EXPECT_TRUE(transcript().endsWith(QStringLiteral("\nDodav: 0123456789\n")));
 }
