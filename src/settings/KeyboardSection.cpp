@@ -17,7 +17,7 @@ KeyboardSection::KeyboardSection(QWidget *parent) : QWidget(parent) {
     headingFont.setBold(true);
     heading->setFont(headingFont);
 
-    auto *label = new QLabel(tr("&Chat key"), this);
+    auto *label = new QLabel(tr("Chat key"), this);
     m_chatShortcut = new QKeySequenceEdit(this);
     m_chatShortcut->setObjectName(QStringLiteral("chatShortcut"));
     m_chatShortcut->setClearButtonEnabled(true);
@@ -38,7 +38,7 @@ KeyboardSection::KeyboardSection(QWidget *parent) : QWidget(parent) {
     m_state->setWordWrap(true);
     m_state->setForegroundRole(QPalette::PlaceholderText);
 
-    m_reduceMotion = new QCheckBox(tr("&Reduce motion"), this);
+    m_reduceMotion = new QCheckBox(tr("Reduce motion"), this);
     m_reduceMotion->setObjectName(QStringLiteral("reduceMotion"));
     m_reduceMotion->setAccessibleDescription(
         tr("The cat sits still and replies appear whole instead of being typed out"));

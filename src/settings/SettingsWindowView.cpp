@@ -352,6 +352,7 @@ QLayout *SettingsWindowView::buildForm(QWidget *page) {
     keyLayout->setSpacing(6);
     m_apiKey = named(new QLineEdit(keyRow), QStringLiteral("apiKey"));
     m_apiKey->setEchoMode(QLineEdit::Password);
+    m_apiKey->setAccessibleName(tr("API key")); // its label sits outside the row, out of Qt's sight
     m_apiKey->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
     m_removeKey = named(new QPushButton(tr("Remove"), keyRow), QStringLiteral("removeKey"));
     m_removeKey->setAutoDefault(false);
@@ -395,6 +396,9 @@ QLayout *SettingsWindowView::buildForm(QWidget *page) {
     for (int row = 0; row < rows.size(); ++row) {
         auto *label = new QLabel(rows[row].first, page);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        // Screen readers name each field by its label.
+        QWidget *field = rows[row].second == keyRow ? m_apiKey : rows[row].second;
+        if (field->focusPolicy() != Qt::NoFocus) label->setBuddy(field);
         form->addWidget(label, row, 0, Qt::AlignRight | Qt::AlignVCenter);
         rows[row].second->setFixedWidth(270);
         form->addWidget(rows[row].second, row, 1);

@@ -36,4 +36,5 @@ void LiveStatus::announce(const QString &text) {
     m_text = text;
     QAccessibleEvent event(this, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&event);
+    Q_EMIT announced(text);
 }

@@ -18,6 +18,10 @@ public:
 
     QSize sizeHint() const override { return {1, 1}; }
 
+Q_SIGNALS:
+    // Each name change sent, also while no screen reader listens (Qt then drops the event).
+    void announced(const QString &text);
+
 private:
     QString m_text;
 };

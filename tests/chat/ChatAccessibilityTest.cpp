@@ -60,7 +60,7 @@ TEST(ChatAccessibility, EveryControlHasARoleANameInWordsAndItsActions) {
     };
     const Row rows[] = {
         {view.closeButton(), QAccessible::Button, QStringLiteral("Close"), true},
-        {view.transcript(), QAccessible::EditableText, QStringLiteral("Conversation"), false},
+        {view.transcript(), QAccessible::StaticText, QStringLiteral("Conversation"), false}, // read-only text
         {view.input(), QAccessible::EditableText, QStringLiteral("Message"), false},
         {view.sendButton(), QAccessible::Button, QStringLiteral("Send"), true},
         {view.memoryButton(), QAccessible::Button, QStringLiteral("Memory"), true},
@@ -70,6 +70,7 @@ TEST(ChatAccessibility, EveryControlHasARoleANameInWordsAndItsActions) {
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.control->objectName().toStdString());
+        SCOPED_TRACE(row.name.toStdString());
         QAccessibleInterface *face = accessible(row.control);
         ASSERT_TRUE(face && face->isValid());
         EXPECT_EQ(face->role(), row.role);
@@ -79,6 +80,7 @@ TEST(ChatAccessibility, EveryControlHasARoleANameInWordsAndItsActions) {
         EXPECT_EQ(actions && actions->actionNames().contains(QAccessibleActionInterface::pressAction()), row.pressable);
     }
     EXPECT_TRUE(accessible(view.transcript())->state().readOnly);
+    EXPECT_TRUE(accessible(view.transcript())->textInterface()); // read line by line
     EXPECT_FALSE(accessible(view.input())->state().readOnly);
 
     // The send button says what it does now.
@@ -86,18 +88,14 @@ TEST(ChatAccessibility, EveryControlHasARoleANameInWordsAndItsActions) {
     EXPECT_EQ(accessible(view.sendButton())->text(QAccessible::Name), QStringLiteral("Stop"));
 }
 
-TEST(ChatAccessibility, AnAnnouncementIsOneNameChangeEvenWhenItRepeats) {
-    static QList<QString> heard;
-    heard.clear();
+TEST(ChatAccessibility, AnAnnouncementIsTheStatusNameAndOneChangeEvenWhenItRepeats) {
     LiveStatus status;
-    QAccessible::installUpdateHandler([](QAccessibleEvent *event) {
-        if (event->type() == QAccessible::NameChanged && event->accessibleInterface())
-            heard.append(event->accessibleInterface()->text(QAccessible::Name));
-    });
+    QList<QString> sent;
+    QObject::connect(&status, &LiveStatus::announced, [&](const QString &text) { sent.append(text); });
     status.announce(QStringLiteral("Dodav: Hi"));
     status.announce(QStringLiteral("Dodav: Hi"));
-    QAccessible::installUpdateHandler(nullptr);
-    EXPECT_EQ(heard, (QList<QString>{QStringLiteral("Dodav: Hi"), QStringLiteral("Dodav: Hi")}));
+    EXPECT_EQ(sent, (QList<QString>{QStringLiteral("Dodav: Hi"), QStringLiteral("Dodav: Hi")}));
+    EXPECT_EQ(accessible(&status)->text(QAccessible::Name), QStringLiteral("Dodav: Hi"));
 }
 
 TEST_F(ShownChat, TabGoesThroughEveryControlInWindowOrderAndBack) {

@@ -810,32 +810,30 @@ TEST_F(ChatFixture, TheTranscriptFollowsSendingAndForgetsSelectionsAndUnreadRepl
 }
 
 // What a screen reader is told while a reply is typed: nothing of its words until it is
-// complete, then the whole line once; the typing itself is heard as no name or description.
+// complete, then the whole line once. Read from the accessibility tree at every tick (Qt sends
+// no events on the offscreen platform, where no screen reader is attached).
 TEST_F(ChatFixture, ACompletedReplyIsToldToAScreenReaderOnce) {
-    static QList<QString> told;
-    told.clear();
-    QAccessible::setActive(true);
-    QAccessible::installUpdateHandler([](QAccessibleEvent *event) {
-        const auto type = event->type();
-        if ((type == QAccessible::NameChanged || type == QAccessible::DescriptionChanged) &&
-            event->accessibleInterface())
-            told.append(event->accessibleInterface()->text(type == QAccessible::NameChanged ? QAccessible::Name
-                                                                                            : QAccessible::Description));
-    });
+    QAccessibleInterface *live = QAccessible::queryAccessibleInterface(chat->view()->liveStatus());
+    ASSERT_TRUE(live);
+    EXPECT_EQ(live->role(), QAccessible::StatusBar);
+    QStringList names;
+    int sent = 0;
+    QObject::connect(chat->view()->liveStatus(), &LiveStatus::announced, [&] { ++sent; });
+    const auto look = [&] {
+        const QString name = live->text(QAccessible::Name);
+        if (names.isEmpty() || names.last() != name) names.append(name);
+    };
     openWindow();
     type(QStringLiteral("count for me"));
     ASSERT_TRUE(spinUntil([&] {
+        look();
         clock.advance(22ms);
+        look();
         return !chat->isTurnRunning();
     }));
-    QAccessible::installUpdateHandler(nullptr);
-    QAccessible::setActive(false);
-    const auto mentions = [](const QString &text) {
-        return std::count_if(told.begin(), told.end(), [&](const QString &t) { return t.contains(text); });
-    };
-    EXPECT_EQ(mentions(QStringLiteral("0123456789")), 1) << told.join(u'|').toStdString();
-    EXPECT_EQ(mentions(QStringLiteral("012")), 1); // no part of it before
-    EXPECT_EQ(chat->view()->liveStatus()->lastAnnouncement(), QStringLiteral("Dodav: 0123456789"));
+    look();
+    EXPECT_EQ(names, (QStringList{QString(), QStringLiteral("Dodav: 0123456789")}));
+    EXPECT_EQ(sent, 1);
 }
 
 TEST_F(ChatFixture, AFailedTurnIsAnnouncedAsItsNotice) {
@@ -847,7 +845,7 @@ TEST_F(ChatFixture, AFailedTurnIsAnnouncedAsItsNotice) {
     ASSERT_TRUE(spinUntil([&] { return !chat->isTurnRunning(); }));
     const QString told = chat->view()->liveStatus()->lastAnnouncement();
     EXPECT_GT(told.size(), 10);
-    EXPECT_TRUE(transcript().contains(u"⚠ " + told)) << told.toStdString();
+    EXPECT_TRUE(transcript().contains(QStringLiteral("⚠ ") + told)) << told.toStdString();
 }
 
 TEST_F(ChatFixture, WithReducedMotionTheReplyAppearsWholeWithoutTyping) {

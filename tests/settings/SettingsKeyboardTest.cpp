@@ -9,6 +9,8 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QKeyEvent>
@@ -89,7 +91,15 @@ TEST(SettingsAccessibility, EveryFieldIsNamedByItsLabel) {
         SCOPED_TRACE(row.name.toStdString());
         QAccessibleInterface *face = QAccessible::queryAccessibleInterface(row.field);
         ASSERT_TRUE(face);
-        EXPECT_EQ(face->text(QAccessible::Name).remove(u'&'), row.name);
+        // A menu's name is its choice; its label reaches the screen reader as "labelled by".
+        if (qobject_cast<QComboBox *>(row.field)) {
+            QStringList labels;
+            for (const auto &[label, relation] : face->relations(QAccessible::Label))
+                labels << label->text(QAccessible::Name);
+            EXPECT_EQ(labels, QStringList{row.name});
+        } else {
+            EXPECT_EQ(face->text(QAccessible::Name), row.name);
+        }
     }
 }
 
