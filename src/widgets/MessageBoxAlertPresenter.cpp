@@ -38,6 +38,9 @@ QCoro::Task<int> MessageBoxAlertPresenter::present(AlertRequest request) {
     box->setWindowTitle(QStringLiteral("Deziv era Vad"));
     box->setText(request.title);
     box->setInformativeText(request.information);
+    // A screen reader says the question itself, not only the app's name in the title.
+    box->setAccessibleName(request.title);
+    box->setAccessibleDescription(request.information);
     switch (request.style) {
     case AlertRequest::Style::informational:
         box->setIcon(QMessageBox::Information);

@@ -1,8 +1,11 @@
 // The chat as a screen reader and a keyboard meet it, read in-process through Qt's own
 // accessibility interfaces on the offscreen platform.
 #include "chat/ChatPanelView.h"
+#include "chat/ChatPresentation.h"
 #include "chat/CircularSendButton.h"
 #include "chat/PasteFriendlyTextField.h"
+#include "support/Palettes.h"
+#include "widgets/Contrast.h"
 #include "widgets/LiveStatus.h"
 
 #include <QAccessible>
@@ -169,5 +172,49 @@ TEST(ChatAccessibility, NoLabelIsCutAt1xOr2x) {
             EXPECT_LE(metrics.horizontalAdvance(text), widget->contentsRect().width())
                 << widget->objectName().toStdString() << " at " << ratio;
         }
+    }
+}
+
+// High-contrast themes (GNOME's HighContrast and HighContrastInverse, KDE's Breeze High
+// Contrast): every text in the bubble still reads at 4.5:1 or more.
+TEST(ChatAccessibility, HighContrastThemesKeepEveryBubbleTextReadable) {
+    const auto theme = [](QColor window, QColor text, QColor accent, QColor placeholder) {
+        QPalette palette = lightPalette();
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button}) palette.setColor(group, role, window);
+            for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+                palette.setColor(group, role, text);
+            palette.setColor(group, QPalette::Mid, text);
+            palette.setColor(group, QPalette::Highlight, accent);
+            palette.setColor(group, QPalette::Link, accent);
+            palette.setColor(group, QPalette::PlaceholderText, placeholder);
+        }
+        return palette;
+    };
+    const struct {
+        const char *name;
+        QPalette palette;
+    } themes[] = {
+        {"white on black", theme(Qt::black, Qt::white, QColor(255, 255, 0), QColor(128, 128, 128))},
+        {"black on white", theme(Qt::white, Qt::black, QColor(0, 0, 200), QColor(128, 128, 128))},
+        {"dim accent on black", theme(Qt::black, Qt::white, QColor(0, 0, 170), QColor(60, 60, 60))},
+    };
+    for (const auto &t : themes) {
+        SCOPED_TRACE(t.name);
+        ChatPanelView view;
+        view.setPalette(t.palette);
+        const QPalette palette = view.palette();
+        const QList<QPair<const char *, QColor>> texts{
+            {"primary", view.presentation()->primaryTextColor()},
+            {"secondary", ChatPanelPalette::secondaryLabelColor(palette)},
+            {"link", ChatPanelPalette::linkColor(palette)},
+            {"accent and focus ring", ChatPanelPalette::accentColor(palette)},
+        };
+        for (const auto &[name, color] : texts)
+            for (const QColor &background : ChatPanelPalette::textBackgrounds(palette)) {
+                const QColor drawn = Contrast::over(color, background);
+                EXPECT_GE(Contrast::ratio(drawn, background), Contrast::text)
+                    << name << " " << drawn.name().toStdString() << " on " << background.name().toStdString();
+            }
     }
 }
