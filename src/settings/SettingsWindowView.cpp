@@ -3,6 +3,7 @@
 #include "model/Settings.h"
 #include "platform/Wording.h"
 #include "settings/KeyboardSection.h"
+#include "widgets/FocusRing.h"
 #include "widgets/TabOrder.h"
 #include "widgets/Contrast.h"
 
@@ -292,6 +293,7 @@ SettingsWindowView::SettingsWindowView(QWidget *parent)
     root->addLayout(bottom);
     makeSecondaryReadable();
     fitToScreen();
+    FocusRing::install(this);
 }
 
 void SettingsWindowView::showStatus(const QString &text) {

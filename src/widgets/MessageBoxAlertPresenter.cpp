@@ -1,5 +1,7 @@
 #include "widgets/MessageBoxAlertPresenter.h"
 
+#include "widgets/FocusRing.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
@@ -58,6 +60,7 @@ QCoro::Task<int> MessageBoxAlertPresenter::present(AlertRequest request) {
     // One role for all keeps the buttons in the request's order on every platform.
     for (const QString &title : titles) buttons.append(box->addButton(title, QMessageBox::ActionRole));
     box->setDefaultButton(qobject_cast<QPushButton *>(buttons.first()));
+    FocusRing::install(box);
 
     // QCoro hands `finished` over queued, on the box itself: the box must outlive that hand-over,
     // so it is not deleted on close, and one closing along with its window leaves it first.

@@ -4,6 +4,7 @@
 #include "platform/UserDefaults.h"
 #include "settings/KeyboardSection.h"
 #include "settings/SettingsWindowView.h"
+#include "widgets/FocusRing.h"
 #include "widgets/TabOrder.h"
 
 #include <QAccessible>
@@ -11,6 +12,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QKeyEvent>
@@ -157,5 +160,26 @@ TEST(KeyboardSection, LoadsSavesAndSaysWhatBecameOfTheKey) {
         section.showShortcutState(row.state);
         EXPECT_TRUE(section.shortcutState()->text().contains(row.word)) << row.word.toStdString();
         EXPECT_EQ(section.shortcutState()->accessibleDescription(), section.shortcutState()->text());
+    }
+}
+
+TEST_F(ShownSettings, AClearRingFollowsTheKeyboardFocus) {
+    auto *ring = view.findChild<FocusRing *>();
+    ASSERT_TRUE(ring);
+    for (QWidget *control : {static_cast<QWidget *>(view.provider()), static_cast<QWidget *>(view.saveButton()),
+                             static_cast<QWidget *>(view.keyboard()->reduceMotion())}) {
+        view.scrollArea()->ensureWidgetVisible(control);
+        control->setFocus(Qt::TabFocusReason);
+        SCOPED_TRACE(control->objectName().toStdString());
+        ASSERT_TRUE(ring->isVisible());
+        const QRect shown(control->mapTo(&view, QPoint(0, 0)), control->size());
+        const int margin = FocusRing::ringWidth + FocusRing::ringGap;
+        EXPECT_EQ(ring->geometry(), shown.adjusted(-margin, -margin, margin, margin));
+        // Drawn in the highlight colour, on top of the control.
+        QImage image(ring->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        ring->render(&image);
+        EXPECT_EQ(QColor(image.pixel(ring->width() / 2, 1)).rgb() & 0xffffff,
+                  view.palette().color(QPalette::Highlight).rgb() & 0xffffff);
     }
 }
