@@ -26,13 +26,16 @@
 #include "reminders/Reminders.h"
 #include "providers/FirstRun.h"
 #include "providers/ModelService.h"
+#include "settings/KeyboardSection.h"
 #include "settings/SettingsWindowController.h"
 #include "settings/ToolServersSection.h"
 #include "toolservers/ToolServerManager.h"
 #include "updates/UpdateChecker.h"
 #include "widgets/CursorBlinkTimeout.h"
 #include "widgets/FloatingWindow.h"
+#include "widgets/GlobalShortcut.h"
 #include "widgets/MessageBoxAlertPresenter.h"
+#include "widgets/ReducedMotion.h"
 
 #include <QAction>
 #include <QApplication>
@@ -59,6 +62,8 @@ struct AppDelegate::Impl {
     std::unique_ptr<SettingsWindowController> settingsWindow;
     std::unique_ptr<MprisService> mpris;
     std::unique_ptr<Reminders> reminders;
+    std::unique_ptr<GlobalShortcut> globalShortcut;
+    std::unique_ptr<ReducedMotion> motion;
     CursorBlinkTimeout cursorBlink; // the chat's input keeps focus for as long as the chat is open
     QString firstRunOllamaEndpoint = ModelSettings::defaultOllamaEndpoint;
     bool launchedAtLogin = false;
@@ -206,6 +211,27 @@ void AppDelegate::applicationDidFinishLaunching() {
     d->mpris->publish(QDBusConnection::sessionBus());
     if (d->chat->window()) installShortcuts(d->chat->window());
     if (d->settingsWindow->window()) installShortcuts(d->settingsWindow->window());
+    // Keyboard: the pet's menu and its shortcuts from the chat; the chat key from anywhere.
+    // Motion: the user's choice or the desktop's stills the cat and the typing.
+    FloatingWindow::addApplicationShortcuts(chat->window(), view->shortcutActions());
+    connect(chat->view(), &ChatPanelView::petMenuRequested, view, &PetView::openMenuFromKeyboard);
+    d->motion = std::make_unique<ReducedMotion>();
+    connect(d->motion.get(), &ReducedMotion::changed, view, [view, chat](bool reduced) {
+        view->setReducedMotion(reduced);
+        chat->setReducedMotion(reduced);
+    });
+    connect(d->settings.get(), &AppSettings::reduceMotionChanged, d->motion.get(), &ReducedMotion::setChosen);
+    d->motion->setChosen(d->settings->reduceMotion());
+    d->motion->askDesktop();
+    d->globalShortcut = std::make_unique<GlobalShortcut>();
+    KeyboardSection *keys = settingsWindow->window()->keyboard();
+    connect(d->globalShortcut.get(), &GlobalShortcut::activated, this, &AppDelegate::toggleChat);
+    connect(d->globalShortcut.get(), &GlobalShortcut::stateChanged, keys, &KeyboardSection::showShortcutState);
+    const auto grabChatKey = [this, keys](const QString &key) {
+        keys->showShortcutState(d->globalShortcut->setKey(QKeySequence::fromString(key, QKeySequence::PortableText)));
+    };
+    connect(d->settings.get(), &AppSettings::chatShortcutChanged, this, grabChatKey);
+    grabChatKey(d->settings->chatShortcut());
 
     // Reminders from the calendar speak through the bubble, the pet and the desktop's notifications.
     d->reminders = std::make_unique<Reminders>(d->settings, reminderBubble(chat, view, panel, [this] { showChat(); }));
@@ -252,6 +278,13 @@ void AppDelegate::showChat() {
     window->activateWindow();
 }
 
+void AppDelegate::toggleChat() {
+    if (d->chat && d->chat->isVisible())
+        d->chat->closeBubble();
+    else
+        showChat();
+}
+
 QMenuBar *AppDelegate::mainMenu() const { return d->menuBar.get(); }
 PetPanel *AppDelegate::panel() const { return d->panel.get(); }
 PetView *AppDelegate::petView() const { return d->petView; }
@@ -261,6 +294,7 @@ UpdateChecker &AppDelegate::updateChecker() const { return *d->updateChecker; }
 ChatPanelController *AppDelegate::chatController() const { return d->chat.get(); }
 AssistantEngine *AppDelegate::engine() const { return d->engine.get(); }
 QAction *AppDelegate::quitAction() const { return d->quit; }
+GlobalShortcut *AppDelegate::globalShortcut() const { return d->globalShortcut.get(); }
 
 void AppDelegate::installShortcuts(QWidget *window) const {
     if (!d->menuBar) return;

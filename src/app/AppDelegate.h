@@ -13,6 +13,7 @@ class UpdateChecker;
 class ChatPanelController;
 class AssistantEngine;
 class AppSettings;
+class GlobalShortcut;
 class SettingsWindowController;
 
 // Owns everything that lives for the whole run and wires it together at launch.
@@ -40,6 +41,9 @@ public:
     void checkForUpdatesFromMenu();
     // Shows the chat beside the pet, or brings it to the front when it is already open.
     void showChat();
+    // The global chat key and --toggle-chat: an open chat closes; a closed one opens with the
+    // keyboard in its message field.
+    void toggleChat();
 
     QMenuBar *mainMenu() const;
     // Adds the main menu's shortcuts (Ctrl+Q…) to a window so they work while it is active.
@@ -52,6 +56,7 @@ public:
     SettingsWindowController *settingsController() const;
     AssistantEngine *engine() const;
     QAction *quitAction() const;
+    GlobalShortcut *globalShortcut() const;
 
     static constexpr int chatDelayMs = 200;
     static constexpr int updateCheckDelayMs = 4000;

@@ -9,6 +9,7 @@
 
 namespace {
 const auto sayKey = QStringLiteral("say");
+const auto toggleKey = QStringLiteral("toggleChat");
 constexpr int clientGraceMs = 5000;
 } // namespace
 
@@ -28,6 +29,17 @@ QString SingleInstance::defaultSocketPath() {
 }
 
 SingleInstance::HandOff SingleInstance::handOff(const QString &socketPath, const QString &say, int timeoutMs) {
+    QJsonObject message;
+    if (!say.isEmpty()) message.insert(sayKey, say);
+    return send(socketPath, QJsonDocument(message).toJson(QJsonDocument::Compact), timeoutMs);
+}
+
+SingleInstance::HandOff SingleInstance::toggleChat(const QString &socketPath, int timeoutMs) {
+    const QJsonObject message{{toggleKey, true}};
+    return send(socketPath, QJsonDocument(message).toJson(QJsonDocument::Compact), timeoutMs);
+}
+
+SingleInstance::HandOff SingleInstance::send(const QString &socketPath, const QByteArray &message, int timeoutMs) {
     QLocalSocket socket;
     socket.connectToServer(socketPath);
     if (!socket.waitForConnected(timeoutMs)) {
@@ -36,9 +48,7 @@ SingleInstance::HandOff SingleInstance::handOff(const QString &socketPath, const
                    ? HandOff::noneRunning
                    : HandOff::noAnswer;
     }
-    QJsonObject message;
-    if (!say.isEmpty()) message.insert(sayKey, say);
-    socket.write(QJsonDocument(message).toJson(QJsonDocument::Compact) + '\n');
+    socket.write(message + '\n');
     if (!socket.waitForBytesWritten(timeoutMs)) return HandOff::noAnswer;
     while (!socket.canReadLine())
         if (!socket.waitForReadyRead(timeoutMs)) return HandOff::noAnswer;
@@ -77,6 +87,9 @@ void SingleInstance::accept(QLocalSocket *socket) {
         const QJsonObject message = QJsonDocument::fromJson(line).object();
         socket->write("ok\n");
         socket->disconnectFromServer();
-        Q_EMIT activated(message.value(sayKey).toString());
+        if (message.value(toggleKey).toBool())
+            Q_EMIT toggleRequested();
+        else
+            Q_EMIT activated(message.value(sayKey).toString());
     });
 }

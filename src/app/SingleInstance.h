@@ -23,6 +23,9 @@ public:
     // For a launch that has shown nothing yet: asks a running instance to bring its chat to
     // the front and send `say` (when not empty). Waits up to `timeoutMs` for its answer.
     static HandOff handOff(const QString &socketPath, const QString &say, int timeoutMs = 5000);
+    // For --toggle-chat: asks a running instance to open its chat with the keyboard in the
+    // message field, or to close it when open.
+    static HandOff toggleChat(const QString &socketPath, int timeoutMs = 5000);
 
     // Starts listening without waiting on anything; a socket left behind by a crashed run is
     // replaced.
@@ -34,9 +37,12 @@ public:
 Q_SIGNALS:
     // Another launch asked for the chat; `say` is its --say text, or empty.
     void activated(const QString &say);
+    // Another launch asked to open or close the chat (--toggle-chat).
+    void toggleRequested();
 
 private:
     void accept(QLocalSocket *socket);
+    static HandOff send(const QString &socketPath, const QByteArray &message, int timeoutMs);
 
     QString m_path;
     QLocalServer m_server;

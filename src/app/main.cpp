@@ -41,6 +41,7 @@ struct Options {
     bool atLogin = false;
     QString screenshot;
     QString say;
+    bool toggleChat = false;
 };
 
 // --help and --version print and exit here. Needs a QCoreApplication.
@@ -68,7 +69,11 @@ Options parseOptions(const QCoreApplication &core) {
     const QCommandLineOption atLogin(
         QStringLiteral("at-login"),
         QStringLiteral("Start quietly, as the desktop does at login: the chat stays closed until the cat is clicked."));
-    parser.addOptions({say, screenshot, reportStartup, atLogin});
+    const QCommandLineOption toggleChat(
+        QStringLiteral("toggle-chat"),
+        QStringLiteral("Open the running cat's chat with the keyboard in its message field, or close it when open "
+                       "(bind this to a key in your desktop's keyboard settings)."));
+    parser.addOptions({say, screenshot, reportStartup, atLogin, toggleChat});
     for (const char *name : {"platform", "platformpluginpath", "platformtheme", "plugin", "display", "style",
                              "stylesheet", "qwindowgeometry", "geometry", "qwindowtitle", "qwindowicon", "session"}) {
         QCommandLineOption qtOption(QString::fromLatin1(name), QString(), QStringLiteral("value"));
@@ -81,12 +86,15 @@ Options parseOptions(const QCoreApplication &core) {
         parser.addOption(qtOption);
     }
     parser.process(core);
-    return {parser.isSet(reportStartup), parser.isSet(atLogin), parser.value(screenshot), parser.value(say)};
+    return {parser.isSet(reportStartup), parser.isSet(atLogin), parser.value(screenshot), parser.value(say),
+            parser.isSet(toggleChat)};
 }
 
 // Exit status of a launch that found another cat running.
-int handOffTo(const QString &socketPath, const QString &say) {
-    if (SingleInstance::handOff(socketPath, say) == SingleInstance::HandOff::delivered) return 0;
+int handOffTo(const QString &socketPath, const Options &options) {
+    const SingleInstance::HandOff result = options.toggleChat ? SingleInstance::toggleChat(socketPath)
+                                                              : SingleInstance::handOff(socketPath, options.say);
+    if (result == SingleInstance::HandOff::delivered) return 0;
     std::fprintf(stderr, "mizzpet: Deziv era Vad is already running but did not answer (%s)\n", qPrintable(socketPath));
     return 1;
 }
@@ -136,17 +144,21 @@ int main(int argc, char **argv) {
         options = parseOptions(core);
         socketPath = SingleInstance::defaultSocketPath();
         // A cat already running at login stays as it is.
-        if (!options.atLogin && SingleInstance::handOff(socketPath, options.say) == SingleInstance::HandOff::delivered)
+        // --toggle-chat with no cat running starts one, whose chat opens by itself.
+        if (!options.atLogin && (options.toggleChat ? SingleInstance::toggleChat(socketPath)
+                                                    : SingleInstance::handOff(socketPath, options.say)) ==
+                                    SingleInstance::HandOff::delivered)
             return 0;
     }
     QApplication app(argc, argv);
     SingleInstance instance(socketPath);
     // Another launch may have started listening since: it gets the request.
     if (instance.listen() == SingleInstance::Listen::otherRunning)
-        return options.atLogin ? 0 : handOffTo(socketPath, options.say);
+        return options.atLogin ? 0 : handOffTo(socketPath, options);
     AppDelegate delegate;
     delegate.setLaunchedAtLogin(options.atLogin);
     delegate.applicationDidFinishLaunching();
+    QObject::connect(&instance, &SingleInstance::toggleRequested, &delegate, &AppDelegate::toggleChat);
     QObject::connect(&instance, &SingleInstance::activated, &delegate, [&delegate](const QString &say) {
         delegate.showChat();
         if (!say.isEmpty() && delegate.chatController()) sayAndPrint(delegate.chatController(), say);

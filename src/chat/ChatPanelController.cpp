@@ -15,6 +15,7 @@
 #include "chat/ThinkingLine.h"
 #include "memory/MemoryStore.h"
 #include "platform/Clock.h"
+#include "widgets/LiveStatus.h"
 #include "widgets/FloatingWindow.h"
 
 #include <QGuiApplication>
@@ -155,13 +156,14 @@ void ChatPanelController::send() {
     auto *typer = new ReplyTyper(*m_presentation, *m_clock, this);
     m_turn = turn;
     m_typer = typer;
+    if (m_reducedMotion) typer->hurry();
     // The mood hears the turn first: a reply that shows at once still reads talking, then purring.
     m_mood->follow(*turn);
     connect(typer, &ReplyTyper::aboutToBegin, m_thinking.get(), &ThinkingLine::stop);
     connect(typer, &ReplyTyper::shown, this, [this](const QString &shown) {
         setStatus(connectedStatus(m_modelLabel));
         m_mood->replyShown();
-        endTurn(shown);
+        endTurn(shown, tr("Dodav: %1").arg(shown));
     });
     connect(turn, &ChatTurn::text, typer, &ReplyTyper::append);
     connect(turn, &ChatTurn::withdrawn, typer, [this, typer] {
@@ -171,6 +173,7 @@ void ChatPanelController::send() {
         if (typed) m_thinking->start();
     });
     connect(turn, &ChatTurn::activity, m_thinking.get(), &ThinkingLine::showActivity);
+    connect(turn, &ChatTurn::activity, m_view->liveStatus(), &LiveStatus::announce);
     connect(turn, &ChatTurn::finished, this, &ChatPanelController::turnFinished);
     turn->start();
 }
@@ -196,7 +199,7 @@ void ChatPanelController::turnFinished(const ChatTurn::Outcome &outcome) {
         m_presentation->appendNotice(outcome.error, tr("Try Again"), retryLink);
         setStatus(outcome.status);
         m_view->brainSetup()->setVisible(outcome.unreachable);
-        endTurn(outcome.error);
+        endTurn(outcome.error, outcome.error);
         return;
     case ChatTurn::Outcome::Kind::stopped: {
         m_thinking->stop();
@@ -206,14 +209,14 @@ void ChatPanelController::turnFinished(const ChatTurn::Outcome &outcome) {
         m_presentation->write([&] { m_presentation->appendFormatted(mark, m_presentation->thinkingFormat()); });
         m_presentation->append(QStringLiteral("\n"));
         setStatus(tr("Stopped"));
-        endTurn(tr("— stopped"));
+        endTurn(tr("— stopped"), tr("Stopped"));
         return;
     }
     }
 }
 
 // Nothing of the turn stays behind: neither it nor its typing can write to the next reply.
-void ChatPanelController::endTurn(const QString &shown) {
+void ChatPanelController::endTurn(const QString &shown, const QString &told) {
     if (m_turn) m_turn->deleteLater();
     if (m_typer) m_typer->deleteLater();
     m_turn = nullptr;
@@ -221,6 +224,8 @@ void ChatPanelController::endTurn(const QString &shown) {
     setTurnRunning(false);
     if (!isVisible()) setUnread(true);
     m_view->input()->setFocus(Qt::OtherFocusReason);
+    // Screen readers hear the line once, whole, never its typing word by word.
+    m_view->liveStatus()->announce(told);
     Q_EMIT replyShown(shown);
 }
 

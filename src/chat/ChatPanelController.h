@@ -46,6 +46,9 @@ public:
     // Whether `stop` would end a turn: its request is still on its way.
     bool canStop() const { return m_turn && m_turn->isRunning(); }
     QCoro::Task<> showMemory();
+    // Reduced motion: a reply appears whole instead of being typed out.
+    void setReducedMotion(bool reduced) { m_reducedMotion = reduced; }
+    bool reducedMotion() const { return m_reducedMotion; }
     // How this launch chose its brain; the first connection's status line says so. Told
     // before the model service lets that connection through.
     void setFirstRun(FirstRun::Outcome outcome);
@@ -83,7 +86,8 @@ private:
     void setUnread(bool unread);
     void connectionChecked(const QString &status, bool connected, bool unreachable);
     void turnFinished(const ChatTurn::Outcome &outcome);
-    void endTurn(const QString &shown);
+    // `told` is what a screen reader hears of it.
+    void endTurn(const QString &shown, const QString &told);
 
     AssistantEngine &m_engine;
     Clock *m_clock;
@@ -101,4 +105,5 @@ private:
     QString m_modelLabel;
     QString m_lastMessage;
     bool m_unread = false;
+    bool m_reducedMotion = false;
 };

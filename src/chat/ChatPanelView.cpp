@@ -7,8 +7,12 @@
 #include "chat/PasteFriendlyTextField.h"
 #include "chat/SpeechBubbleView.h"
 #include "chat/StatusLabel.h"
+#include "widgets/LiveStatus.h"
 
+#include <QAction>
 #include <QBoxLayout>
+#include <QContextMenuEvent>
+#include <QScrollBar>
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
@@ -44,7 +48,8 @@ QPushButton *flatButton(const QString &text, const QString &name, double fontSiz
     auto *button = new QPushButton(text, parent);
     button->setObjectName(name);
     button->setFlat(true);
-    button->setFocusPolicy(Qt::NoFocus);
+    // Tab reaches it; a click leaves the focus in the message field.
+    button->setFocusPolicy(Qt::TabFocus);
     button->setFont(systemFont(fontSize, QFont::Medium));
     return button;
 }
@@ -55,6 +60,7 @@ ChatPanelView::ChatPanelView(QWidget *parent) : SpeechPanel(parent) {
     buildWidgets();
     layOut();
     refreshAppearance();
+    installKeys();
     layout()->activate(); // every child has its place before the first text arrives
     connect(m_bubble, &SpeechBubbleView::appearanceChanged, this, &ChatPanelView::refreshAppearance);
 }
@@ -75,7 +81,7 @@ void ChatPanelView::buildWidgets() {
     m_transcript->setOpenExternalLinks(false);
     m_transcript->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard |
                                           Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    m_transcript->setFocusPolicy(Qt::ClickFocus);
+    m_transcript->setFocusPolicy(Qt::StrongFocus);
     m_transcript->setFrameShape(QFrame::NoFrame);
     m_transcript->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_transcript->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -116,6 +122,7 @@ void ChatPanelView::buildWidgets() {
     m_input->setFrame(false);
     m_input->setFont(systemFont(13.5));
     m_input->setAttribute(Qt::WA_MacShowFocusRect, false);
+    m_input->installEventFilter(this);
 
     m_sendButton = new CircularSendButton(m_composer);
     m_sendButton->setObjectName(QStringLiteral("sendButton"));
@@ -129,24 +136,68 @@ void ChatPanelView::buildWidgets() {
 
     m_memoryButton = flatButton(QString(), QStringLiteral("memoryButton"), 10.5, this);
     m_settingsButton = flatButton(QString(), QStringLiteral("settingsButton"), 11, this);
+    m_liveStatus = new LiveStatus(this);
     retranslate();
 
     m_bubble->lower();
     m_jumpToBottomButton->raise();
+
+    // Tab follows the window from top to bottom: ×, the conversation, its "Jump to bottom",
+    // what to do without a brain, the message field, Send, Memory, Settings.
+    setTabOrder(m_closeButton, m_transcript);
+    setTabOrder(m_transcript, m_jumpToBottomButton);
+    setTabOrder(m_jumpToBottomButton, m_brainSetup);
+    setTabOrder(m_brainSetup, m_input);
+    setTabOrder(m_input, m_sendButton);
+    setTabOrder(m_sendButton, m_memoryButton);
+    setTabOrder(m_memoryButton, m_settingsButton);
+}
+
+void ChatPanelView::installKeys() {
+    const auto add = [this](const QKeySequence &key, auto slot) {
+        auto *action = new QAction(this);
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, slot);
+        addAction(action);
+    };
+    add(QKeySequence(Qt::CTRL | Qt::Key_L), [this] { m_input->setFocus(Qt::ShortcutFocusReason); });
+    add(QKeySequence(Qt::Key_PageUp),
+        [this] { m_transcript->verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepSub); });
+    add(QKeySequence(Qt::Key_PageDown),
+        [this] { m_transcript->verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd); });
+}
+
+void ChatPanelView::contextMenuEvent(QContextMenuEvent *event) {
+    // Reaches here from the buttons and the bubble; the text's own menus (copy, paste) stay theirs.
+    event->accept();
+    Q_EMIT petMenuRequested();
 }
 
 void ChatPanelView::retranslate() {
     m_titleLabel->setText(tr("Dodav"));
     m_closeButton->setText(tr("✕"));
     m_closeButton->setAccessibleName(tr("Close"));
+    m_closeButton->setAccessibleDescription(tr("Close the chat"));
     m_closeButton->setToolTip(tr("Close the chat"));
+    m_sendButton->setToolTip(tr("Send"));
+    m_sendButton->setAccessibleName(tr("Send"));
+    m_sendButton->setAccessibleDescription(tr("Send the message; while Dodav answers, stop the reply"));
+    m_status->setAccessibleName(tr("Status"));
+    m_transcript->setAccessibleName(tr("Conversation"));
+    m_transcript->setAccessibleDescription(tr("Your messages and Dodav's replies"));
+    m_input->setAccessibleName(tr("Message"));
+    m_input->setAccessibleDescription(tr("Type a message to Dodav; Enter sends it"));
     m_jumpToBottomButton->setText(tr("Jump to bottom ↓"));
     m_input->setPlaceholderText(tr("Ask Dodav anything…"));
     m_memoryButton->setText(tr("Memory"));
     m_memoryButton->setToolTip(tr("See or forget what Dodav remembers"));
+    m_memoryButton->setAccessibleDescription(tr("See or forget what Dodav remembers"));
     m_settingsButton->setText(tr("⚙"));
     m_settingsButton->setAccessibleName(tr("Settings"));
     m_settingsButton->setToolTip(tr("Settings"));
+    m_settingsButton->setAccessibleDescription(tr("Open the settings window"));
+    m_liveStatus->setAccessibleDescription(tr("What Dodav last said or did"));
 }
 
 void ChatPanelView::changeEvent(QEvent *event) {
@@ -218,6 +269,8 @@ void ChatPanelView::layOut() {
 
 bool ChatPanelView::eventFilter(QObject *watched, QEvent *event) {
     if (watched == m_transcript->viewport() && event->type() == QEvent::MouseButtonPress) Q_EMIT bubbleClicked();
+    if (watched == m_input && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        refreshAppearance(); // the composer's ring follows the field's focus
     if (watched == m_transcript && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
         placeJumpToBottomButton();
     return SpeechPanel::eventFilter(watched, event);
@@ -248,16 +301,20 @@ void ChatPanelView::refreshAppearance() {
     const QColor secondary = ChatPanelPalette::secondaryLabelColor(palette);
     const QColor controlBackground = palette.color(QPalette::Base);
     const QColor separator = palette.color(QPalette::Mid);
+    // The keyboard focus shows as a 2 px ring in an accent that reads on the bubble.
+    const QColor focusRing = ChatPanelPalette::accentColor(palette);
 
     m_titleLabel->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(primary)));
     // A thin scroller that stays out of the text's way, as an overlay scroller would.
     m_transcript->setStyleSheet(
-        QStringLiteral("QTextBrowser { background: transparent; color: %1; }"
+        QStringLiteral("QTextBrowser { background: transparent; color: %1; border: 2px solid transparent; "
+                       "border-radius: 8px; }"
+                       "QTextBrowser:focus { border-color: %3; }"
                        "QScrollBar:vertical { background: transparent; width: 6px; margin: 0; }"
                        "QScrollBar::handle:vertical { background: %2; border-radius: 3px; min-height: 24px; }"
                        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
                        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }")
-            .arg(cssColor(primary), cssColor(withAlpha(secondary, 0.5))));
+            .arg(cssColor(primary), cssColor(withAlpha(secondary, 0.5)), cssColor(focusRing)));
     m_presentation->recolor();
 
     QPalette inputPalette = m_input->palette();
@@ -269,15 +326,18 @@ void ChatPanelView::refreshAppearance() {
     m_status->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(secondary)));
 
     // Qt style sheets draw whole-pixel borders: the hairlines become 1 px.
+    const bool typing = m_input->hasFocus();
     m_composer->setStyleSheet(
-        QStringLiteral("#composer { background-color: %1; border: 1px solid %2; border-radius: 20px; }")
-            .arg(cssColor(withAlpha(controlBackground, 0.12)), cssColor(withAlpha(separator, 0.09))));
+        QStringLiteral("#composer { background-color: %1; border: %3px solid %2; border-radius: 20px; }")
+            .arg(cssColor(withAlpha(controlBackground, 0.12)),
+                 cssColor(typing ? focusRing : withAlpha(separator, 0.09)), typing ? QStringLiteral("2") : QStringLiteral("1")));
     const auto buttonStyle = [&](double backgroundAlpha, int radius, const QColor &tint, const QString &border) {
         return QStringLiteral(
-                   "QPushButton { background-color: %1; border-radius: %2px; color: %3; %4 padding: 0 6px; }")
+                   "QPushButton { background-color: %1; border-radius: %2px; color: %3; %4 padding: 0 6px; }"
+                   "QPushButton:focus { border: 2px solid %5; }")
             .arg(cssColor(withAlpha(controlBackground, backgroundAlpha)))
             .arg(radius)
-            .arg(cssColor(tint), border);
+            .arg(cssColor(tint), border, cssColor(focusRing));
     };
     const QColor label = palette.color(QPalette::WindowText);
     m_jumpToBottomButton->setStyleSheet(buttonStyle(

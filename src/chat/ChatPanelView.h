@@ -4,6 +4,7 @@
 #include "chat/StatusLabel.h"
 
 class BrainSetupPanel;
+class LiveStatus;
 class ChatPresentation;
 class CircularSendButton;
 class ComposerView;
@@ -37,6 +38,8 @@ public:
     QPushButton *settingsButton() const { return m_settingsButton; }
     // Writes into the transcript and keeps it scrolled to the end.
     ChatPresentation *presentation() const { return m_presentation; }
+    // What a screen reader is told of a reply complete, a tool at work or an error.
+    LiveStatus *liveStatus() const { return m_liveStatus; }
 
 public Q_SLOTS:
     // Re-applies the light or dark colours to every part of the window.
@@ -47,6 +50,8 @@ Q_SIGNALS:
     void bubbleClicked();
     // A link of the chat's own in the transcript (a "dodav:" address), such as "Try Again".
     void actionRequested(const QUrl &url);
+    // The Menu key or Shift+F10 outside the text: the pet's menu, whose owner the chat belongs to.
+    void petMenuRequested();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -54,12 +59,14 @@ protected:
     // A selection does not outlive the open chat.
     void hideEvent(QHideEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     void buildWidgets();
     void retranslate();
     void layOut();
     void placeJumpToBottomButton();
+    void installKeys();
 
     SpeechBubbleView *m_bubble = nullptr;
     QLabel *m_titleLabel = nullptr;
@@ -74,4 +81,5 @@ private:
     QPushButton *m_memoryButton = nullptr;
     QPushButton *m_settingsButton = nullptr;
     ChatPresentation *m_presentation = nullptr;
+    LiveStatus *m_liveStatus = nullptr;
 };

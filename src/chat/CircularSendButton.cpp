@@ -6,7 +6,8 @@
 #include <algorithm>
 
 CircularSendButton::CircularSendButton(QWidget *parent) : QAbstractButton(parent) {
-    setFocusPolicy(Qt::NoFocus);
+    // Tab reaches it; a click leaves the focus in the message field.
+    setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
     retranslate();
 }
@@ -43,7 +44,14 @@ void CircularSendButton::setStopMode(bool stop) {
 void CircularSendButton::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF bounds(rect());
+    QRectF bounds(rect());
+    if (hasFocus()) {
+        // The keyboard focus: a 2 px ring in the text colour, the circle inside it.
+        painter.setPen(QPen(palette().color(QPalette::WindowText), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(circleRect(bounds).adjusted(0.5, 0.5, -0.5, -0.5));
+        bounds.adjust(3, 3, -3, -3);
+    }
     QColor blue = QColor::fromRgbF(0.0f, 0.478f, 1.0f);
     blue.setAlphaF(float(fillAlpha(isEnabled(), isDown())));
     painter.setPen(Qt::NoPen);

@@ -194,3 +194,25 @@ void AppSettings::setShowDesktopNotifications(bool on) {
     store().setString(SettingsKey::showDesktopNotifications, on ? QStringLiteral("true") : QStringLiteral("false"));
     Q_EMIT showDesktopNotificationsChanged(on);
 }
+
+QString AppSettings::chatShortcut() const {
+    return store().string(SettingsKey::chatShortcut).value_or(defaultChatShortcut);
+}
+
+// Stored also when empty: off is a choice, unlike a key never set.
+void AppSettings::setChatShortcut(const QString &portableText) {
+    store().setString(SettingsKey::chatShortcut, portableText);
+    Q_EMIT chatShortcutChanged(portableText);
+}
+
+bool AppSettings::reduceMotion() const {
+    return store().string(SettingsKey::reduceMotion) == QStringLiteral("true");
+}
+
+void AppSettings::setReduceMotion(bool on) {
+    if (on)
+        store().setString(SettingsKey::reduceMotion, QStringLiteral("true"));
+    else
+        store().remove(SettingsKey::reduceMotion);
+    Q_EMIT reduceMotionChanged(on);
+}

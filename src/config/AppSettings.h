@@ -39,6 +39,10 @@ inline const QString toolServerChoices = QStringLiteral("toolServerChoices");
 inline const QString remindersEnabled = QStringLiteral("remindersEnabled");
 inline const QString remindMe = QStringLiteral("remindMe");
 inline const QString showDesktopNotifications = QStringLiteral("showDesktopNotifications");
+// The key that brings the chat from anywhere, in portable text ("Ctrl+Alt+Space"); empty: off.
+inline const QString chatShortcut = QStringLiteral("chatShortcut");
+// "true" when animations stay still whatever the desktop says.
+inline const QString reduceMotion = QStringLiteral("reduceMotion");
 } // namespace SettingsKey
 
 // The one owner of the user's choices: the model, the integration switches, the pet's look, the
@@ -112,6 +116,12 @@ public:
     void setRemindMe(std::optional<int> minutesBefore);
     bool showDesktopNotifications() const; // on by default
     void setShowDesktopNotifications(bool on);
+    // The global chat key as portable text; Ctrl+Alt+Space until the user chooses, empty when off.
+    static inline const QString defaultChatShortcut = QStringLiteral("Ctrl+Alt+Space");
+    QString chatShortcut() const;
+    void setChatShortcut(const QString &portableText);
+    bool reduceMotion() const;
+    void setReduceMotion(bool on);
 
     // `settings`, or an owner over the standard store when there is none (the one place such a
     // default owner is made, for parts constructed without the app's).
@@ -135,6 +145,8 @@ Q_SIGNALS:
     void remindersEnabledChanged(bool on);
     void remindMeChanged(std::optional<int> minutesBefore);
     void showDesktopNotificationsChanged(bool on);
+    void chatShortcutChanged(const QString &portableText);
+    void reduceMotionChanged(bool on);
 
 private:
     // Stores a plain string (empty or absent removes the key).

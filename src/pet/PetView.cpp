@@ -5,15 +5,51 @@
 #include "widgets/DesktopBackdrop.h"
 #include "widgets/FloatingWindow.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeySequence>
 #include <QMenu>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
 #include <numbers>
+
+namespace {
+// The cat as a screen reader meets it: a button that opens the chat, with a menu.
+class AccessiblePet : public QAccessibleWidget {
+public:
+    explicit AccessiblePet(PetView *pet) : QAccessibleWidget(pet, QAccessible::Button) {
+        addControllingSignal(QStringLiteral("clicked()"));
+    }
+    QStringList actionNames() const override {
+        return {pressAction(), showMenuAction(), setFocusAction()};
+    }
+    void doAction(const QString &name) override {
+        auto *pet = static_cast<PetView *>(widget());
+        if (name == pressAction())
+            Q_EMIT pet->clicked();
+        else if (name == showMenuAction())
+            pet->openMenuFromKeyboard();
+        else
+            QAccessibleWidget::doAction(name);
+    }
+    QStringList keyBindingsForAction(const QString &name) const override {
+        if (name == pressAction()) return {QStringLiteral("Space")};
+        if (name == showMenuAction()) return {QStringLiteral("Shift+F10")};
+        return QAccessibleWidget::keyBindingsForAction(name);
+    }
+};
+
+QAccessibleInterface *petFactory(const QString &className, QObject *object) {
+    if (className == QLatin1String("PetView") && object && object->isWidgetType())
+        return new AccessiblePet(static_cast<PetView *>(object));
+    return nullptr;
+}
+} // namespace
 
 PetView::PetView(QWidget *parent, PetScheduler *scheduler) : QWidget(parent) {
     if (!scheduler) {
@@ -35,9 +71,23 @@ PetView::PetView(QWidget *parent, PetScheduler *scheduler) : QWidget(parent) {
     setAttribute(Qt::WA_NoSystemBackground);
     setAttribute(Qt::WA_Hover, false);
     setAutoFillBackground(false);
-    setFocusPolicy(Qt::NoFocus);
+    // Reachable from the keyboard (Tab), never by a click: a click must not move the focus.
+    setFocusPolicy(Qt::TabFocus);
     setMouseTracking(false);
     resize(PetPainter::viewSize, PetPainter::viewSize);
+    static const bool accessible = [] {
+        QAccessible::installFactory(petFactory);
+        return true;
+    }();
+    Q_UNUSED(accessible);
+    setAccessibleName(tr("Dodav, your desktop cat"));
+    setAccessibleDescription(tr("Press to chat with Dodav. Menu key or Shift+F10 for Settings, updates and Quit."));
+    setToolTip(tr("Dodav — click to chat, right-click for the menu"));
+    m_settingsAction = new QAction(tr("Settings…"), this);
+    m_settingsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    m_settingsAction->setShortcutContext(Qt::WindowShortcut);
+    connect(m_settingsAction, &QAction::triggered, this, [this] { m_behavior->openSettings(); });
+    addAction(m_settingsAction);
 
     m_composited = CompositingWatch::instance()->active();
     connect(CompositingWatch::instance(), &CompositingWatch::changed, this, &PetView::compositingChanged);
@@ -106,11 +156,20 @@ void PetView::setPetAppearance(const PetAppearance &appearance) {
 }
 
 void PetView::setAnimating(bool on) {
-    if (on)
+    m_wantsAnimation = on;
+    if (on && !m_reducedMotion)
         m_timer.start();
     else
         m_timer.stop();
 }
+
+void PetView::setReducedMotion(bool reduced) {
+    m_reducedMotion = reduced;
+    setAnimating(m_wantsAnimation);
+    update();
+}
+
+QList<QAction *> PetView::shortcutActions() const { return {m_settingsAction}; }
 
 const QImage &PetView::pixelFrame(qreal ratio) {
     // The sprite changes only with the 6 Hz phase, the mood or the look: reuse it otherwise.
@@ -281,7 +340,8 @@ QRegion PetView::poseShape(qreal ratio) {
 }
 
 QRegion PetView::windowShape(qreal ratio) {
-    const QRegion mark = m_unreadReply ? QRegion(unreadMarkRect(), QRegion::Ellipse) : QRegion();
+    QRegion mark = m_unreadReply ? QRegion(unreadMarkRect(), QRegion::Ellipse) : QRegion();
+    if (hasFocus()) mark += QRegion(rect()) - QRegion(rect().adjusted(4, 4, -4, -4)); // the focus ring
     if (m_composited) return animationShape(ratio) + mark;
     if (m_behavior->petAppearance.style == PetAppearance::Style::tamagotchi) return m_spriteMask + mark;
     return poseShape(ratio) + mark;
@@ -298,6 +358,13 @@ void PetView::paintEvent(QPaintEvent *) {
         paintFrame(painter, ratio);
     else // nothing blends the edge into the desktop: it is drawn solid
         painter.drawImage(QRectF(0, 0, PetPainter::viewSize, PetPainter::viewSize), solidFrame(ratio));
+    if (hasFocus()) {
+        // The keyboard focus: a 2 px ring in the theme's highlight around the cat.
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(2, 2, -2, -2), 18, 18);
+    }
     const PetMood mood = m_behavior->mood();
     if (pixel) {
         m_pixelShown = PixelShown{PetPainter::pixelPose(m_behavior->phase, mood), mood, m_behavior->petAppearance};
@@ -334,9 +401,8 @@ QMenu *PetView::buildContextMenu() {
     menu->setAttribute(Qt::WA_DeleteOnClose);
     QAction *chat = menu->addAction(tr("Chat with Dodav"));
     connect(chat, &QAction::triggered, this, [this] { m_behavior->openChat(); });
-    QAction *settings = menu->addAction(tr("Settings…"));
-    settings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
-    connect(settings, &QAction::triggered, this, [this] { m_behavior->openSettings(); });
+    m_settingsAction->setText(tr("Settings…")); // in the language of the moment
+    menu->addAction(m_settingsAction);
     QAction *memories = menu->addAction(tr("Memories…"));
     connect(memories, &QAction::triggered, this, &PetView::memoriesRequested);
     QAction *updates = menu->addAction(tr("Check for Updates…"));
@@ -356,6 +422,45 @@ QMenu *PetView::buildContextMenu() {
 void PetView::setStartsAtLogin(bool on) { m_startsAtLogin = on; }
 
 void PetView::contextMenuEvent(QContextMenuEvent *event) {
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        openMenuFromKeyboard();
+        return;
+    }
     // popup(), not exec(): no nested event loop; the menu deletes itself when closed.
     buildContextMenu()->popup(event->globalPos());
+}
+
+QMenu *PetView::openMenuFromKeyboard() {
+    QMenu *menu = buildContextMenu();
+    menu->popup(mapToGlobal(QPoint(width() / 2, height() / 2)));
+    menu->setActiveAction(menu->actions().value(0));
+    return menu;
+}
+
+void PetView::keyPressEvent(QKeyEvent *event) {
+    const bool menuKey = event->key() == Qt::Key_Menu ||
+                         (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
+    if (menuKey) {
+        openMenuFromKeyboard();
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        Q_EMIT clicked();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void PetView::focusInEvent(QFocusEvent *event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void PetView::focusOutEvent(QFocusEvent *event) {
+    QWidget::focusOutEvent(event);
+    update();
 }

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+class QAction;
 class QMenu;
 
 // The view that fills the pet panel: it feeds mouse events to PetBehavior, runs the
@@ -44,6 +45,15 @@ public:
     int clockInterval() const;
     // The context menu of a right-click, built afresh each time.
     QMenu *buildContextMenu();
+    // The menu opened from the keyboard (Menu key, Shift+F10, a screen reader's "show menu"):
+    // beside the cat, its first item chosen.
+    QMenu *openMenuFromKeyboard();
+    // Actions whose shortcuts work wherever the menu's owner has focus (Settings… Ctrl+,).
+    QList<QAction *> shortcutActions() const;
+    // Reduced motion: the idle animation clock stands still (the cat keeps its pose per mood).
+    void setReducedMotion(bool reduced);
+    bool reducedMotion() const { return m_reducedMotion; }
+    bool isAnimating() const { return m_timer.isActive(); }
     // The current frame as the window shows it, in an image of the view's size: transparent
     // around the cat, and without a compositor solid wherever it is painted.
     QImage renderFrame(qreal devicePixelRatio = 1.0);
@@ -85,6 +95,9 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     // The cat and the unread mark, as the window shows them with a compositor.
@@ -130,6 +143,9 @@ private:
     int m_spriteRenders = 0;
     bool m_startsAtLogin = false;
     bool m_unreadReply = false;
+    bool m_reducedMotion = false;
+    bool m_wantsAnimation = true; // setAnimating's wish, kept while motion is reduced
+    QAction *m_settingsAction = nullptr;
     // The pixel frame on screen, so a beat that would paint the same sprite paints nothing.
     struct PixelShown {
         PetPainter::PixelPose pose;

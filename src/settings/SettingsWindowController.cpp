@@ -10,6 +10,7 @@
 #include "providers/GatewayClient.h"
 #include "providers/ModelService.h"
 #include "settings/ReminderSettingsRows.h"
+#include "settings/KeyboardSection.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -111,6 +112,7 @@ void SettingsWindowController::loadSettings() {
     v.reminders()->load(settings);
     v.musicEnabled()->setChecked(integrations.appleMusicEnabled);
     v.startAtLogin()->setChecked(Autostart::isEnabled());
+    v.keyboard()->load(settings);
 
     if (v.defaultCalendar()) {
         // The stored choice stands in until the calendars are listed.
@@ -175,6 +177,7 @@ bool SettingsWindowController::hasUnsavedChanges() const {
            shownGatewayURL() != (pinned ? std::optional<QString>(m_credentials->baseURL()) : std::nullopt) ||
            !m_view->apiKey()->text().trimmed().isEmpty() ||
            m_view->startAtLogin()->isChecked() != Autostart::isEnabled() || !m_chosenFolders.isEmpty() ||
+           m_view->keyboard()->differsFrom(settings) ||
            (m_view->defaultCalendar() &&
             m_view->defaultCalendar()->currentData().toString() != settings.defaultCalendar());
 }
@@ -296,6 +299,7 @@ void SettingsWindowController::saveAndTest() {
     settings.setAppearance(shownAppearance());
 
     if (QComboBox *calendars = v.defaultCalendar()) settings.setDefaultCalendar(calendars->currentData().toString());
+    v.keyboard()->save(settings);
 
     v.saveButton()->setEnabled(false);
     v.showStatus(tr("Testing connection…"));

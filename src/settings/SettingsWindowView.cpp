@@ -5,6 +5,9 @@
 #include "model/Settings.h"
 #include "platform/Translations.h"
 #include "platform/Wording.h"
+#include "settings/KeyboardSection.h"
+#include "widgets/FocusRing.h"
+#include "widgets/TabOrder.h"
 #include "widgets/Contrast.h"
 
 #include <QApplication>
@@ -278,6 +281,9 @@ SettingsWindowView::SettingsWindowView(QWidget *parent)
     m_reminders = new ReminderSettingsRows(page);
     rows->addSpacing(12);
     rows->addLayout(inset(m_reminders, 22, 22));
+    m_keyboard = new KeyboardSection(page);
+    rows->addSpacing(16);
+    rows->addLayout(inset(m_keyboard, 22, 22));
     rows->addStretch(1);
     m_rows = rows;
 
@@ -286,6 +292,7 @@ SettingsWindowView::SettingsWindowView(QWidget *parent)
     m_scroll->setWidgetResizable(true);
     m_scroll->viewport()->setAutoFillBackground(false);
     m_scroll->setWidget(page);
+    m_scroll->setFocusPolicy(Qt::NoFocus); // Tab goes to the rows; the area scrolls to the one focused
 
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 18);
@@ -300,6 +307,7 @@ SettingsWindowView::SettingsWindowView(QWidget *parent)
     root->addLayout(bottom);
     makeSecondaryReadable();
     fitToScreen();
+    FocusRing::install(this);
 }
 
 void SettingsWindowView::addSection(QWidget *section) {
@@ -325,6 +333,11 @@ void SettingsWindowView::fitToScreen() {
     if (QScreen *shown = screen() ? screen() : QGuiApplication::primaryScreen())
         room = room.boundedTo(shown->availableGeometry().size() - (frameGeometry().size() - size()));
     resize(wanted.boundedTo(room));
+}
+
+void SettingsWindowView::showEvent(QShowEvent *event) {
+    TabOrder::followLayout(this);
+    QDialog::showEvent(event);
 }
 
 void SettingsWindowView::changeEvent(QEvent *event) {
@@ -369,6 +382,8 @@ QLayout *SettingsWindowView::buildForm(QWidget *page) {
     keyLayout->setSpacing(6);
     m_apiKey = named(new QLineEdit(keyRow), QStringLiteral("apiKey"));
     m_apiKey->setEchoMode(QLineEdit::Password);
+    // Its label sits outside the row, out of Qt's sight.
+    m_texts.add([this] { m_apiKey->setAccessibleName(tr("API key")); });
     m_apiKey->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
     m_removeKey = named(new QPushButton(keyRow), QStringLiteral("removeKey"));
     m_removeKey->setAutoDefault(false);
@@ -430,6 +445,9 @@ QLayout *SettingsWindowView::buildForm(QWidget *page) {
         auto *label = new QLabel(page);
         m_texts.add([label, title = rows[row].first] { label->setText(title()); });
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        // Screen readers name each field by its label.
+        QWidget *field = rows[row].second == keyRow ? m_apiKey : rows[row].second;
+        if (field->focusPolicy() != Qt::NoFocus) label->setBuddy(field);
         form->addWidget(label, row, 0, Qt::AlignRight | Qt::AlignVCenter);
         rows[row].second->setFixedWidth(270);
         form->addWidget(rows[row].second, row, 1);

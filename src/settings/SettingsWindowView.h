@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QSize>
 
+class KeyboardSection;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -84,6 +85,8 @@ public:
     QPushButton *saveButton() const { return m_saveButton; }
     // Holds every row but the bottom one (Start at Login, status, Save & Test).
     QScrollArea *scrollArea() const { return m_scroll; }
+    // The chat key and "Reduce motion".
+    KeyboardSection *keyboard() const { return m_keyboard; }
     // Adds a section of its own (the tool servers) below the integrations.
     void addSection(QWidget *section);
 
@@ -93,6 +96,8 @@ Q_SIGNALS:
 
 protected:
     void changeEvent(QEvent *event) override;
+    // Tab follows the rows as laid out, sections added later included.
+    void showEvent(QShowEvent *event) override;
 
 private:
     void makeSecondaryReadable();
@@ -125,6 +130,7 @@ private:
     QLabel *m_status = nullptr;
     QPushButton *m_saveButton = nullptr;
     QScrollArea *m_scroll = nullptr;
+    KeyboardSection *m_keyboard = nullptr;
     QComboBox *m_language = nullptr;
     Retranslator m_texts;
     QVBoxLayout *m_rows = nullptr;

@@ -1,5 +1,7 @@
 #include "widgets/MessageBoxAlertPresenter.h"
 
+#include "widgets/FocusRing.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
@@ -38,6 +40,9 @@ QCoro::Task<int> MessageBoxAlertPresenter::present(AlertRequest request) {
     box->setWindowTitle(QStringLiteral("Deziv era Vad"));
     box->setText(request.title);
     box->setInformativeText(request.information);
+    // A screen reader says the question itself, not only the app's name in the title.
+    box->setAccessibleName(request.title);
+    box->setAccessibleDescription(request.information);
     switch (request.style) {
     case AlertRequest::Style::informational:
         box->setIcon(QMessageBox::Information);
@@ -55,6 +60,7 @@ QCoro::Task<int> MessageBoxAlertPresenter::present(AlertRequest request) {
     // One role for all keeps the buttons in the request's order on every platform.
     for (const QString &title : titles) buttons.append(box->addButton(title, QMessageBox::ActionRole));
     box->setDefaultButton(qobject_cast<QPushButton *>(buttons.first()));
+    FocusRing::install(box);
 
     // QCoro hands `finished` over queued, on the box itself: the box must outlive that hand-over,
     // so it is not deleted on close, and one closing along with its window leaves it first.

@@ -111,6 +111,9 @@ TEST_F(OneCat, ASecondLaunchHandsItsTextToTheRunningCatAndExits) {
     // A plain second launch only brings the chat forward; the first cat goes on.
     EXPECT_EQ(runToEnd({}), 0);
     EXPECT_EQ(first.state(), QProcess::Running);
+    // --toggle-chat is handed over too (X11DesktopTest sees the chat close and open).
+    EXPECT_EQ(runToEnd({QStringLiteral("--toggle-chat")}), 0);
+    EXPECT_EQ(first.state(), QProcess::Running);
     stop(first);
 }
 
@@ -147,7 +150,7 @@ TEST(CommandLine, HelpAndVersionPrintAndExitWithoutADisplay) {
         {QStringLiteral("--version"), {"mizzpet " MIZZPET_VERSION}},
         {QStringLiteral("-v"), {"mizzpet " MIZZPET_VERSION}},
         {QStringLiteral("--help"),
-         {"Usage:", "--say <text>", "--screenshot <file.png>", "--report-startup", "--version"}},
+         {"Usage:", "--say <text>", "--screenshot <file.png>", "--report-startup", "--toggle-chat", "--version"}},
         {QStringLiteral("-h"), {"Usage:", "--help"}},
     };
     for (const auto &c : cases) {

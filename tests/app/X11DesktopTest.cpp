@@ -5,6 +5,8 @@
 #include "support/ChildEnvironment.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -189,6 +191,12 @@ protected:
         env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        // Its own runtime folder: later launches find this cat and no other.
+        const QString runtime = home.filePath(QStringLiteral("runtime"));
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        appEnvironment = env;
         app.setProcessEnvironment(env);
         app.start(QStringLiteral(MIZZPET_BINARY_DIR "/mizzpet"), {});
         return app.waitForStarted(10000);
@@ -262,6 +270,7 @@ protected:
     }
 
     QProcess xvfb, compositor, app;
+    QProcessEnvironment appEnvironment;
     QTemporaryDir home;
     QByteArray display;
     xcb_connection_t *c = nullptr;
@@ -396,6 +405,57 @@ TEST_F(X11Desktop, ClearPixelsShowTheDesktopAndLetClicksThroughUnderACompositor)
     EXPECT_TRUE(waitFor(chatShown, 5000));
 #endif
 }
+
+#ifdef MIZZPET_HAVE_XTEST
+// The first keycode that types `keysym` on the server's keyboard.
+xcb_keycode_t keycodeOf(xcb_connection_t *c, xcb_keysym_t keysym) {
+    const xcb_setup_t *setup = xcb_get_setup(c);
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    xcb_get_keyboard_mapping_reply_t *reply = xcb_get_keyboard_mapping_reply(
+        c, xcb_get_keyboard_mapping(c, setup->min_keycode, uint8_t(count)), nullptr);
+    xcb_keycode_t found = 0;
+    if (!reply) return found;
+    const xcb_keysym_t *syms = xcb_get_keyboard_mapping_keysyms(reply);
+    for (int i = 0; i < count * reply->keysyms_per_keycode && !found; ++i)
+        if (syms[i] == keysym) found = xcb_keycode_t(setup->min_keycode + i / reply->keysyms_per_keycode);
+    std::free(reply);
+    return found;
+}
+
+// Ctrl+Alt+Space from anywhere and `mizzpet --toggle-chat` both close the open chat and open it again.
+TEST_F(X11Desktop, TheChatKeyAndToggleChatShowAndHideTheChat) {
+    if (!startDisplay()) GTEST_SKIP() << "Xvfb is not installed or did not start";
+    ASSERT_TRUE(startApp());
+    const auto chatShown = [&] { return findWindow(c, chatWidth, chatHeight).has_value(); };
+    ASSERT_TRUE(waitFor(chatShown, 20000)) << "the chat did not open by itself";
+
+    const xcb_keycode_t control = keycodeOf(c, 0xffe3), alt = keycodeOf(c, 0xffe9), space = keycodeOf(c, 0x20);
+    ASSERT_TRUE(control && alt && space);
+    const auto chord = [&] {
+        for (xcb_keycode_t key : {control, alt, space})
+            xcb_test_fake_input(c, XCB_KEY_PRESS, key, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        for (xcb_keycode_t key : {space, alt, control})
+            xcb_test_fake_input(c, XCB_KEY_RELEASE, key, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_flush(c);
+    };
+    chord();
+    EXPECT_TRUE(waitFor([&] { return !chatShown(); }, 5000)) << "Ctrl+Alt+Space did not close the chat";
+    chord();
+    EXPECT_TRUE(waitFor(chatShown, 5000)) << "Ctrl+Alt+Space did not open the chat";
+
+    const auto toggle = [&] {
+        QProcess launch;
+        launch.setProcessEnvironment(appEnvironment);
+        launch.start(QStringLiteral(MIZZPET_BINARY_DIR "/mizzpet"), {QStringLiteral("--toggle-chat")});
+        return launch.waitForFinished(20000) && launch.exitCode() == 0;
+    };
+    ASSERT_TRUE(toggle());
+    EXPECT_TRUE(waitFor([&] { return !chatShown(); }, 5000)) << "--toggle-chat did not close the chat";
+    ASSERT_TRUE(toggle());
+    EXPECT_TRUE(waitFor(chatShown, 5000)) << "--toggle-chat did not open the chat";
+    EXPECT_EQ(app.state(), QProcess::Running);
+}
+#endif
 
 TEST_F(X11Desktop, CompositorStartingAndStoppingIsFollowed) {
     if (QStandardPaths::findExecutable(QStringLiteral("xcompmgr")).isEmpty())

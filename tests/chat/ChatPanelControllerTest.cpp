@@ -9,6 +9,7 @@
 #include "chat/CircularSendButton.h"
 #include "chat/PasteFriendlyTextField.h"
 #include "chat/SpeechPanel.h"
+#include "widgets/LiveStatus.h"
 #include "integrations/AppleNotesTool.h"
 #include "memory/MemoryStore.h"
 #include "model/Settings.h"
@@ -21,6 +22,7 @@
 #include "support/Fixtures.h"
 #include "support/LoopbackServer.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -806,4 +808,52 @@ TEST_F(ChatFixture, TheTranscriptFollowsSendingAndForgetsSelectionsAndUnreadRepl
     EXPECT_EQ(unread, QList<bool>{true});
     chat->toggle(QRect(300, 400, 124, 124));
     EXPECT_EQ(unread, (QList<bool>{true, false}));
+}
+
+// What a screen reader is told while a reply is typed: nothing of its words until it is
+// complete, then the whole line once. Read from the accessibility tree at every tick (Qt sends
+// no events on the offscreen platform, where no screen reader is attached).
+TEST_F(ChatFixture, ACompletedReplyIsToldToAScreenReaderOnce) {
+    QAccessibleInterface *live = QAccessible::queryAccessibleInterface(chat->view()->liveStatus());
+    ASSERT_TRUE(live);
+    EXPECT_EQ(live->role(), QAccessible::StatusBar);
+    QStringList names;
+    int sent = 0;
+    QObject::connect(chat->view()->liveStatus(), &LiveStatus::announced, [&] { ++sent; });
+    const auto look = [&] {
+        const QString name = live->text(QAccessible::Name);
+        if (names.isEmpty() || names.last() != name) names.append(name);
+    };
+    openWindow();
+    type(QStringLiteral("count for me"));
+    ASSERT_TRUE(spinUntil([&] {
+        look();
+        clock.advance(22ms);
+        look();
+        return !chat->isTurnRunning();
+    }));
+    look();
+    EXPECT_EQ(names, (QStringList{QString(), QStringLiteral("Dodav: 0123456789")}));
+    EXPECT_EQ(sent, 1);
+}
+
+TEST_F(ChatFixture, AFailedTurnIsAnnouncedAsItsNotice) {
+    server.route("/api/chat", [](const LoopbackServer::Request &) {
+        return LoopbackServer::json(fixture(QStringLiteral("wire/ollama-error-404.json")), 404);
+    });
+    openWindow();
+    type(QStringLiteral("hello"));
+    ASSERT_TRUE(spinUntil([&] { return !chat->isTurnRunning(); }));
+    const QString told = chat->view()->liveStatus()->lastAnnouncement();
+    EXPECT_GT(told.size(), 10);
+    EXPECT_TRUE(transcript().contains(QStringLiteral("⚠ ") + told)) << told.toStdString();
+}
+
+TEST_F(ChatFixture, WithReducedMotionTheReplyAppearsWholeWithoutTyping) {
+    chat->setReducedMotion(true);
+    openWindow();
+    type(QStringLiteral("count for me"));
+    // The clock never moves: nothing is typed a tick at a time.
+    ASSERT_TRUE(spinUntil([&] { return !chat->isTurnRunning(); }));
+    EXPECT_TRUE(transcript().endsWith(QStringLiteral("\nDodav: 0123456789\n")));
 }

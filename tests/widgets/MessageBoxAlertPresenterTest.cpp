@@ -3,6 +3,7 @@
 #include "support/Await.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -87,3 +88,27 @@ TEST(MessageBoxAlertPresenter, DismissingGivesTheCancelAnswer) {
 }
 
 } // namespace
+
+// A screen reader meets the box as an alert that says its question, with buttons named by words.
+TEST(MessageBoxAlertPresenter, AScreenReaderHearsTheQuestionAndItsButtons) {
+    QWidget window;
+    window.show();
+    MessageBoxAlertPresenter presenter(&window);
+    auto answer = presenter.present(question());
+    auto *box = window.findChild<QMessageBox *>();
+    ASSERT_NE(box, nullptr);
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(box);
+    ASSERT_TRUE(face);
+    EXPECT_EQ(face->role(), QAccessible::AlertMessage);
+    EXPECT_EQ(face->text(QAccessible::Name), QStringLiteral("Forget every saved memory?"));
+    EXPECT_EQ(face->text(QAccessible::Description), QStringLiteral("This cannot be undone."));
+    QStringList buttons;
+    for (QAbstractButton *button : box->buttons()) {
+        QAccessibleInterface *b = QAccessible::queryAccessibleInterface(button);
+        EXPECT_EQ(b->role(), QAccessible::Button);
+        buttons << b->text(QAccessible::Name);
+    }
+    EXPECT_EQ(buttons, (QStringList{QStringLiteral("Cancel"), QStringLiteral("Forget Everything")}));
+    QTimer::singleShot(0, &window, [box] { box->buttons().constFirst()->click(); });
+    EXPECT_EQ(await(std::move(answer)), AlertPresenter::firstButton);
+}
