@@ -165,6 +165,10 @@
         <source>Dodav: I’ve forgotten all saved memories. Mysterious. Probably cat business.</source>
         <translation>Dodav&#xa0;: j’ai oublié tous les souvenirs enregistrés. Mystérieux. Sans doute une affaire de chat.</translation>
     </message>
+    <message>
+        <source>Dodav: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ChatPanelLogic</name>
@@ -262,6 +266,42 @@ Petit mot de patte — je choisis de ne pas naviguer sur le Web. Je n’ai tout 
         <source>Settings</source>
         <translation>Paramètres</translation>
     </message>
+    <message>
+        <source>Send</source>
+        <translation type="unfinished">Envoyer</translation>
+    </message>
+    <message>
+        <source>Send the message; while Dodav answers, stop the reply</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Conversation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your messages and Dodav&apos;s replies</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Type a message to Dodav; Enter sends it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open the settings window</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>What Dodav last said or did</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ChatPresentation</name>
@@ -320,11 +360,77 @@ Petit mot de patte — je choisis de ne pas naviguer sur le Web. Je n’ai tout 
     </message>
 </context>
 <context>
-    <name>MemoryDialog</name>
+    <name>KeyboardSection</name>
     <message>
-        <source>Memories stay locally in %1. You can inspect the JSON file or erase all memories here.</source>
-        <translation>Les souvenirs restent en local dans %1. Vous pouvez consulter le fichier JSON ou effacer tous les souvenirs ici.</translation>
+        <source>Keyboard and motion</source>
+        <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Chat key</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Opens and closes the chat from anywhere; clear it to turn the key off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reduce motion</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The cat sits still and replies appear whole instead of being typed out</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Off. Record a key to bring the chat from anywhere.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Works from any app.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Taken: another program holds this key. Choose another one.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This desktop does not let apps take a key: bind “mizzpet --toggle-chat” in its keyboard settings instead.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>McpClient</name>
+    <message>
+        <source>The server sent a message larger than 8 MiB; it was skipped.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The connection was closed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server is not connected.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stopped.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server did not answer within %1 s.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server answered with an error: %1 (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server speaks protocol version “%1”, which this app does not know (it knows %2).</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MemoryDialog</name>
     <message>
         <source>Done</source>
         <translation>Terminé</translation>
@@ -348,6 +454,210 @@ Petit mot de patte — je choisis de ne pas naviguer sur le Web. Je n’ai tout 
     <message>
         <source>Cancel</source>
         <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Memories stay locally in %1. You can see, correct and forget them one by one, or erase all memories here.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show Memories…</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MemoryListModel</name>
+    <message>
+        <source>Conversation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fact</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Way of working</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Summary</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 · made %2 · last used %3 · importance %4</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MemoryTransfer</name>
+    <message>
+        <source># Dodav’s memories</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>made %1 · last used %2 · importance %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file could not be opened. Nothing was changed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file is too large to be a memory export. Nothing was changed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This file is not a memory export or it is damaged. Nothing was changed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file holds more memories than Dodav can take in. Nothing was changed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MemoryWindow</name>
+    <message>
+        <source>Import Memories</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Memory export (*.json)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export Memories</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>JSON (*.json)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Markdown (*.md)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Memories</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Search memories</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Related: what Dodav would recall</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Related memories</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Memory text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Importance</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save Changes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Forget</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Forgets the selected memories</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kind:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Importance:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Forgotten ·</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation type="unfinished">Annuler</translation>
+    </message>
+    <message>
+        <source>Undo forget</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export JSON…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export Markdown…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Fermer</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Made %1 · last used %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 memory forgotten.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 memories forgotten.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Brought back.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>That memory could not be saved: it is gone, or its text is too short.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Saved.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>Exported %n memories.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The export could not be written.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Imported %1 new and %2 updated memories; %3 already here.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -397,6 +707,118 @@ Petit mot de patte — je choisis de ne pas naviguer sur le Web. Je n’ai tout 
     <message>
         <source>Quit Deziv era Vad</source>
         <translation>Quitter Deziv era Vad</translation>
+    </message>
+    <message>
+        <source>Dodav, your desktop cat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Press to chat with Dodav. Menu key or Shift+F10 for Settings, updates and Quit.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dodav — click to chat, right-click for the menu</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Memories…</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Dodav: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ReminderSchedule</name>
+    <message>
+        <source>Untitled event</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Missed while away: %1 (today)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Missed while away: %1 at %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 — today</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 — now</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 in 1 minute, at %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 in %2 minutes, at %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 at %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 on %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ReminderSettingsRows</name>
+    <message>
+        <source>Reminders</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show desktop notifications</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dodav reminds you of your calendar&apos;s events</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Never</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>At the start</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 minutes before</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remind me</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>When to remind of events that have no alarm of their own</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Reminders</name>
+    <message>
+        <source>Reminder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Snooze 5 min</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open Chat</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -765,6 +1187,21 @@ Petit mot de patte — je choisis de ne pas naviguer sur le Web. Je n’ai tout 
     </message>
 </context>
 <context>
+    <name>StdioTransport</name>
+    <message>
+        <source>%1 could not be started: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server crashed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server exited (code %1).</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ToolActivity</name>
     <message>
         <source>Dodav is checking your calendar</source>
@@ -853,6 +1290,163 @@ Petit mot de patte — je choisis de ne pas naviguer sur le Web. Je n’ai tout 
     <message>
         <source>and now she’s using a tool</source>
         <translation>et maintenant elle utilise un outil</translation>
+    </message>
+</context>
+<context>
+    <name>ToolServer</name>
+    <message>
+        <source>%1 is switched off.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 stopped working and was restarted %2 times in the last minute: %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server was removed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is not available: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ToolServerConfigFile</name>
+    <message>
+        <source>%1 cannot be read: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is larger than 1 MiB.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The tool-server file is not valid JSON (at character %1: %2).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The tool-server file has no &quot;mcpServers&quot; object.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server &quot;%1&quot; is not an object.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: only https addresses, or http on this computer, are used.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: neither a &quot;command&quot; nor a &quot;url&quot; is given.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ToolServerManager</name>
+    <message>
+        <source>Allow %1 to run %2?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server says this tool may change or delete things.
+
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Arguments:
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Allow Once</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Always Allow</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Don&apos;t Allow</source>
+        <translation type="unfinished">Ne pas autoriser</translation>
+    </message>
+    <message>
+        <source>Tool error: the tool server %1 is not configured.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tool error: the tool server %1 was removed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tool error: the user did not allow %1 to run %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tool error: stopped.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tool error: %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ToolServerTool</name>
+    <message>
+        <source>Using %1…</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ToolServersSection</name>
+    <message>
+        <source>Tool servers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Programs you add to the tool-server file offer Dodav more tools. She asks before a server&apos;s tool runs for the first time.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open Configuration File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reload</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation type="unfinished">Désactivé</translation>
+    </message>
+    <message>
+        <source>Starting…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>Ready with %n tool(s)</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Failed: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No tool servers are configured.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Switched off in the tool-server file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ask Again Before Its Tools Run</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
