@@ -14,8 +14,8 @@
 #include "chat/ThinkingLine.h"
 #include "memory/MemoryStore.h"
 #include "platform/Clock.h"
-#include "widgets/LiveStatus.h"
 #include "widgets/FloatingWindow.h"
+#include "widgets/LiveStatus.h"
 
 #include <QGuiApplication>
 #include <QPushButton>

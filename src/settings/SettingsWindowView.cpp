@@ -3,9 +3,9 @@
 #include "model/Settings.h"
 #include "platform/Wording.h"
 #include "settings/KeyboardSection.h"
+#include "widgets/Contrast.h"
 #include "widgets/FocusRing.h"
 #include "widgets/TabOrder.h"
-#include "widgets/Contrast.h"
 
 #include <QApplication>
 #include <QCheckBox>

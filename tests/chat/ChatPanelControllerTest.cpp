@@ -9,7 +9,6 @@
 #include "chat/CircularSendButton.h"
 #include "chat/PasteFriendlyTextField.h"
 #include "chat/SpeechPanel.h"
-#include "widgets/LiveStatus.h"
 #include "integrations/AppleNotesTool.h"
 #include "memory/MemoryStore.h"
 #include "model/Settings.h"
@@ -21,6 +20,7 @@
 #include "support/Await.h"
 #include "support/Fixtures.h"
 #include "support/LoopbackServer.h"
+#include "widgets/LiveStatus.h"
 
 #include <QAccessible>
 #include <QApplication>
