@@ -856,3 +856,19 @@ TEST_F(ChatFixture, WithReducedMotionTheReplyAppearsWholeWithoutTyping) {
     ASSERT_TRUE(spinUntil([&] { return !chat->isTurnRunning(); }));
     EXPECT_TRUE(transcript().endsWith(QStringLiteral("\nDodav: 0123456789\n")));
 }
+
+TEST_F(ChatFixture, WithReducedMotionAStreamedReplyAppearsOnlyWhole) {
+    chat->setReducedMotion(true);
+    streamWith({QStringLiteral("012 "), QStringLiteral("345 "), QStringLiteral("6789")}, 30ms);
+    openWindow();
+    type(QStringLiteral("count for me"));
+    bool partial = false;
+    ASSERT_TRUE(spinUntil([&] {
+        const QString text = transcript();
+        if (text.contains(QStringLiteral("Dodav: 012")) && !text.contains(QStringLiteral("Dodav: 012 345 6789")))
+            partial = true;
+        return !chat->isTurnRunning();
+    }));
+    EXPECT_FALSE(partial);
+    EXPECT_TRUE(transcript().endsWith(QStringLiteral("\nDodav: 012 345 6789\n")));
+}
