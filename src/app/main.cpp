@@ -92,8 +92,8 @@ Options parseOptions(const QCoreApplication &core) {
 
 // Exit status of a launch that found another cat running.
 int handOffTo(const QString &socketPath, const Options &options) {
-    const SingleInstance::HandOff result = options.toggleChat ? SingleInstance::toggleChat(socketPath)
-                                                              : SingleInstance::handOff(socketPath, options.say);
+    const SingleInstance::HandOff result =
+        options.toggleChat ? SingleInstance::toggleChat(socketPath) : SingleInstance::handOff(socketPath, options.say);
     if (result == SingleInstance::HandOff::delivered) return 0;
     std::fprintf(stderr, "mizzpet: Deziv era Vad is already running but did not answer (%s)\n", qPrintable(socketPath));
     return 1;

@@ -15,8 +15,8 @@
 #include "chat/ThinkingLine.h"
 #include "memory/MemoryStore.h"
 #include "platform/Clock.h"
-#include "widgets/LiveStatus.h"
 #include "widgets/FloatingWindow.h"
+#include "widgets/LiveStatus.h"
 
 #include <QGuiApplication>
 #include <QPushButton>
@@ -165,7 +165,8 @@ void ChatPanelController::send() {
         m_mood->replyShown();
         endTurn(shown, tr("Dodav: %1").arg(shown));
     });
-    connect(turn, &ChatTurn::text, typer, &ReplyTyper::append);
+    // Reduced motion: no text a piece at a time either; the reply appears whole when complete.
+    if (!m_reducedMotion) connect(turn, &ChatTurn::text, typer, &ReplyTyper::append);
     connect(turn, &ChatTurn::withdrawn, typer, [this, typer] {
         // That text came with a request for tools: the thinking line returns while they run.
         const bool typed = typer->hasBegun();

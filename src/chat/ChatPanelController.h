@@ -46,7 +46,7 @@ public:
     // Whether `stop` would end a turn: its request is still on its way.
     bool canStop() const { return m_turn && m_turn->isRunning(); }
     QCoro::Task<> showMemory();
-    // Reduced motion: a reply appears whole instead of being typed out.
+    // Reduced motion: a reply appears whole once complete, neither typed out nor streamed.
     void setReducedMotion(bool reduced) { m_reducedMotion = reduced; }
     bool reducedMotion() const { return m_reducedMotion; }
     // How this launch chose its brain; the first connection's status line says so. Told

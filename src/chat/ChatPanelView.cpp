@@ -12,11 +12,11 @@
 #include <QAction>
 #include <QBoxLayout>
 #include <QContextMenuEvent>
-#include <QScrollBar>
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -330,11 +330,11 @@ void ChatPanelView::refreshAppearance() {
     m_composer->setStyleSheet(
         QStringLiteral("#composer { background-color: %1; border: %3px solid %2; border-radius: 20px; }")
             .arg(cssColor(withAlpha(controlBackground, 0.12)),
-                 cssColor(typing ? focusRing : withAlpha(separator, 0.09)), typing ? QStringLiteral("2") : QStringLiteral("1")));
+                 cssColor(typing ? focusRing : withAlpha(separator, 0.09)),
+                 typing ? QStringLiteral("2") : QStringLiteral("1")));
     const auto buttonStyle = [&](double backgroundAlpha, int radius, const QColor &tint, const QString &border) {
-        return QStringLiteral(
-                   "QPushButton { background-color: %1; border-radius: %2px; color: %3; %4 padding: 0 6px; }"
-                   "QPushButton:focus { border: 2px solid %5; }")
+        return QStringLiteral("QPushButton { background-color: %1; border-radius: %2px; color: %3; %4 padding: 0 6px; }"
+                              "QPushButton:focus { border: 2px solid %5; }")
             .arg(cssColor(withAlpha(controlBackground, backgroundAlpha)))
             .arg(radius)
             .arg(cssColor(tint), border, cssColor(focusRing));

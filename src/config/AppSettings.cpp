@@ -205,9 +205,7 @@ void AppSettings::setChatShortcut(const QString &portableText) {
     Q_EMIT chatShortcutChanged(portableText);
 }
 
-bool AppSettings::reduceMotion() const {
-    return store().string(SettingsKey::reduceMotion) == QStringLiteral("true");
-}
+bool AppSettings::reduceMotion() const { return store().string(SettingsKey::reduceMotion) == QStringLiteral("true"); }
 
 void AppSettings::setReduceMotion(bool on) {
     if (on)

@@ -10,9 +10,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
@@ -25,9 +25,7 @@ public:
     explicit AccessiblePet(PetView *pet) : QAccessibleWidget(pet, QAccessible::Button) {
         addControllingSignal(QStringLiteral("clicked()"));
     }
-    QStringList actionNames() const override {
-        return {pressAction(), showMenuAction(), setFocusAction()};
-    }
+    QStringList actionNames() const override { return {pressAction(), showMenuAction(), setFocusAction()}; }
     void doAction(const QString &name) override {
         auto *pet = static_cast<PetView *>(widget());
         if (name == pressAction())
@@ -438,8 +436,8 @@ QMenu *PetView::openMenuFromKeyboard() {
 }
 
 void PetView::keyPressEvent(QKeyEvent *event) {
-    const bool menuKey = event->key() == Qt::Key_Menu ||
-                         (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
+    const bool menuKey =
+        event->key() == Qt::Key_Menu || (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
     if (menuKey) {
         openMenuFromKeyboard();
         return;

@@ -6,9 +6,9 @@
 #include "platform/Translations.h"
 #include "platform/Wording.h"
 #include "settings/KeyboardSection.h"
+#include "widgets/Contrast.h"
 #include "widgets/FocusRing.h"
 #include "widgets/TabOrder.h"
-#include "widgets/Contrast.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -411,8 +411,8 @@ TEST_F(X11Desktop, ClearPixelsShowTheDesktopAndLetClicksThroughUnderACompositor)
 xcb_keycode_t keycodeOf(xcb_connection_t *c, xcb_keysym_t keysym) {
     const xcb_setup_t *setup = xcb_get_setup(c);
     const int count = setup->max_keycode - setup->min_keycode + 1;
-    xcb_get_keyboard_mapping_reply_t *reply = xcb_get_keyboard_mapping_reply(
-        c, xcb_get_keyboard_mapping(c, setup->min_keycode, uint8_t(count)), nullptr);
+    xcb_get_keyboard_mapping_reply_t *reply =
+        xcb_get_keyboard_mapping_reply(c, xcb_get_keyboard_mapping(c, setup->min_keycode, uint8_t(count)), nullptr);
     xcb_keycode_t found = 0;
     if (!reply) return found;
     const xcb_keysym_t *syms = xcb_get_keyboard_mapping_keysyms(reply);

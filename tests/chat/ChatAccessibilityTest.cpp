@@ -181,7 +181,8 @@ TEST(ChatAccessibility, HighContrastThemesKeepEveryBubbleTextReadable) {
     const auto theme = [](QColor window, QColor text, QColor accent, QColor placeholder) {
         QPalette palette = lightPalette();
         for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-            for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button}) palette.setColor(group, role, window);
+            for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button})
+                palette.setColor(group, role, window);
             for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
                 palette.setColor(group, role, text);
             palette.setColor(group, QPalette::Mid, text);

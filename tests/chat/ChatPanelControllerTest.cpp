@@ -9,7 +9,6 @@
 #include "chat/CircularSendButton.h"
 #include "chat/PasteFriendlyTextField.h"
 #include "chat/SpeechPanel.h"
-#include "widgets/LiveStatus.h"
 #include "integrations/AppleNotesTool.h"
 #include "memory/MemoryStore.h"
 #include "model/Settings.h"
@@ -21,6 +20,7 @@
 #include "support/Await.h"
 #include "support/Fixtures.h"
 #include "support/LoopbackServer.h"
+#include "widgets/LiveStatus.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -856,4 +856,20 @@ TEST_F(ChatFixture, WithReducedMotionTheReplyAppearsWholeWithoutTyping) {
     // The clock never moves: nothing is typed a tick at a time.
     ASSERT_TRUE(spinUntil([&] { return !chat->isTurnRunning(); }));
     EXPECT_TRUE(transcript().endsWith(QStringLiteral("\nDodav: 0123456789\n")));
+}
+
+TEST_F(ChatFixture, WithReducedMotionAStreamedReplyAppearsOnlyWhole) {
+    chat->setReducedMotion(true);
+    streamWith({QStringLiteral("012 "), QStringLiteral("345 "), QStringLiteral("6789")}, 30ms);
+    openWindow();
+    type(QStringLiteral("count for me"));
+    bool partial = false;
+    ASSERT_TRUE(spinUntil([&] {
+        const QString text = transcript();
+        if (text.contains(QStringLiteral("Dodav: 012")) && !text.contains(QStringLiteral("Dodav: 012 345 6789")))
+            partial = true;
+        return !chat->isTurnRunning();
+    }));
+    EXPECT_FALSE(partial);
+    EXPECT_TRUE(transcript().endsWith(QStringLiteral("\nDodav: 012 345 6789\n")));
 }

@@ -64,10 +64,8 @@ TEST_F(Pet, KeysOpenTheChatAndTheMenu) {
         Qt::KeyboardModifiers modifiers;
         bool opensChat;
     } rows[] = {
-        {Qt::Key_Return, Qt::NoModifier, true},
-        {Qt::Key_Enter, Qt::KeypadModifier, true},
-        {Qt::Key_Space, Qt::NoModifier, true},
-        {Qt::Key_Menu, Qt::NoModifier, false},
+        {Qt::Key_Return, Qt::NoModifier, true},  {Qt::Key_Enter, Qt::KeypadModifier, true},
+        {Qt::Key_Space, Qt::NoModifier, true},   {Qt::Key_Menu, Qt::NoModifier, false},
         {Qt::Key_F10, Qt::ShiftModifier, false},
     };
     for (const auto &row : rows) {

@@ -11,14 +11,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QScrollArea>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QKeyEvent>
 #include <QKeySequenceEdit>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -49,14 +49,13 @@ TEST_F(ShownSettings, TabFollowsTheRowsAsLaidOutAndComesBackAround) {
     for (QWidget *widget : TabOrder::inLayoutOrder(&view))
         if (widget->isVisibleTo(&view) && widget->isEnabled()) expected << widget;
     // The rows of this window, in reading order; sections added elsewhere fall between them.
-    const QStringList known = {QStringLiteral("provider"),     QStringLiteral("gatewayModel"),
-                               QStringLiteral("gatewayURL"),   QStringLiteral("apiKey"),
-                               QStringLiteral("removeKey"),    QStringLiteral("ollamaEndpoint"),
-                               QStringLiteral("ollamaModel"),  QStringLiteral("petColor"),
-                               QStringLiteral("petStyle"),     QStringLiteral("notesEnabled"),
-                               QStringLiteral("calendarEnabled"), QStringLiteral("musicEnabled"),
-                               QStringLiteral("chatShortcut"), QStringLiteral("reduceMotion"),
-                               QStringLiteral("startAtLogin"), QStringLiteral("saveButton")};
+    const QStringList known = {
+        QStringLiteral("provider"),     QStringLiteral("gatewayModel"),    QStringLiteral("gatewayURL"),
+        QStringLiteral("apiKey"),       QStringLiteral("removeKey"),       QStringLiteral("ollamaEndpoint"),
+        QStringLiteral("ollamaModel"),  QStringLiteral("petColor"),        QStringLiteral("petStyle"),
+        QStringLiteral("notesEnabled"), QStringLiteral("calendarEnabled"), QStringLiteral("musicEnabled"),
+        QStringLiteral("chatShortcut"), QStringLiteral("reduceMotion"),    QStringLiteral("startAtLogin"),
+        QStringLiteral("saveButton")};
     QStringList seen;
     for (QWidget *widget : expected)
         if (known.contains(widget->objectName())) seen << widget->objectName();

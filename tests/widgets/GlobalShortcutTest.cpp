@@ -18,7 +18,8 @@ TEST(GlobalShortcut, NamesKeysAsX11Does) {
         {QKeySequence(), std::nullopt},
         {QKeySequence(Qt::Key_MediaPlay), std::nullopt},
     };
-    for (const auto &row : rows) EXPECT_EQ(GlobalShortcut::x11Key(row.key), row.x11) << row.key.toString().toStdString();
+    for (const auto &row : rows)
+        EXPECT_EQ(GlobalShortcut::x11Key(row.key), row.x11) << row.key.toString().toStdString();
     // Without an X server of its own (offscreen here) the key cannot be taken.
     GlobalShortcut shortcut;
     EXPECT_EQ(shortcut.setKey(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Space)), GlobalShortcut::State::unsupported);
