@@ -166,7 +166,7 @@
     </message>
     <message>
         <source>Dodav: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Dodav: %1</translation>
     </message>
 </context>
 <context>
@@ -267,39 +267,39 @@ Kleine Pfotennotiz – ich surfe bewusst nicht im Web. Für Live-Ereignisse und 
     </message>
     <message>
         <source>Send</source>
-        <translation type="unfinished">Senden</translation>
+        <translation>Senden</translation>
     </message>
     <message>
         <source>Send the message; while Dodav answers, stop the reply</source>
-        <translation type="unfinished"></translation>
+        <translation>Sendet die Nachricht; hält die Antwort an, während Dodav antwortet</translation>
     </message>
     <message>
         <source>Status</source>
-        <translation type="unfinished"></translation>
+        <translation>Status</translation>
     </message>
     <message>
         <source>Conversation</source>
-        <translation type="unfinished"></translation>
+        <translation>Gespräch</translation>
     </message>
     <message>
         <source>Your messages and Dodav&apos;s replies</source>
-        <translation type="unfinished"></translation>
+        <translation>Deine Nachrichten und Dodavs Antworten</translation>
     </message>
     <message>
         <source>Message</source>
-        <translation type="unfinished"></translation>
+        <translation>Nachricht</translation>
     </message>
     <message>
         <source>Type a message to Dodav; Enter sends it</source>
-        <translation type="unfinished"></translation>
+        <translation>Schreib Dodav eine Nachricht; die Eingabetaste sendet sie</translation>
     </message>
     <message>
         <source>Open the settings window</source>
-        <translation type="unfinished"></translation>
+        <translation>Öffnet das Einstellungsfenster</translation>
     </message>
     <message>
         <source>What Dodav last said or did</source>
-        <translation type="unfinished"></translation>
+        <translation>Was Dodav zuletzt gesagt oder getan hat</translation>
     </message>
 </context>
 <context>
@@ -362,70 +362,71 @@ Kleine Pfotennotiz – ich surfe bewusst nicht im Web. Für Live-Ereignisse und 
     <name>KeyboardSection</name>
     <message>
         <source>Keyboard and motion</source>
-        <translation type="unfinished"></translation>
+        <translation>Tastatur und Bewegung</translation>
     </message>
     <message>
         <source>Chat key</source>
-        <translation type="unfinished"></translation>
+        <translatorcomment>Glossar: shortcut = Tastenkürzel; „Chat-Taste“ wäre kürzer, klingt aber nach einer einzelnen Taste.</translatorcomment>
+        <translation>Chat-Tastenkürzel</translation>
     </message>
     <message>
         <source>Opens and closes the chat from anywhere; clear it to turn the key off</source>
-        <translation type="unfinished"></translation>
+        <translation>Öffnet und schließt den Chat von überall aus; leeren, um das Tastenkürzel abzuschalten</translation>
     </message>
     <message>
         <source>Reduce motion</source>
-        <translation type="unfinished"></translation>
+        <translation>Bewegung reduzieren</translation>
     </message>
     <message>
         <source>The cat sits still and replies appear whole instead of being typed out</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Katze sitzt still, und Antworten erscheinen auf einmal, statt getippt zu werden</translation>
     </message>
     <message>
         <source>Off. Record a key to bring the chat from anywhere.</source>
-        <translation type="unfinished"></translation>
+        <translation>Aus. Nimm ein Tastenkürzel auf, um den Chat von überall aus zu holen.</translation>
     </message>
     <message>
         <source>Works from any app.</source>
-        <translation type="unfinished"></translation>
+        <translation>Funktioniert in jeder App.</translation>
     </message>
     <message>
         <source>Taken: another program holds this key. Choose another one.</source>
-        <translation type="unfinished"></translation>
+        <translation>Belegt: Ein anderes Programm nutzt dieses Tastenkürzel schon. Wähle ein anderes.</translation>
     </message>
     <message>
         <source>This desktop does not let apps take a key: bind “mizzpet --toggle-chat” in its keyboard settings instead.</source>
-        <translation type="unfinished"></translation>
+        <translation>Diese Arbeitsumgebung lässt Apps keine Tastenkürzel belegen: Lege stattdessen in ihren Tastatureinstellungen ein Kürzel für „mizzpet --toggle-chat“ an.</translation>
     </message>
 </context>
 <context>
     <name>McpClient</name>
     <message>
         <source>The server sent a message larger than 8 MiB; it was skipped.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Server hat eine Nachricht über 8 MiB geschickt; sie wurde übersprungen.</translation>
     </message>
     <message>
         <source>The connection was closed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Verbindung wurde geschlossen.</translation>
     </message>
     <message>
         <source>The server is not connected.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Server ist nicht verbunden.</translation>
     </message>
     <message>
         <source>Stopped.</source>
-        <translation type="unfinished"></translation>
+        <translation>Angehalten.</translation>
     </message>
     <message>
         <source>The server did not answer within %1 s.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Server hat nicht innerhalb von %1 s geantwortet.</translation>
     </message>
     <message>
         <source>The server answered with an error: %1 (%2)</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Server hat mit einem Fehler geantwortet: %1 (%2)</translation>
     </message>
     <message>
         <source>The server speaks protocol version “%1”, which this app does not know (it knows %2).</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Server spricht die Protokollversion „%1“, die diese App nicht kennt (sie kennt %2).</translation>
     </message>
 </context>
 <context>
@@ -456,207 +457,207 @@ Kleine Pfotennotiz – ich surfe bewusst nicht im Web. Für Live-Ereignisse und 
     </message>
     <message>
         <source>Memories stay locally in %1. You can see, correct and forget them one by one, or erase all memories here.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Gespeicherte bleibt lokal in %1. Du kannst die Einträge einzeln ansehen, korrigieren und vergessen oder hier alles auf einmal löschen.</translation>
     </message>
     <message>
         <source>Show Memories…</source>
-        <translation type="unfinished"></translation>
+        <translation>Einträge anzeigen …</translation>
     </message>
 </context>
 <context>
     <name>MemoryListModel</name>
     <message>
         <source>Conversation</source>
-        <translation type="unfinished"></translation>
+        <translation>Gespräch</translation>
     </message>
     <message>
         <source>Fact</source>
-        <translation type="unfinished"></translation>
+        <translation>Fakt</translation>
     </message>
     <message>
         <source>Way of working</source>
-        <translation type="unfinished"></translation>
+        <translation>Arbeitsweise</translation>
     </message>
     <message>
         <source>Summary</source>
-        <translation type="unfinished"></translation>
+        <translation>Zusammenfassung</translation>
     </message>
     <message>
         <source>%1 · made %2 · last used %3 · importance %4</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 · erstellt %2 · zuletzt genutzt %3 · Wichtigkeit %4</translation>
     </message>
 </context>
 <context>
     <name>MemoryTransfer</name>
     <message>
         <source># Dodav’s memories</source>
-        <translation type="unfinished"></translation>
+        <translation># Dodavs Gedächtnis</translation>
     </message>
     <message>
         <source>made %1 · last used %2 · importance %3</source>
-        <translation type="unfinished"></translation>
+        <translation>erstellt %1 · zuletzt genutzt %2 · Wichtigkeit %3</translation>
     </message>
     <message>
         <source>The file could not be opened. Nothing was changed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datei ließ sich nicht öffnen. Es wurde nichts geändert.</translation>
     </message>
     <message>
         <source>The file is too large to be a memory export. Nothing was changed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datei ist zu groß für einen Gedächtnis-Export. Es wurde nichts geändert.</translation>
     </message>
     <message>
         <source>This file is not a memory export or it is damaged. Nothing was changed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Diese Datei ist kein Gedächtnis-Export oder beschädigt. Es wurde nichts geändert.</translation>
     </message>
     <message>
         <source>The file holds more memories than Dodav can take in. Nothing was changed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datei enthält mehr Einträge, als Dodav aufnehmen kann. Es wurde nichts geändert.</translation>
     </message>
 </context>
 <context>
     <name>MemoryWindow</name>
     <message>
         <source>Import Memories</source>
-        <translation type="unfinished"></translation>
+        <translation>Gedächtnis importieren</translation>
     </message>
     <message>
         <source>Memory export (*.json)</source>
-        <translation type="unfinished"></translation>
+        <translation>Gedächtnis-Export (*.json)</translation>
     </message>
     <message>
         <source>Export Memories</source>
-        <translation type="unfinished"></translation>
+        <translation>Gedächtnis exportieren</translation>
     </message>
     <message>
         <source>JSON (*.json)</source>
-        <translation type="unfinished"></translation>
+        <translation>JSON (*.json)</translation>
     </message>
     <message>
         <source>Markdown (*.md)</source>
-        <translation type="unfinished"></translation>
+        <translation>Markdown (*.md)</translation>
     </message>
     <message>
         <source>Memories</source>
-        <translation type="unfinished"></translation>
+        <translation>Gedächtnis</translation>
     </message>
     <message>
         <source>Search memories</source>
-        <translation type="unfinished"></translation>
+        <translation>Gedächtnis durchsuchen</translation>
     </message>
     <message>
         <source>Show %1</source>
-        <translation type="unfinished"></translation>
+        <translation>„%1“ anzeigen</translation>
     </message>
     <message>
         <source>Related: what Dodav would recall</source>
-        <translation type="unfinished"></translation>
+        <translation>Verwandt: woran Dodav dabei denken würde</translation>
     </message>
     <message>
         <source>Related memories</source>
-        <translation type="unfinished"></translation>
+        <translation>Verwandte Einträge</translation>
     </message>
     <message>
         <source>Memory text</source>
-        <translation type="unfinished"></translation>
+        <translation>Text des Eintrags</translation>
     </message>
     <message>
         <source>Kind</source>
-        <translation type="unfinished"></translation>
+        <translation>Art</translation>
     </message>
     <message>
         <source>Importance</source>
-        <translation type="unfinished"></translation>
+        <translation>Wichtigkeit</translation>
     </message>
     <message>
         <source>Save Changes</source>
-        <translation type="unfinished"></translation>
+        <translation>Änderungen speichern</translation>
     </message>
     <message>
         <source>Forget</source>
-        <translation type="unfinished"></translation>
+        <translation>Vergessen</translation>
     </message>
     <message>
         <source>Forgets the selected memories</source>
-        <translation type="unfinished"></translation>
+        <translation>Vergisst die ausgewählten Einträge</translation>
     </message>
     <message>
         <source>Kind:</source>
-        <translation type="unfinished"></translation>
+        <translation>Art:</translation>
     </message>
     <message>
         <source>Importance:</source>
-        <translation type="unfinished"></translation>
+        <translation>Wichtigkeit:</translation>
     </message>
     <message>
         <source>Forgotten ·</source>
-        <translation type="unfinished"></translation>
+        <translation>Vergessen ·</translation>
     </message>
     <message>
         <source>Undo</source>
-        <translation type="unfinished">Rückgängig</translation>
+        <translation>Rückgängig</translation>
     </message>
     <message>
         <source>Undo forget</source>
-        <translation type="unfinished"></translation>
+        <translation>Vergessen rückgängig machen</translation>
     </message>
     <message>
         <source>Export JSON…</source>
-        <translation type="unfinished"></translation>
+        <translation>Als JSON exportieren …</translation>
     </message>
     <message>
         <source>Export Markdown…</source>
-        <translation type="unfinished"></translation>
+        <translation>Als Markdown exportieren …</translation>
     </message>
     <message>
         <source>Import…</source>
-        <translation type="unfinished"></translation>
+        <translation>Importieren …</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation type="unfinished">Schließen</translation>
+        <translation>Schließen</translation>
     </message>
     <message>
         <source>Status</source>
-        <translation type="unfinished"></translation>
+        <translation>Status</translation>
     </message>
     <message>
         <source>Made %1 · last used %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Erstellt %1 · zuletzt genutzt %2</translation>
     </message>
     <message>
         <source>1 memory forgotten.</source>
-        <translation type="unfinished"></translation>
+        <translation>1 Eintrag vergessen.</translation>
     </message>
     <message>
         <source>%1 memories forgotten.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 Einträge vergessen.</translation>
     </message>
     <message>
         <source>Brought back.</source>
-        <translation type="unfinished"></translation>
+        <translation>Wiederhergestellt.</translation>
     </message>
     <message>
         <source>That memory could not be saved: it is gone, or its text is too short.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Eintrag ließ sich nicht speichern: Er existiert nicht mehr, oder sein Text ist zu kurz.</translation>
     </message>
     <message>
         <source>Saved.</source>
-        <translation type="unfinished"></translation>
+        <translation>Gespeichert.</translation>
     </message>
     <message numerus="yes">
         <source>Exported %n memories.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n Eintrag exportiert.</numerusform>
+            <numerusform>%n Einträge exportiert.</numerusform>
         </translation>
     </message>
     <message>
         <source>The export could not be written.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Export konnte nicht geschrieben werden.</translation>
     </message>
     <message>
         <source>Imported %1 new and %2 updated memories; %3 already here.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 neue und %2 aktualisierte Einträge importiert; %3 waren schon da.</translation>
     </message>
 </context>
 <context>
@@ -709,115 +710,117 @@ Kleine Pfotennotiz – ich surfe bewusst nicht im Web. Für Live-Ereignisse und 
     </message>
     <message>
         <source>Dodav, your desktop cat</source>
-        <translation type="unfinished"></translation>
+        <translation>Dodav, deine Desktop-Katze</translation>
     </message>
     <message>
         <source>Press to chat with Dodav. Menu key or Shift+F10 for Settings, updates and Quit.</source>
-        <translation type="unfinished"></translation>
+        <translatorcomment>Tastennamen wie auf deutschen Tastaturen: „Umschalt“ für Shift, „Menütaste“.</translatorcomment>
+        <translation>Drücken, um mit Dodav zu plaudern. Menütaste oder Umschalt+F10 für Einstellungen, Updates und Beenden.</translation>
     </message>
     <message>
         <source>Dodav — click to chat, right-click for the menu</source>
-        <translation type="unfinished"></translation>
+        <translation>Dodav – zum Plaudern klicken, Rechtsklick für das Menü</translation>
     </message>
     <message>
         <source>Memories…</source>
-        <translation type="unfinished"></translation>
+        <translation>Gedächtnis …</translation>
     </message>
 </context>
 <context>
     <name>QObject</name>
     <message>
         <source>Dodav: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Dodav: %1</translation>
     </message>
 </context>
 <context>
     <name>ReminderSchedule</name>
     <message>
         <source>Untitled event</source>
-        <translation type="unfinished"></translation>
+        <translation>Termin ohne Titel</translation>
     </message>
     <message>
         <source>Missed while away: %1 (today)</source>
-        <translation type="unfinished"></translation>
+        <translation>Verpasst, während du weg warst: %1 (heute)</translation>
     </message>
     <message>
         <source>Missed while away: %1 at %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Verpasst, während du weg warst: %1 um %2</translation>
     </message>
     <message>
         <source>%1 — today</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 – heute</translation>
     </message>
     <message>
         <source>%1 — now</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 – jetzt</translation>
     </message>
     <message>
         <source>%1 in 1 minute, at %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 in 1 Minute, um %2</translation>
     </message>
     <message>
         <source>%1 in %2 minutes, at %3</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 in %2 Minuten, um %3</translation>
     </message>
     <message>
         <source>%1 at %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 um %2</translation>
     </message>
     <message>
         <source>%1 on %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 am %2</translation>
     </message>
 </context>
 <context>
     <name>ReminderSettingsRows</name>
     <message>
         <source>Reminders</source>
-        <translation type="unfinished"></translation>
+        <translation>Erinnerungen</translation>
     </message>
     <message>
         <source>Show desktop notifications</source>
-        <translation type="unfinished"></translation>
+        <translation>Desktop-Mitteilungen anzeigen</translation>
     </message>
     <message>
         <source>Dodav reminds you of your calendar&apos;s events</source>
-        <translation type="unfinished"></translation>
+        <translation>Dodav erinnert dich an die Termine in deinem Kalender</translation>
     </message>
     <message>
         <source>Never</source>
-        <translation type="unfinished"></translation>
+        <translation>Nie</translation>
     </message>
     <message>
         <source>At the start</source>
-        <translation type="unfinished"></translation>
+        <translation>Zu Beginn</translation>
     </message>
     <message>
         <source>%1 minutes before</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 Minuten vorher</translation>
     </message>
     <message>
         <source>Remind me</source>
-        <translation type="unfinished"></translation>
+        <translation>Erinnern</translation>
     </message>
     <message>
         <source>When to remind of events that have no alarm of their own</source>
-        <translation type="unfinished"></translation>
+        <translation>Wann an Termine erinnert wird, die selbst keinen Alarm haben</translation>
     </message>
 </context>
 <context>
     <name>Reminders</name>
     <message>
         <source>Reminder</source>
-        <translation type="unfinished"></translation>
+        <translation>Erinnerung</translation>
     </message>
     <message>
         <source>Snooze 5 min</source>
-        <translation type="unfinished"></translation>
+        <translatorcomment>„Schlummern“ wie bei Wecker- und Kalender-Apps; kurz gehalten, da Schaltfläche in der Mitteilung.</translatorcomment>
+        <translation>5 Min. schlummern</translation>
     </message>
     <message>
         <source>Open Chat</source>
-        <translation type="unfinished"></translation>
+        <translation>Chat öffnen</translation>
     </message>
 </context>
 <context>
@@ -1189,15 +1192,15 @@ Kleine Pfotennotiz – ich surfe bewusst nicht im Web. Für Live-Ereignisse und 
     <name>StdioTransport</name>
     <message>
         <source>%1 could not be started: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 ließ sich nicht starten: %2</translation>
     </message>
     <message>
         <source>The server crashed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Server ist abgestürzt.</translation>
     </message>
     <message>
         <source>The server exited (code %1).</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Server wurde beendet (Code %1).</translation>
     </message>
 </context>
 <context>
@@ -1295,157 +1298,161 @@ Kleine Pfotennotiz – ich surfe bewusst nicht im Web. Für Live-Ereignisse und 
     <name>ToolServer</name>
     <message>
         <source>%1 is switched off.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 ist ausgeschaltet.</translation>
     </message>
     <message>
         <source>%1 stopped working and was restarted %2 times in the last minute: %3</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 ist ausgefallen und wurde in der letzten Minute %2-mal neu gestartet: %3</translation>
     </message>
     <message>
         <source>The server was removed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Server wurde entfernt.</translation>
     </message>
     <message>
         <source>%1 is not available: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 ist nicht verfügbar: %2</translation>
     </message>
 </context>
 <context>
     <name>ToolServerConfigFile</name>
     <message>
         <source>%1 cannot be read: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 kann nicht gelesen werden: %2</translation>
     </message>
     <message>
         <source>%1 is larger than 1 MiB.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 ist größer als 1 MiB.</translation>
     </message>
     <message>
         <source>The tool-server file is not valid JSON (at character %1: %2).</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Werkzeugserver-Datei ist kein gültiges JSON (bei Zeichen %1: %2).</translation>
     </message>
     <message>
         <source>The tool-server file has no &quot;mcpServers&quot; object.</source>
-        <translation type="unfinished"></translation>
+        <translatorcomment>mcpServers, command und url sind JSON-Schlüssel: unübersetzt und mit geraden Anführungszeichen wie in der Datei.</translatorcomment>
+        <translation>Die Werkzeugserver-Datei enthält kein &quot;mcpServers&quot;-Objekt.</translation>
     </message>
     <message>
         <source>The server &quot;%1&quot; is not an object.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Server „%1“ ist kein Objekt.</translation>
     </message>
     <message>
         <source>%1: only https addresses, or http on this computer, are used.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: Es werden nur https-Adressen oder http auf diesem Computer verwendet.</translation>
     </message>
     <message>
         <source>%1: neither a &quot;command&quot; nor a &quot;url&quot; is given.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: Weder &quot;command&quot; noch &quot;url&quot; ist angegeben.</translation>
     </message>
 </context>
 <context>
     <name>ToolServerManager</name>
     <message>
         <source>Allow %1 to run %2?</source>
-        <translation type="unfinished"></translation>
+        <translation>Darf %1 das Werkzeug %2 ausführen?</translation>
     </message>
     <message>
         <source>The server says this tool may change or delete things.
 
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Laut dem Server kann dieses Werkzeug Dinge ändern oder löschen.
+
+</translation>
     </message>
     <message>
         <source>Arguments:
 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Argumente:
+%1</translation>
     </message>
     <message>
         <source>Allow Once</source>
-        <translation type="unfinished"></translation>
+        <translation>Einmal erlauben</translation>
     </message>
     <message>
         <source>Always Allow</source>
-        <translation type="unfinished"></translation>
+        <translation>Immer erlauben</translation>
     </message>
     <message>
         <source>Don&apos;t Allow</source>
-        <translation type="unfinished">Nicht erlauben</translation>
+        <translation>Nicht erlauben</translation>
     </message>
     <message>
         <source>Tool error: the tool server %1 is not configured.</source>
-        <translation type="unfinished"></translation>
+        <translation>Werkzeugfehler: Der Werkzeugserver %1 ist nicht eingerichtet.</translation>
     </message>
     <message>
         <source>Tool error: the tool server %1 was removed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Werkzeugfehler: Der Werkzeugserver %1 wurde entfernt.</translation>
     </message>
     <message>
         <source>Tool error: the user did not allow %1 to run %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>Werkzeugfehler: Der Benutzer hat %1 nicht erlaubt, %2 auszuführen.</translation>
     </message>
     <message>
         <source>Tool error: stopped.</source>
-        <translation type="unfinished"></translation>
+        <translation>Werkzeugfehler: angehalten.</translation>
     </message>
     <message>
         <source>Tool error: %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Werkzeugfehler: %1: %2</translation>
     </message>
 </context>
 <context>
     <name>ToolServerTool</name>
     <message>
         <source>Using %1…</source>
-        <translation type="unfinished"></translation>
+        <translation>Nutzt %1 …</translation>
     </message>
 </context>
 <context>
     <name>ToolServersSection</name>
     <message>
         <source>Tool servers</source>
-        <translation type="unfinished"></translation>
+        <translation>Werkzeugserver</translation>
     </message>
     <message>
         <source>Programs you add to the tool-server file offer Dodav more tools. She asks before a server&apos;s tool runs for the first time.</source>
-        <translation type="unfinished"></translation>
+        <translation>Programme, die du in die Werkzeugserver-Datei einträgst, geben Dodav zusätzliche Werkzeuge. Bevor ein Werkzeug eines Servers zum ersten Mal läuft, fragt sie nach.</translation>
     </message>
     <message>
         <source>Open Configuration File</source>
-        <translation type="unfinished"></translation>
+        <translation>Konfigurationsdatei öffnen</translation>
     </message>
     <message>
         <source>Reload</source>
-        <translation type="unfinished"></translation>
+        <translation>Neu laden</translation>
     </message>
     <message>
         <source>Off</source>
-        <translation type="unfinished">Aus</translation>
+        <translation>Aus</translation>
     </message>
     <message>
         <source>Starting…</source>
-        <translation type="unfinished"></translation>
+        <translation>Startet …</translation>
     </message>
     <message numerus="yes">
         <source>Ready with %n tool(s)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Bereit mit %n Werkzeug</numerusform>
+            <numerusform>Bereit mit %n Werkzeugen</numerusform>
         </translation>
     </message>
     <message>
         <source>Failed: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Fehlgeschlagen: %1</translation>
     </message>
     <message>
         <source>No tool servers are configured.</source>
-        <translation type="unfinished"></translation>
+        <translation>Keine Werkzeugserver eingerichtet.</translation>
     </message>
     <message>
         <source>Switched off in the tool-server file.</source>
-        <translation type="unfinished"></translation>
+        <translation>In der Werkzeugserver-Datei ausgeschaltet.</translation>
     </message>
     <message>
         <source>Ask Again Before Its Tools Run</source>
-        <translation type="unfinished"></translation>
+        <translation>Vor dem Ausführen wieder fragen</translation>
     </message>
 </context>
 <context>

@@ -168,7 +168,7 @@
     </message>
     <message>
         <source>Dodav: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Dodav: %1</translation>
     </message>
 </context>
 <context>
@@ -269,39 +269,39 @@ Notita de patita: elijo no navegar por la web. Sencillamente no tengo tiempo par
     </message>
     <message>
         <source>Send</source>
-        <translation type="unfinished">Enviar</translation>
+        <translation>Enviar</translation>
     </message>
     <message>
         <source>Send the message; while Dodav answers, stop the reply</source>
-        <translation type="unfinished"></translation>
+        <translation>Envía el mensaje; mientras Dodav responde, detiene la respuesta</translation>
     </message>
     <message>
         <source>Status</source>
-        <translation type="unfinished"></translation>
+        <translation>Estado</translation>
     </message>
     <message>
         <source>Conversation</source>
-        <translation type="unfinished"></translation>
+        <translation>Conversación</translation>
     </message>
     <message>
         <source>Your messages and Dodav&apos;s replies</source>
-        <translation type="unfinished"></translation>
+        <translation>Tus mensajes y las respuestas de Dodav</translation>
     </message>
     <message>
         <source>Message</source>
-        <translation type="unfinished"></translation>
+        <translation>Mensaje</translation>
     </message>
     <message>
         <source>Type a message to Dodav; Enter sends it</source>
-        <translation type="unfinished"></translation>
+        <translation>Escribe un mensaje a Dodav; Intro lo envía</translation>
     </message>
     <message>
         <source>Open the settings window</source>
-        <translation type="unfinished"></translation>
+        <translation>Abre la ventana de ajustes</translation>
     </message>
     <message>
         <source>What Dodav last said or did</source>
-        <translation type="unfinished"></translation>
+        <translation>Lo último que Dodav dijo o hizo</translation>
     </message>
 </context>
 <context>
@@ -364,70 +364,70 @@ Notita de patita: elijo no navegar por la web. Sencillamente no tengo tiempo par
     <name>KeyboardSection</name>
     <message>
         <source>Keyboard and motion</source>
-        <translation type="unfinished"></translation>
+        <translation>Teclado y movimiento</translation>
     </message>
     <message>
         <source>Chat key</source>
-        <translation type="unfinished"></translation>
+        <translation>Atajo del chat</translation>
     </message>
     <message>
         <source>Opens and closes the chat from anywhere; clear it to turn the key off</source>
-        <translation type="unfinished"></translation>
+        <translation>Abre y cierra el chat desde cualquier sitio; bórralo para desactivar el atajo</translation>
     </message>
     <message>
         <source>Reduce motion</source>
-        <translation type="unfinished"></translation>
+        <translation>Reducir movimiento</translation>
     </message>
     <message>
         <source>The cat sits still and replies appear whole instead of being typed out</source>
-        <translation type="unfinished"></translation>
+        <translation>La gata se queda quieta y las respuestas aparecen completas en vez de escribirse letra a letra</translation>
     </message>
     <message>
         <source>Off. Record a key to bring the chat from anywhere.</source>
-        <translation type="unfinished"></translation>
+        <translation>Desactivado. Graba un atajo para abrir el chat desde cualquier sitio.</translation>
     </message>
     <message>
         <source>Works from any app.</source>
-        <translation type="unfinished"></translation>
+        <translation>Funciona desde cualquier app.</translation>
     </message>
     <message>
         <source>Taken: another program holds this key. Choose another one.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ocupado: otro programa ya usa este atajo. Elige otro.</translation>
     </message>
     <message>
         <source>This desktop does not let apps take a key: bind “mizzpet --toggle-chat” in its keyboard settings instead.</source>
-        <translation type="unfinished"></translation>
+        <translation>Este escritorio no deja que las apps reserven un atajo: asigna en su lugar un atajo a «mizzpet --toggle-chat» en sus ajustes de teclado.</translation>
     </message>
 </context>
 <context>
     <name>McpClient</name>
     <message>
         <source>The server sent a message larger than 8 MiB; it was skipped.</source>
-        <translation type="unfinished"></translation>
+        <translation>El servidor envió un mensaje de más de 8 MiB; se ha descartado.</translation>
     </message>
     <message>
         <source>The connection was closed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Se cerró la conexión.</translation>
     </message>
     <message>
         <source>The server is not connected.</source>
-        <translation type="unfinished"></translation>
+        <translation>El servidor no está conectado.</translation>
     </message>
     <message>
         <source>Stopped.</source>
-        <translation type="unfinished"></translation>
+        <translation>Detenido.</translation>
     </message>
     <message>
         <source>The server did not answer within %1 s.</source>
-        <translation type="unfinished"></translation>
+        <translation>El servidor no respondió en %1 s.</translation>
     </message>
     <message>
         <source>The server answered with an error: %1 (%2)</source>
-        <translation type="unfinished"></translation>
+        <translation>El servidor respondió con un error: %1 (%2)</translation>
     </message>
     <message>
         <source>The server speaks protocol version “%1”, which this app does not know (it knows %2).</source>
-        <translation type="unfinished"></translation>
+        <translation>El servidor usa la versión de protocolo «%1», que esta app no conoce (conoce %2).</translation>
     </message>
 </context>
 <context>
@@ -458,207 +458,208 @@ Notita de patita: elijo no navegar por la web. Sencillamente no tengo tiempo par
     </message>
     <message>
         <source>Memories stay locally in %1. You can see, correct and forget them one by one, or erase all memories here.</source>
-        <translation type="unfinished"></translation>
+        <translation>Los recuerdos se guardan localmente en %1. Puedes verlos, corregirlos y olvidarlos uno a uno, o borrarlos todos aquí.</translation>
     </message>
     <message>
         <source>Show Memories…</source>
-        <translation type="unfinished"></translation>
+        <translation>Ver recuerdos…</translation>
     </message>
 </context>
 <context>
     <name>MemoryListModel</name>
     <message>
         <source>Conversation</source>
-        <translation type="unfinished"></translation>
+        <translation>Conversación</translation>
     </message>
     <message>
         <source>Fact</source>
-        <translation type="unfinished"></translation>
+        <translation>Dato</translation>
     </message>
     <message>
         <source>Way of working</source>
-        <translation type="unfinished"></translation>
+        <translation>Forma de trabajar</translation>
     </message>
     <message>
         <source>Summary</source>
-        <translation type="unfinished"></translation>
+        <translation>Resumen</translation>
     </message>
     <message>
         <source>%1 · made %2 · last used %3 · importance %4</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 · creado %2 · último uso %3 · importancia %4</translation>
     </message>
 </context>
 <context>
     <name>MemoryTransfer</name>
     <message>
         <source># Dodav’s memories</source>
-        <translation type="unfinished"></translation>
+        <translation># Los recuerdos de Dodav</translation>
     </message>
     <message>
         <source>made %1 · last used %2 · importance %3</source>
-        <translation type="unfinished"></translation>
+        <translation>creado %1 · último uso %2 · importancia %3</translation>
     </message>
     <message>
         <source>The file could not be opened. Nothing was changed.</source>
-        <translation type="unfinished"></translation>
+        <translation>No se pudo abrir el archivo. No se ha cambiado nada.</translation>
     </message>
     <message>
         <source>The file is too large to be a memory export. Nothing was changed.</source>
-        <translation type="unfinished"></translation>
+        <translation>El archivo es demasiado grande para ser una exportación de recuerdos. No se ha cambiado nada.</translation>
     </message>
     <message>
         <source>This file is not a memory export or it is damaged. Nothing was changed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Este archivo no es una exportación de recuerdos o está dañado. No se ha cambiado nada.</translation>
     </message>
     <message>
         <source>The file holds more memories than Dodav can take in. Nothing was changed.</source>
-        <translation type="unfinished"></translation>
+        <translation>El archivo contiene más recuerdos de los que Dodav puede guardar. No se ha cambiado nada.</translation>
     </message>
 </context>
 <context>
     <name>MemoryWindow</name>
     <message>
         <source>Import Memories</source>
-        <translation type="unfinished"></translation>
+        <translation>Importar recuerdos</translation>
     </message>
     <message>
         <source>Memory export (*.json)</source>
-        <translation type="unfinished"></translation>
+        <translation>Exportación de recuerdos (*.json)</translation>
     </message>
     <message>
         <source>Export Memories</source>
-        <translation type="unfinished"></translation>
+        <translation>Exportar recuerdos</translation>
     </message>
     <message>
         <source>JSON (*.json)</source>
-        <translation type="unfinished"></translation>
+        <translation>JSON (*.json)</translation>
     </message>
     <message>
         <source>Markdown (*.md)</source>
-        <translation type="unfinished"></translation>
+        <translation>Markdown (*.md)</translation>
     </message>
     <message>
         <source>Memories</source>
-        <translation type="unfinished"></translation>
+        <translation>Recuerdos</translation>
     </message>
     <message>
         <source>Search memories</source>
-        <translation type="unfinished"></translation>
+        <translation>Buscar recuerdos</translation>
     </message>
     <message>
         <source>Show %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Mostrar «%1»</translation>
     </message>
     <message>
         <source>Related: what Dodav would recall</source>
-        <translation type="unfinished"></translation>
+        <translation>Relacionados: lo que Dodav recordaría</translation>
     </message>
     <message>
         <source>Related memories</source>
-        <translation type="unfinished"></translation>
+        <translation>Recuerdos relacionados</translation>
     </message>
     <message>
         <source>Memory text</source>
-        <translation type="unfinished"></translation>
+        <translation>Texto del recuerdo</translation>
     </message>
     <message>
         <source>Kind</source>
-        <translation type="unfinished"></translation>
+        <translation>Tipo</translation>
     </message>
     <message>
         <source>Importance</source>
-        <translation type="unfinished"></translation>
+        <translation>Importancia</translation>
     </message>
     <message>
         <source>Save Changes</source>
-        <translation type="unfinished"></translation>
+        <translation>Guardar cambios</translation>
     </message>
     <message>
         <source>Forget</source>
-        <translation type="unfinished"></translation>
+        <translation>Olvidar</translation>
     </message>
     <message>
         <source>Forgets the selected memories</source>
-        <translation type="unfinished"></translation>
+        <translation>Olvida los recuerdos seleccionados</translation>
     </message>
     <message>
         <source>Kind:</source>
-        <translation type="unfinished"></translation>
+        <translation>Tipo:</translation>
     </message>
     <message>
         <source>Importance:</source>
-        <translation type="unfinished"></translation>
+        <translation>Importancia:</translation>
     </message>
     <message>
         <source>Forgotten ·</source>
-        <translation type="unfinished"></translation>
+        <translatorcomment>Va seguido del botón «Deshacer». Masculino singular genérico aunque se olviden varios recuerdos.</translatorcomment>
+        <translation>Olvidado ·</translation>
     </message>
     <message>
         <source>Undo</source>
-        <translation type="unfinished">Deshacer</translation>
+        <translation>Deshacer</translation>
     </message>
     <message>
         <source>Undo forget</source>
-        <translation type="unfinished"></translation>
+        <translation>Deshacer el olvido</translation>
     </message>
     <message>
         <source>Export JSON…</source>
-        <translation type="unfinished"></translation>
+        <translation>Exportar JSON…</translation>
     </message>
     <message>
         <source>Export Markdown…</source>
-        <translation type="unfinished"></translation>
+        <translation>Exportar Markdown…</translation>
     </message>
     <message>
         <source>Import…</source>
-        <translation type="unfinished"></translation>
+        <translation>Importar…</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation type="unfinished">Cerrar</translation>
+        <translation>Cerrar</translation>
     </message>
     <message>
         <source>Status</source>
-        <translation type="unfinished"></translation>
+        <translation>Estado</translation>
     </message>
     <message>
         <source>Made %1 · last used %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Creado %1 · último uso %2</translation>
     </message>
     <message>
         <source>1 memory forgotten.</source>
-        <translation type="unfinished"></translation>
+        <translation>1 recuerdo olvidado.</translation>
     </message>
     <message>
         <source>%1 memories forgotten.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 recuerdos olvidados.</translation>
     </message>
     <message>
         <source>Brought back.</source>
-        <translation type="unfinished"></translation>
+        <translation>Restaurado.</translation>
     </message>
     <message>
         <source>That memory could not be saved: it is gone, or its text is too short.</source>
-        <translation type="unfinished"></translation>
+        <translation>No se pudo guardar ese recuerdo: ya no existe o su texto es demasiado corto.</translation>
     </message>
     <message>
         <source>Saved.</source>
-        <translation type="unfinished"></translation>
+        <translation>Guardado.</translation>
     </message>
     <message numerus="yes">
         <source>Exported %n memories.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n recuerdo exportado.</numerusform>
+            <numerusform>%n recuerdos exportados.</numerusform>
         </translation>
     </message>
     <message>
         <source>The export could not be written.</source>
-        <translation type="unfinished"></translation>
+        <translation>No se pudo escribir la exportación.</translation>
     </message>
     <message>
         <source>Imported %1 new and %2 updated memories; %3 already here.</source>
-        <translation type="unfinished"></translation>
+        <translation>Importados %1 recuerdos nuevos y %2 actualizados; %3 ya estaban aquí.</translation>
     </message>
 </context>
 <context>
@@ -711,115 +712,117 @@ Notita de patita: elijo no navegar por la web. Sencillamente no tengo tiempo par
     </message>
     <message>
         <source>Dodav, your desktop cat</source>
-        <translation type="unfinished"></translation>
+        <translation>Dodav, tu gata de escritorio</translation>
     </message>
     <message>
         <source>Press to chat with Dodav. Menu key or Shift+F10 for Settings, updates and Quit.</source>
-        <translation type="unfinished"></translation>
+        <translatorcomment>«Mayús» para Shift, como en los teclados españoles.</translatorcomment>
+        <translation>Pulsa para charlar con Dodav. Tecla de menú o Mayús+F10 para Ajustes, actualizaciones y Salir.</translation>
     </message>
     <message>
         <source>Dodav — click to chat, right-click for the menu</source>
-        <translation type="unfinished"></translation>
+        <translation>Dodav — haz clic para charlar, clic derecho para el menú</translation>
     </message>
     <message>
         <source>Memories…</source>
-        <translation type="unfinished"></translation>
+        <translation>Recuerdos…</translation>
     </message>
 </context>
 <context>
     <name>QObject</name>
     <message>
         <source>Dodav: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Dodav: %1</translation>
     </message>
 </context>
 <context>
     <name>ReminderSchedule</name>
     <message>
         <source>Untitled event</source>
-        <translation type="unfinished"></translation>
+        <translation>Evento sin título</translation>
     </message>
     <message>
         <source>Missed while away: %1 (today)</source>
-        <translation type="unfinished"></translation>
+        <translatorcomment>Se evita «perdido»: «Pasó mientras no estabas» suena más natural para un evento que ya empezó.</translatorcomment>
+        <translation>Pasó mientras no estabas: %1 (hoy)</translation>
     </message>
     <message>
         <source>Missed while away: %1 at %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Pasó mientras no estabas: %1 a las %2</translation>
     </message>
     <message>
         <source>%1 — today</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 — hoy</translation>
     </message>
     <message>
         <source>%1 — now</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 — ahora</translation>
     </message>
     <message>
         <source>%1 in 1 minute, at %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 en 1 minuto, a las %2</translation>
     </message>
     <message>
         <source>%1 in %2 minutes, at %3</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 en %2 minutos, a las %3</translation>
     </message>
     <message>
         <source>%1 at %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 a las %2</translation>
     </message>
     <message>
         <source>%1 on %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 el %2</translation>
     </message>
 </context>
 <context>
     <name>ReminderSettingsRows</name>
     <message>
         <source>Reminders</source>
-        <translation type="unfinished"></translation>
+        <translation>Recordatorios</translation>
     </message>
     <message>
         <source>Show desktop notifications</source>
-        <translation type="unfinished"></translation>
+        <translation>Mostrar notificaciones de escritorio</translation>
     </message>
     <message>
         <source>Dodav reminds you of your calendar&apos;s events</source>
-        <translation type="unfinished"></translation>
+        <translation>Dodav te recuerda los eventos de tu calendario</translation>
     </message>
     <message>
         <source>Never</source>
-        <translation type="unfinished"></translation>
+        <translation>Nunca</translation>
     </message>
     <message>
         <source>At the start</source>
-        <translation type="unfinished"></translation>
+        <translation>Al empezar</translation>
     </message>
     <message>
         <source>%1 minutes before</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 minutos antes</translation>
     </message>
     <message>
         <source>Remind me</source>
-        <translation type="unfinished"></translation>
+        <translation>Avisarme</translation>
     </message>
     <message>
         <source>When to remind of events that have no alarm of their own</source>
-        <translation type="unfinished"></translation>
+        <translation>Cuándo recordar los eventos que no tienen aviso propio</translation>
     </message>
 </context>
 <context>
     <name>Reminders</name>
     <message>
         <source>Reminder</source>
-        <translation type="unfinished"></translation>
+        <translation>Recordatorio</translation>
     </message>
     <message>
         <source>Snooze 5 min</source>
-        <translation type="unfinished"></translation>
+        <translation>Posponer 5 min</translation>
     </message>
     <message>
         <source>Open Chat</source>
-        <translation type="unfinished"></translation>
+        <translation>Abrir el chat</translation>
     </message>
 </context>
 <context>
@@ -1191,15 +1194,15 @@ Notita de patita: elijo no navegar por la web. Sencillamente no tengo tiempo par
     <name>StdioTransport</name>
     <message>
         <source>%1 could not be started: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>No se pudo iniciar %1: %2</translation>
     </message>
     <message>
         <source>The server crashed.</source>
-        <translation type="unfinished"></translation>
+        <translation>El servidor se cerró inesperadamente.</translation>
     </message>
     <message>
         <source>The server exited (code %1).</source>
-        <translation type="unfinished"></translation>
+        <translation>El servidor terminó (código %1).</translation>
     </message>
 </context>
 <context>
@@ -1297,157 +1300,161 @@ Notita de patita: elijo no navegar por la web. Sencillamente no tengo tiempo par
     <name>ToolServer</name>
     <message>
         <source>%1 is switched off.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 está desactivado.</translation>
     </message>
     <message>
         <source>%1 stopped working and was restarted %2 times in the last minute: %3</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 dejó de funcionar y se reinició %2 veces en el último minuto: %3</translation>
     </message>
     <message>
         <source>The server was removed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Se ha quitado el servidor.</translation>
     </message>
     <message>
         <source>%1 is not available: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 no está disponible: %2</translation>
     </message>
 </context>
 <context>
     <name>ToolServerConfigFile</name>
     <message>
         <source>%1 cannot be read: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>No se puede leer %1: %2</translation>
     </message>
     <message>
         <source>%1 is larger than 1 MiB.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 ocupa más de 1 MiB.</translation>
     </message>
     <message>
         <source>The tool-server file is not valid JSON (at character %1: %2).</source>
-        <translation type="unfinished"></translation>
+        <translation>El archivo de servidores de herramientas no es un JSON válido (en el carácter %1: %2).</translation>
     </message>
     <message>
         <source>The tool-server file has no &quot;mcpServers&quot; object.</source>
-        <translation type="unfinished"></translation>
+        <translatorcomment>mcpServers, command y url son claves JSON: sin traducir y con comillas rectas, como en el archivo.</translatorcomment>
+        <translation>El archivo de servidores de herramientas no tiene ningún objeto &quot;mcpServers&quot;.</translation>
     </message>
     <message>
         <source>The server &quot;%1&quot; is not an object.</source>
-        <translation type="unfinished"></translation>
+        <translation>El servidor «%1» no es un objeto.</translation>
     </message>
     <message>
         <source>%1: only https addresses, or http on this computer, are used.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: solo se usan direcciones https, o http en este equipo.</translation>
     </message>
     <message>
         <source>%1: neither a &quot;command&quot; nor a &quot;url&quot; is given.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: no se indica ni &quot;command&quot; ni &quot;url&quot;.</translation>
     </message>
 </context>
 <context>
     <name>ToolServerManager</name>
     <message>
         <source>Allow %1 to run %2?</source>
-        <translation type="unfinished"></translation>
+        <translation>¿Permitir que %1 ejecute %2?</translation>
     </message>
     <message>
         <source>The server says this tool may change or delete things.
 
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Según el servidor, esta herramienta puede cambiar o borrar cosas.
+
+</translation>
     </message>
     <message>
         <source>Arguments:
 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Argumentos:
+%1</translation>
     </message>
     <message>
         <source>Allow Once</source>
-        <translation type="unfinished"></translation>
+        <translation>Permitir una vez</translation>
     </message>
     <message>
         <source>Always Allow</source>
-        <translation type="unfinished"></translation>
+        <translation>Permitir siempre</translation>
     </message>
     <message>
         <source>Don&apos;t Allow</source>
-        <translation type="unfinished">No permitir</translation>
+        <translation>No permitir</translation>
     </message>
     <message>
         <source>Tool error: the tool server %1 is not configured.</source>
-        <translation type="unfinished"></translation>
+        <translation>Error de herramienta: el servidor de herramientas %1 no está configurado.</translation>
     </message>
     <message>
         <source>Tool error: the tool server %1 was removed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Error de herramienta: se ha quitado el servidor de herramientas %1.</translation>
     </message>
     <message>
         <source>Tool error: the user did not allow %1 to run %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>Error de herramienta: el usuario no permitió que %1 ejecutara %2.</translation>
     </message>
     <message>
         <source>Tool error: stopped.</source>
-        <translation type="unfinished"></translation>
+        <translation>Error de herramienta: detenido.</translation>
     </message>
     <message>
         <source>Tool error: %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Error de herramienta: %1: %2</translation>
     </message>
 </context>
 <context>
     <name>ToolServerTool</name>
     <message>
         <source>Using %1…</source>
-        <translation type="unfinished"></translation>
+        <translation>Usando %1…</translation>
     </message>
 </context>
 <context>
     <name>ToolServersSection</name>
     <message>
         <source>Tool servers</source>
-        <translation type="unfinished"></translation>
+        <translation>Servidores de herramientas</translation>
     </message>
     <message>
         <source>Programs you add to the tool-server file offer Dodav more tools. She asks before a server&apos;s tool runs for the first time.</source>
-        <translation type="unfinished"></translation>
+        <translation>Los programas que añadas al archivo de servidores de herramientas le dan a Dodav más herramientas. Te pregunta antes de usar por primera vez una herramienta de un servidor.</translation>
     </message>
     <message>
         <source>Open Configuration File</source>
-        <translation type="unfinished"></translation>
+        <translation>Abrir el archivo de configuración</translation>
     </message>
     <message>
         <source>Reload</source>
-        <translation type="unfinished"></translation>
+        <translation>Recargar</translation>
     </message>
     <message>
         <source>Off</source>
-        <translation type="unfinished">Desactivado</translation>
+        <translation>Desactivado</translation>
     </message>
     <message>
         <source>Starting…</source>
-        <translation type="unfinished"></translation>
+        <translation>Iniciando…</translation>
     </message>
     <message numerus="yes">
         <source>Ready with %n tool(s)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Listo con %n herramienta</numerusform>
+            <numerusform>Listo con %n herramientas</numerusform>
         </translation>
     </message>
     <message>
         <source>Failed: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Error: %1</translation>
     </message>
     <message>
         <source>No tool servers are configured.</source>
-        <translation type="unfinished"></translation>
+        <translation>No hay servidores de herramientas configurados.</translation>
     </message>
     <message>
         <source>Switched off in the tool-server file.</source>
-        <translation type="unfinished"></translation>
+        <translation>Desactivado en el archivo de servidores de herramientas.</translation>
     </message>
     <message>
         <source>Ask Again Before Its Tools Run</source>
-        <translation type="unfinished"></translation>
+        <translation>Volver a preguntar antes de usar sus herramientas</translation>
     </message>
 </context>
 <context>

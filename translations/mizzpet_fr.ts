@@ -167,7 +167,7 @@
     </message>
     <message>
         <source>Dodav: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Dodav&#xa0;: %1</translation>
     </message>
 </context>
 <context>
@@ -268,39 +268,39 @@ Petit mot de patte — je choisis de ne pas naviguer sur le Web. Je n’ai tout 
     </message>
     <message>
         <source>Send</source>
-        <translation type="unfinished">Envoyer</translation>
+        <translation>Envoyer</translation>
     </message>
     <message>
         <source>Send the message; while Dodav answers, stop the reply</source>
-        <translation type="unfinished"></translation>
+        <translation>Envoie le message&#xa0;; pendant que Dodav répond, interrompt la réponse</translation>
     </message>
     <message>
         <source>Status</source>
-        <translation type="unfinished"></translation>
+        <translation>État</translation>
     </message>
     <message>
         <source>Conversation</source>
-        <translation type="unfinished"></translation>
+        <translation>Conversation</translation>
     </message>
     <message>
         <source>Your messages and Dodav&apos;s replies</source>
-        <translation type="unfinished"></translation>
+        <translation>Vos messages et les réponses de Dodav</translation>
     </message>
     <message>
         <source>Message</source>
-        <translation type="unfinished"></translation>
+        <translation>Message</translation>
     </message>
     <message>
         <source>Type a message to Dodav; Enter sends it</source>
-        <translation type="unfinished"></translation>
+        <translation>Écrivez un message à Dodav&#xa0;; Entrée l’envoie</translation>
     </message>
     <message>
         <source>Open the settings window</source>
-        <translation type="unfinished"></translation>
+        <translation>Ouvre la fenêtre des paramètres</translation>
     </message>
     <message>
         <source>What Dodav last said or did</source>
-        <translation type="unfinished"></translation>
+        <translation>Ce que Dodav a dit ou fait en dernier</translation>
     </message>
 </context>
 <context>
@@ -363,70 +363,70 @@ Petit mot de patte — je choisis de ne pas naviguer sur le Web. Je n’ai tout 
     <name>KeyboardSection</name>
     <message>
         <source>Keyboard and motion</source>
-        <translation type="unfinished"></translation>
+        <translation>Clavier et animations</translation>
     </message>
     <message>
         <source>Chat key</source>
-        <translation type="unfinished"></translation>
+        <translation>Raccourci de discussion</translation>
     </message>
     <message>
         <source>Opens and closes the chat from anywhere; clear it to turn the key off</source>
-        <translation type="unfinished"></translation>
+        <translation>Ouvre et ferme la discussion depuis n’importe où&#xa0;; effacez-le pour désactiver le raccourci</translation>
     </message>
     <message>
         <source>Reduce motion</source>
-        <translation type="unfinished"></translation>
+        <translation>Réduire les animations</translation>
     </message>
     <message>
         <source>The cat sits still and replies appear whole instead of being typed out</source>
-        <translation type="unfinished"></translation>
+        <translation>La chatte reste immobile et les réponses s’affichent d’un coup au lieu d’être tapées</translation>
     </message>
     <message>
         <source>Off. Record a key to bring the chat from anywhere.</source>
-        <translation type="unfinished"></translation>
+        <translation>Désactivé. Enregistrez un raccourci pour appeler la discussion depuis n’importe où.</translation>
     </message>
     <message>
         <source>Works from any app.</source>
-        <translation type="unfinished"></translation>
+        <translation>Fonctionne depuis n’importe quelle app.</translation>
     </message>
     <message>
         <source>Taken: another program holds this key. Choose another one.</source>
-        <translation type="unfinished"></translation>
+        <translation>Déjà pris&#xa0;: un autre programme utilise ce raccourci. Choisissez-en un autre.</translation>
     </message>
     <message>
         <source>This desktop does not let apps take a key: bind “mizzpet --toggle-chat” in its keyboard settings instead.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ce bureau ne permet pas aux apps de réserver un raccourci&#xa0;: associez plutôt un raccourci à «&#xa0;mizzpet --toggle-chat&#xa0;» dans ses réglages du clavier.</translation>
     </message>
 </context>
 <context>
     <name>McpClient</name>
     <message>
         <source>The server sent a message larger than 8 MiB; it was skipped.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le serveur a envoyé un message de plus de 8 Mio&#xa0;; il a été ignoré.</translation>
     </message>
     <message>
         <source>The connection was closed.</source>
-        <translation type="unfinished"></translation>
+        <translation>La connexion a été fermée.</translation>
     </message>
     <message>
         <source>The server is not connected.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le serveur n’est pas connecté.</translation>
     </message>
     <message>
         <source>Stopped.</source>
-        <translation type="unfinished"></translation>
+        <translation>Interrompu.</translation>
     </message>
     <message>
         <source>The server did not answer within %1 s.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le serveur n’a pas répondu dans les %1 s.</translation>
     </message>
     <message>
         <source>The server answered with an error: %1 (%2)</source>
-        <translation type="unfinished"></translation>
+        <translation>Le serveur a répondu par une erreur&#xa0;: %1 (%2)</translation>
     </message>
     <message>
         <source>The server speaks protocol version “%1”, which this app does not know (it knows %2).</source>
-        <translation type="unfinished"></translation>
+        <translation>Le serveur utilise la version de protocole «&#xa0;%1&#xa0;», que cette app ne connaît pas (elle connaît %2).</translation>
     </message>
 </context>
 <context>
@@ -457,207 +457,208 @@ Petit mot de patte — je choisis de ne pas naviguer sur le Web. Je n’ai tout 
     </message>
     <message>
         <source>Memories stay locally in %1. You can see, correct and forget them one by one, or erase all memories here.</source>
-        <translation type="unfinished"></translation>
+        <translation>Les souvenirs restent en local dans %1. Vous pouvez les consulter, les corriger et les oublier un par un, ou tous les effacer ici.</translation>
     </message>
     <message>
         <source>Show Memories…</source>
-        <translation type="unfinished"></translation>
+        <translation>Afficher les souvenirs…</translation>
     </message>
 </context>
 <context>
     <name>MemoryListModel</name>
     <message>
         <source>Conversation</source>
-        <translation type="unfinished"></translation>
+        <translation>Conversation</translation>
     </message>
     <message>
         <source>Fact</source>
-        <translation type="unfinished"></translation>
+        <translation>Fait</translation>
     </message>
     <message>
         <source>Way of working</source>
-        <translation type="unfinished"></translation>
+        <translation>Façon de travailler</translation>
     </message>
     <message>
         <source>Summary</source>
-        <translation type="unfinished"></translation>
+        <translation>Résumé</translation>
     </message>
     <message>
         <source>%1 · made %2 · last used %3 · importance %4</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 · créé le %2 · dernière utilisation %3 · importance %4</translation>
     </message>
 </context>
 <context>
     <name>MemoryTransfer</name>
     <message>
         <source># Dodav’s memories</source>
-        <translation type="unfinished"></translation>
+        <translation># Les souvenirs de Dodav</translation>
     </message>
     <message>
         <source>made %1 · last used %2 · importance %3</source>
-        <translation type="unfinished"></translation>
+        <translation>créé le %1 · dernière utilisation %2 · importance %3</translation>
     </message>
     <message>
         <source>The file could not be opened. Nothing was changed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible d’ouvrir le fichier. Rien n’a été modifié.</translation>
     </message>
     <message>
         <source>The file is too large to be a memory export. Nothing was changed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le fichier est trop volumineux pour être un export de souvenirs. Rien n’a été modifié.</translation>
     </message>
     <message>
         <source>This file is not a memory export or it is damaged. Nothing was changed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ce fichier n’est pas un export de souvenirs, ou il est endommagé. Rien n’a été modifié.</translation>
     </message>
     <message>
         <source>The file holds more memories than Dodav can take in. Nothing was changed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le fichier contient plus de souvenirs que Dodav ne peut en retenir. Rien n’a été modifié.</translation>
     </message>
 </context>
 <context>
     <name>MemoryWindow</name>
     <message>
         <source>Import Memories</source>
-        <translation type="unfinished"></translation>
+        <translation>Importer des souvenirs</translation>
     </message>
     <message>
         <source>Memory export (*.json)</source>
-        <translation type="unfinished"></translation>
+        <translation>Export de souvenirs (*.json)</translation>
     </message>
     <message>
         <source>Export Memories</source>
-        <translation type="unfinished"></translation>
+        <translation>Exporter les souvenirs</translation>
     </message>
     <message>
         <source>JSON (*.json)</source>
-        <translation type="unfinished"></translation>
+        <translation>JSON (*.json)</translation>
     </message>
     <message>
         <source>Markdown (*.md)</source>
-        <translation type="unfinished"></translation>
+        <translation>Markdown (*.md)</translation>
     </message>
     <message>
         <source>Memories</source>
-        <translation type="unfinished"></translation>
+        <translation>Souvenirs</translation>
     </message>
     <message>
         <source>Search memories</source>
-        <translation type="unfinished"></translation>
+        <translation>Rechercher dans les souvenirs</translation>
     </message>
     <message>
         <source>Show %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Afficher «&#xa0;%1&#xa0;»</translation>
     </message>
     <message>
         <source>Related: what Dodav would recall</source>
-        <translation type="unfinished"></translation>
+        <translation>Liés&#xa0;: ce dont Dodav se souviendrait</translation>
     </message>
     <message>
         <source>Related memories</source>
-        <translation type="unfinished"></translation>
+        <translation>Souvenirs liés</translation>
     </message>
     <message>
         <source>Memory text</source>
-        <translation type="unfinished"></translation>
+        <translation>Texte du souvenir</translation>
     </message>
     <message>
         <source>Kind</source>
-        <translation type="unfinished"></translation>
+        <translation>Type</translation>
     </message>
     <message>
         <source>Importance</source>
-        <translation type="unfinished"></translation>
+        <translation>Importance</translation>
     </message>
     <message>
         <source>Save Changes</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer les modifications</translation>
     </message>
     <message>
         <source>Forget</source>
-        <translation type="unfinished"></translation>
+        <translation>Oublier</translation>
     </message>
     <message>
         <source>Forgets the selected memories</source>
-        <translation type="unfinished"></translation>
+        <translation>Oublie les souvenirs sélectionnés</translation>
     </message>
     <message>
         <source>Kind:</source>
-        <translation type="unfinished"></translation>
+        <translation>Type&#xa0;:</translation>
     </message>
     <message>
         <source>Importance:</source>
-        <translation type="unfinished"></translation>
+        <translation>Importance&#xa0;:</translation>
     </message>
     <message>
         <source>Forgotten ·</source>
-        <translation type="unfinished"></translation>
+        <translatorcomment>Suivi du bouton « Annuler ». Masculin singulier générique, même si plusieurs souvenirs ont été oubliés.</translatorcomment>
+        <translation>Oublié ·</translation>
     </message>
     <message>
         <source>Undo</source>
-        <translation type="unfinished">Annuler</translation>
+        <translation>Annuler</translation>
     </message>
     <message>
         <source>Undo forget</source>
-        <translation type="unfinished"></translation>
+        <translation>Annuler l’oubli</translation>
     </message>
     <message>
         <source>Export JSON…</source>
-        <translation type="unfinished"></translation>
+        <translation>Exporter en JSON…</translation>
     </message>
     <message>
         <source>Export Markdown…</source>
-        <translation type="unfinished"></translation>
+        <translation>Exporter en Markdown…</translation>
     </message>
     <message>
         <source>Import…</source>
-        <translation type="unfinished"></translation>
+        <translation>Importer…</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation type="unfinished">Fermer</translation>
+        <translation>Fermer</translation>
     </message>
     <message>
         <source>Status</source>
-        <translation type="unfinished"></translation>
+        <translation>État</translation>
     </message>
     <message>
         <source>Made %1 · last used %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Créé le %1 · dernière utilisation %2</translation>
     </message>
     <message>
         <source>1 memory forgotten.</source>
-        <translation type="unfinished"></translation>
+        <translation>1 souvenir oublié.</translation>
     </message>
     <message>
         <source>%1 memories forgotten.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 souvenirs oubliés.</translation>
     </message>
     <message>
         <source>Brought back.</source>
-        <translation type="unfinished"></translation>
+        <translation>Restauré.</translation>
     </message>
     <message>
         <source>That memory could not be saved: it is gone, or its text is too short.</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible d’enregistrer ce souvenir&#xa0;: il n’existe plus, ou son texte est trop court.</translation>
     </message>
     <message>
         <source>Saved.</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistré.</translation>
     </message>
     <message numerus="yes">
         <source>Exported %n memories.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n souvenir exporté.</numerusform>
+            <numerusform>%n souvenirs exportés.</numerusform>
         </translation>
     </message>
     <message>
         <source>The export could not be written.</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible d’écrire l’export.</translation>
     </message>
     <message>
         <source>Imported %1 new and %2 updated memories; %3 already here.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 nouveaux souvenirs et %2 mis à jour importés&#xa0;; %3 déjà présents.</translation>
     </message>
 </context>
 <context>
@@ -710,115 +711,116 @@ Petit mot de patte — je choisis de ne pas naviguer sur le Web. Je n’ai tout 
     </message>
     <message>
         <source>Dodav, your desktop cat</source>
-        <translation type="unfinished"></translation>
+        <translation>Dodav, votre chatte de bureau</translation>
     </message>
     <message>
         <source>Press to chat with Dodav. Menu key or Shift+F10 for Settings, updates and Quit.</source>
-        <translation type="unfinished"></translation>
+        <translatorcomment>« Maj » pour Shift, comme sur les claviers français.</translatorcomment>
+        <translation>Appuyez pour discuter avec Dodav. Touche Menu ou Maj+F10 pour les paramètres, les mises à jour et Quitter.</translation>
     </message>
     <message>
         <source>Dodav — click to chat, right-click for the menu</source>
-        <translation type="unfinished"></translation>
+        <translation>Dodav — cliquez pour discuter, clic droit pour le menu</translation>
     </message>
     <message>
         <source>Memories…</source>
-        <translation type="unfinished"></translation>
+        <translation>Souvenirs…</translation>
     </message>
 </context>
 <context>
     <name>QObject</name>
     <message>
         <source>Dodav: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Dodav&#xa0;: %1</translation>
     </message>
 </context>
 <context>
     <name>ReminderSchedule</name>
     <message>
         <source>Untitled event</source>
-        <translation type="unfinished"></translation>
+        <translation>Événement sans titre</translation>
     </message>
     <message>
         <source>Missed while away: %1 (today)</source>
-        <translation type="unfinished"></translation>
+        <translation>Manqué pendant votre absence&#xa0;: %1 (aujourd’hui)</translation>
     </message>
     <message>
         <source>Missed while away: %1 at %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Manqué pendant votre absence&#xa0;: %1 à %2</translation>
     </message>
     <message>
         <source>%1 — today</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 — aujourd’hui</translation>
     </message>
     <message>
         <source>%1 — now</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 — maintenant</translation>
     </message>
     <message>
         <source>%1 in 1 minute, at %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 dans 1 minute, à %2</translation>
     </message>
     <message>
         <source>%1 in %2 minutes, at %3</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 dans %2 minutes, à %3</translation>
     </message>
     <message>
         <source>%1 at %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 à %2</translation>
     </message>
     <message>
         <source>%1 on %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 le %2</translation>
     </message>
 </context>
 <context>
     <name>ReminderSettingsRows</name>
     <message>
         <source>Reminders</source>
-        <translation type="unfinished"></translation>
+        <translation>Rappels</translation>
     </message>
     <message>
         <source>Show desktop notifications</source>
-        <translation type="unfinished"></translation>
+        <translation>Afficher les notifications sur le bureau</translation>
     </message>
     <message>
         <source>Dodav reminds you of your calendar&apos;s events</source>
-        <translation type="unfinished"></translation>
+        <translation>Dodav vous rappelle les événements de votre calendrier</translation>
     </message>
     <message>
         <source>Never</source>
-        <translation type="unfinished"></translation>
+        <translation>Jamais</translation>
     </message>
     <message>
         <source>At the start</source>
-        <translation type="unfinished"></translation>
+        <translation>Au début</translation>
     </message>
     <message>
         <source>%1 minutes before</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 minutes avant</translation>
     </message>
     <message>
         <source>Remind me</source>
-        <translation type="unfinished"></translation>
+        <translation>Rappel</translation>
     </message>
     <message>
         <source>When to remind of events that have no alarm of their own</source>
-        <translation type="unfinished"></translation>
+        <translation>Quand rappeler les événements qui n’ont pas leur propre alarme</translation>
     </message>
 </context>
 <context>
     <name>Reminders</name>
     <message>
         <source>Reminder</source>
-        <translation type="unfinished"></translation>
+        <translation>Rappel</translation>
     </message>
     <message>
         <source>Snooze 5 min</source>
-        <translation type="unfinished"></translation>
+        <translation>Rappeler dans 5 min</translation>
     </message>
     <message>
         <source>Open Chat</source>
-        <translation type="unfinished"></translation>
+        <translation>Ouvrir la discussion</translation>
     </message>
 </context>
 <context>
@@ -1190,15 +1192,15 @@ Petit mot de patte — je choisis de ne pas naviguer sur le Web. Je n’ai tout 
     <name>StdioTransport</name>
     <message>
         <source>%1 could not be started: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible de lancer %1&#xa0;: %2</translation>
     </message>
     <message>
         <source>The server crashed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le serveur a planté.</translation>
     </message>
     <message>
         <source>The server exited (code %1).</source>
-        <translation type="unfinished"></translation>
+        <translation>Le serveur s’est arrêté (code %1).</translation>
     </message>
 </context>
 <context>
@@ -1296,157 +1298,161 @@ Petit mot de patte — je choisis de ne pas naviguer sur le Web. Je n’ai tout 
     <name>ToolServer</name>
     <message>
         <source>%1 is switched off.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 est désactivé.</translation>
     </message>
     <message>
         <source>%1 stopped working and was restarted %2 times in the last minute: %3</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 a cessé de fonctionner et a été relancé %2 fois au cours de la dernière minute&#xa0;: %3</translation>
     </message>
     <message>
         <source>The server was removed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le serveur a été retiré.</translation>
     </message>
     <message>
         <source>%1 is not available: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 n’est pas disponible&#xa0;: %2</translation>
     </message>
 </context>
 <context>
     <name>ToolServerConfigFile</name>
     <message>
         <source>%1 cannot be read: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible de lire %1&#xa0;: %2</translation>
     </message>
     <message>
         <source>%1 is larger than 1 MiB.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 dépasse 1 Mio.</translation>
     </message>
     <message>
         <source>The tool-server file is not valid JSON (at character %1: %2).</source>
-        <translation type="unfinished"></translation>
+        <translation>Le fichier des serveurs d’outils n’est pas un JSON valide (au caractère %1&#xa0;: %2).</translation>
     </message>
     <message>
         <source>The tool-server file has no &quot;mcpServers&quot; object.</source>
-        <translation type="unfinished"></translation>
+        <translatorcomment>mcpServers, command et url sont des clés JSON : non traduites, entre guillemets droits comme dans le fichier.</translatorcomment>
+        <translation>Le fichier des serveurs d’outils ne contient pas d’objet &quot;mcpServers&quot;.</translation>
     </message>
     <message>
         <source>The server &quot;%1&quot; is not an object.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le serveur «&#xa0;%1&#xa0;» n’est pas un objet.</translation>
     </message>
     <message>
         <source>%1: only https addresses, or http on this computer, are used.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1&#xa0;: seules les adresses https, ou http sur cet ordinateur, sont utilisées.</translation>
     </message>
     <message>
         <source>%1: neither a &quot;command&quot; nor a &quot;url&quot; is given.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1&#xa0;: ni &quot;command&quot; ni &quot;url&quot; n’est indiqué.</translation>
     </message>
 </context>
 <context>
     <name>ToolServerManager</name>
     <message>
         <source>Allow %1 to run %2?</source>
-        <translation type="unfinished"></translation>
+        <translation>Autoriser %1 à exécuter %2&#xa0;?</translation>
     </message>
     <message>
         <source>The server says this tool may change or delete things.
 
 </source>
-        <translation type="unfinished"></translation>
+        <translation>D’après le serveur, cet outil peut modifier ou supprimer des données.
+
+</translation>
     </message>
     <message>
         <source>Arguments:
 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Arguments&#xa0;:
+%1</translation>
     </message>
     <message>
         <source>Allow Once</source>
-        <translation type="unfinished"></translation>
+        <translation>Autoriser une fois</translation>
     </message>
     <message>
         <source>Always Allow</source>
-        <translation type="unfinished"></translation>
+        <translation>Toujours autoriser</translation>
     </message>
     <message>
         <source>Don&apos;t Allow</source>
-        <translation type="unfinished">Ne pas autoriser</translation>
+        <translation>Ne pas autoriser</translation>
     </message>
     <message>
         <source>Tool error: the tool server %1 is not configured.</source>
-        <translation type="unfinished"></translation>
+        <translation>Erreur d’outil&#xa0;: le serveur d’outils %1 n’est pas configuré.</translation>
     </message>
     <message>
         <source>Tool error: the tool server %1 was removed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Erreur d’outil&#xa0;: le serveur d’outils %1 a été retiré.</translation>
     </message>
     <message>
         <source>Tool error: the user did not allow %1 to run %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>Erreur d’outil&#xa0;: l’utilisateur n’a pas autorisé %1 à exécuter %2.</translation>
     </message>
     <message>
         <source>Tool error: stopped.</source>
-        <translation type="unfinished"></translation>
+        <translation>Erreur d’outil&#xa0;: interrompu.</translation>
     </message>
     <message>
         <source>Tool error: %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Erreur d’outil&#xa0;: %1&#xa0;: %2</translation>
     </message>
 </context>
 <context>
     <name>ToolServerTool</name>
     <message>
         <source>Using %1…</source>
-        <translation type="unfinished"></translation>
+        <translation>Utilisation de %1…</translation>
     </message>
 </context>
 <context>
     <name>ToolServersSection</name>
     <message>
         <source>Tool servers</source>
-        <translation type="unfinished"></translation>
+        <translation>Serveurs d’outils</translation>
     </message>
     <message>
         <source>Programs you add to the tool-server file offer Dodav more tools. She asks before a server&apos;s tool runs for the first time.</source>
-        <translation type="unfinished"></translation>
+        <translation>Les programmes que vous ajoutez au fichier des serveurs d’outils offrent d’autres outils à Dodav. Elle vous demande la permission avant la première exécution de chaque outil d’un serveur.</translation>
     </message>
     <message>
         <source>Open Configuration File</source>
-        <translation type="unfinished"></translation>
+        <translation>Ouvrir le fichier de configuration</translation>
     </message>
     <message>
         <source>Reload</source>
-        <translation type="unfinished"></translation>
+        <translation>Recharger</translation>
     </message>
     <message>
         <source>Off</source>
-        <translation type="unfinished">Désactivé</translation>
+        <translation>Désactivé</translation>
     </message>
     <message>
         <source>Starting…</source>
-        <translation type="unfinished"></translation>
+        <translation>Démarrage…</translation>
     </message>
     <message numerus="yes">
         <source>Ready with %n tool(s)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Prêt (%n outil)</numerusform>
+            <numerusform>Prêt (%n outils)</numerusform>
         </translation>
     </message>
     <message>
         <source>Failed: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Échec&#xa0;: %1</translation>
     </message>
     <message>
         <source>No tool servers are configured.</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucun serveur d’outils n’est configuré.</translation>
     </message>
     <message>
         <source>Switched off in the tool-server file.</source>
-        <translation type="unfinished"></translation>
+        <translation>Désactivé dans le fichier des serveurs d’outils.</translation>
     </message>
     <message>
         <source>Ask Again Before Its Tools Run</source>
-        <translation type="unfinished"></translation>
+        <translation>Redemander avant d’exécuter ses outils</translation>
     </message>
 </context>
 <context>

@@ -166,7 +166,7 @@
     </message>
     <message>
         <source>Dodav: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Dodav: %1</translation>
     </message>
 </context>
 <context>
@@ -268,39 +268,39 @@ Tiny pawnote — I choose not to browse the web. I simply don’t have time for 
     </message>
     <message>
         <source>Send</source>
-        <translation type="unfinished">送信</translation>
+        <translation>送信</translation>
     </message>
     <message>
         <source>Send the message; while Dodav answers, stop the reply</source>
-        <translation type="unfinished"></translation>
+        <translation>メッセージを送信します。Dodav の返事の途中なら、返事を止めます</translation>
     </message>
     <message>
         <source>Status</source>
-        <translation type="unfinished"></translation>
+        <translation>状態</translation>
     </message>
     <message>
         <source>Conversation</source>
-        <translation type="unfinished"></translation>
+        <translation>会話</translation>
     </message>
     <message>
         <source>Your messages and Dodav&apos;s replies</source>
-        <translation type="unfinished"></translation>
+        <translation>あなたのメッセージと Dodav の返事</translation>
     </message>
     <message>
         <source>Message</source>
-        <translation type="unfinished"></translation>
+        <translation>メッセージ</translation>
     </message>
     <message>
         <source>Type a message to Dodav; Enter sends it</source>
-        <translation type="unfinished"></translation>
+        <translation>Dodav へのメッセージを入力します。Enter キーで送信します</translation>
     </message>
     <message>
         <source>Open the settings window</source>
-        <translation type="unfinished"></translation>
+        <translation>設定ウインドウを開きます</translation>
     </message>
     <message>
         <source>What Dodav last said or did</source>
-        <translation type="unfinished"></translation>
+        <translation>Dodav が最後に言ったこと・したこと</translation>
     </message>
 </context>
 <context>
@@ -363,70 +363,70 @@ Tiny pawnote — I choose not to browse the web. I simply don’t have time for 
     <name>KeyboardSection</name>
     <message>
         <source>Keyboard and motion</source>
-        <translation type="unfinished"></translation>
+        <translation>キーボードと動き</translation>
     </message>
     <message>
         <source>Chat key</source>
-        <translation type="unfinished"></translation>
+        <translation>チャットのショートカット</translation>
     </message>
     <message>
         <source>Opens and closes the chat from anywhere; clear it to turn the key off</source>
-        <translation type="unfinished"></translation>
+        <translation>どこからでもチャットを開いたり閉じたりできます。消去するとショートカットはオフになります</translation>
     </message>
     <message>
         <source>Reduce motion</source>
-        <translation type="unfinished"></translation>
+        <translation>動きを減らす</translation>
     </message>
     <message>
         <source>The cat sits still and replies appear whole instead of being typed out</source>
-        <translation type="unfinished"></translation>
+        <translation>猫はじっと座り、返事は 1 文字ずつではなく一度に表示されます</translation>
     </message>
     <message>
         <source>Off. Record a key to bring the chat from anywhere.</source>
-        <translation type="unfinished"></translation>
+        <translation>オフです。ショートカットを記録すると、どこからでもチャットを呼び出せます。</translation>
     </message>
     <message>
         <source>Works from any app.</source>
-        <translation type="unfinished"></translation>
+        <translation>どのアプリからでも使えます。</translation>
     </message>
     <message>
         <source>Taken: another program holds this key. Choose another one.</source>
-        <translation type="unfinished"></translation>
+        <translation>使用中: 別のプログラムがこのキーを使っています。別のキーを選んでください。</translation>
     </message>
     <message>
         <source>This desktop does not let apps take a key: bind “mizzpet --toggle-chat” in its keyboard settings instead.</source>
-        <translation type="unfinished"></translation>
+        <translation>このデスクトップでは、アプリがキーを登録できません。代わりにデスクトップのキーボード設定で「mizzpet --toggle-chat」をショートカットに割り当ててください。</translation>
     </message>
 </context>
 <context>
     <name>McpClient</name>
     <message>
         <source>The server sent a message larger than 8 MiB; it was skipped.</source>
-        <translation type="unfinished"></translation>
+        <translation>サーバーから 8 MiB を超えるメッセージが届いたため、スキップしました。</translation>
     </message>
     <message>
         <source>The connection was closed.</source>
-        <translation type="unfinished"></translation>
+        <translation>接続が閉じられました。</translation>
     </message>
     <message>
         <source>The server is not connected.</source>
-        <translation type="unfinished"></translation>
+        <translation>サーバーに接続していません。</translation>
     </message>
     <message>
         <source>Stopped.</source>
-        <translation type="unfinished"></translation>
+        <translation>中止しました。</translation>
     </message>
     <message>
         <source>The server did not answer within %1 s.</source>
-        <translation type="unfinished"></translation>
+        <translation>サーバーが %1 秒以内に応答しませんでした。</translation>
     </message>
     <message>
         <source>The server answered with an error: %1 (%2)</source>
-        <translation type="unfinished"></translation>
+        <translation>サーバーがエラーを返しました: %1 (%2)</translation>
     </message>
     <message>
         <source>The server speaks protocol version “%1”, which this app does not know (it knows %2).</source>
-        <translation type="unfinished"></translation>
+        <translation>サーバーのプロトコルバージョン「%1」は、このアプリでは扱えません (対応しているのは %2)。</translation>
     </message>
 </context>
 <context>
@@ -457,206 +457,206 @@ Tiny pawnote — I choose not to browse the web. I simply don’t have time for 
     </message>
     <message>
         <source>Memories stay locally in %1. You can see, correct and forget them one by one, or erase all memories here.</source>
-        <translation type="unfinished"></translation>
+        <translation>記憶はこのコンピュータの %1 に保存されています。1 件ずつ確認・修正したり忘れさせたりできるほか、ここですべて消去することもできます。</translation>
     </message>
     <message>
         <source>Show Memories…</source>
-        <translation type="unfinished"></translation>
+        <translation>記憶を表示…</translation>
     </message>
 </context>
 <context>
     <name>MemoryListModel</name>
     <message>
         <source>Conversation</source>
-        <translation type="unfinished"></translation>
+        <translation>会話</translation>
     </message>
     <message>
         <source>Fact</source>
-        <translation type="unfinished"></translation>
+        <translation>事実</translation>
     </message>
     <message>
         <source>Way of working</source>
-        <translation type="unfinished"></translation>
+        <translation>仕事の進め方</translation>
     </message>
     <message>
         <source>Summary</source>
-        <translation type="unfinished"></translation>
+        <translation>要約</translation>
     </message>
     <message>
         <source>%1 · made %2 · last used %3 · importance %4</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 · 作成 %2 · 最終使用 %3 · 重要度 %4</translation>
     </message>
 </context>
 <context>
     <name>MemoryTransfer</name>
     <message>
         <source># Dodav’s memories</source>
-        <translation type="unfinished"></translation>
+        <translation># Dodav の記憶</translation>
     </message>
     <message>
         <source>made %1 · last used %2 · importance %3</source>
-        <translation type="unfinished"></translation>
+        <translation>作成 %1 · 最終使用 %2 · 重要度 %3</translation>
     </message>
     <message>
         <source>The file could not be opened. Nothing was changed.</source>
-        <translation type="unfinished"></translation>
+        <translation>ファイルを開けませんでした。何も変更されていません。</translation>
     </message>
     <message>
         <source>The file is too large to be a memory export. Nothing was changed.</source>
-        <translation type="unfinished"></translation>
+        <translation>記憶のエクスポートにしてはファイルが大きすぎます。何も変更されていません。</translation>
     </message>
     <message>
         <source>This file is not a memory export or it is damaged. Nothing was changed.</source>
-        <translation type="unfinished"></translation>
+        <translation>このファイルは記憶のエクスポートではないか、破損しています。何も変更されていません。</translation>
     </message>
     <message>
         <source>The file holds more memories than Dodav can take in. Nothing was changed.</source>
-        <translation type="unfinished"></translation>
+        <translation>このファイルには、Dodav が覚えきれないほどの記憶が入っています。何も変更されていません。</translation>
     </message>
 </context>
 <context>
     <name>MemoryWindow</name>
     <message>
         <source>Import Memories</source>
-        <translation type="unfinished"></translation>
+        <translation>記憶をインポート</translation>
     </message>
     <message>
         <source>Memory export (*.json)</source>
-        <translation type="unfinished"></translation>
+        <translation>記憶のエクスポート (*.json)</translation>
     </message>
     <message>
         <source>Export Memories</source>
-        <translation type="unfinished"></translation>
+        <translation>記憶をエクスポート</translation>
     </message>
     <message>
         <source>JSON (*.json)</source>
-        <translation type="unfinished"></translation>
+        <translation>JSON (*.json)</translation>
     </message>
     <message>
         <source>Markdown (*.md)</source>
-        <translation type="unfinished"></translation>
+        <translation>Markdown (*.md)</translation>
     </message>
     <message>
         <source>Memories</source>
-        <translation type="unfinished"></translation>
+        <translation>記憶</translation>
     </message>
     <message>
         <source>Search memories</source>
-        <translation type="unfinished"></translation>
+        <translation>記憶を検索</translation>
     </message>
     <message>
         <source>Show %1</source>
-        <translation type="unfinished"></translation>
+        <translation>「%1」を表示</translation>
     </message>
     <message>
         <source>Related: what Dodav would recall</source>
-        <translation type="unfinished"></translation>
+        <translation>関連: Dodav が思い出しそうなこと</translation>
     </message>
     <message>
         <source>Related memories</source>
-        <translation type="unfinished"></translation>
+        <translation>関連する記憶</translation>
     </message>
     <message>
         <source>Memory text</source>
-        <translation type="unfinished"></translation>
+        <translation>記憶の本文</translation>
     </message>
     <message>
         <source>Kind</source>
-        <translation type="unfinished"></translation>
+        <translation>種類</translation>
     </message>
     <message>
         <source>Importance</source>
-        <translation type="unfinished"></translation>
+        <translation>重要度</translation>
     </message>
     <message>
         <source>Save Changes</source>
-        <translation type="unfinished"></translation>
+        <translation>変更を保存</translation>
     </message>
     <message>
         <source>Forget</source>
-        <translation type="unfinished"></translation>
+        <translation>忘れる</translation>
     </message>
     <message>
         <source>Forgets the selected memories</source>
-        <translation type="unfinished"></translation>
+        <translation>選択した記憶を忘れます</translation>
     </message>
     <message>
         <source>Kind:</source>
-        <translation type="unfinished"></translation>
+        <translation>種類:</translation>
     </message>
     <message>
         <source>Importance:</source>
-        <translation type="unfinished"></translation>
+        <translation>重要度:</translation>
     </message>
     <message>
         <source>Forgotten ·</source>
-        <translation type="unfinished"></translation>
+        <translation>忘れました ·</translation>
     </message>
     <message>
         <source>Undo</source>
-        <translation type="unfinished">元に戻す</translation>
+        <translation>元に戻す</translation>
     </message>
     <message>
         <source>Undo forget</source>
-        <translation type="unfinished"></translation>
+        <translation>忘れたことを元に戻す</translation>
     </message>
     <message>
         <source>Export JSON…</source>
-        <translation type="unfinished"></translation>
+        <translation>JSON でエクスポート…</translation>
     </message>
     <message>
         <source>Export Markdown…</source>
-        <translation type="unfinished"></translation>
+        <translation>Markdown でエクスポート…</translation>
     </message>
     <message>
         <source>Import…</source>
-        <translation type="unfinished"></translation>
+        <translation>インポート…</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation type="unfinished">閉じる</translation>
+        <translation>閉じる</translation>
     </message>
     <message>
         <source>Status</source>
-        <translation type="unfinished"></translation>
+        <translation>状態</translation>
     </message>
     <message>
         <source>Made %1 · last used %2</source>
-        <translation type="unfinished"></translation>
+        <translation>作成 %1 · 最終使用 %2</translation>
     </message>
     <message>
         <source>1 memory forgotten.</source>
-        <translation type="unfinished"></translation>
+        <translation>1 件の記憶を忘れました。</translation>
     </message>
     <message>
         <source>%1 memories forgotten.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 件の記憶を忘れました。</translation>
     </message>
     <message>
         <source>Brought back.</source>
-        <translation type="unfinished"></translation>
+        <translation>元に戻しました。</translation>
     </message>
     <message>
         <source>That memory could not be saved: it is gone, or its text is too short.</source>
-        <translation type="unfinished"></translation>
+        <translation>この記憶は保存できませんでした。すでに存在しないか、本文が短すぎます。</translation>
     </message>
     <message>
         <source>Saved.</source>
-        <translation type="unfinished"></translation>
+        <translation>保存しました。</translation>
     </message>
     <message numerus="yes">
         <source>Exported %n memories.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n 件の記憶をエクスポートしました。</numerusform>
         </translation>
     </message>
     <message>
         <source>The export could not be written.</source>
-        <translation type="unfinished"></translation>
+        <translation>エクスポートを書き込めませんでした。</translation>
     </message>
     <message>
         <source>Imported %1 new and %2 updated memories; %3 already here.</source>
-        <translation type="unfinished"></translation>
+        <translation>新しい記憶 %1 件と更新された記憶 %2 件をインポートしました。%3 件はすでにありました。</translation>
     </message>
 </context>
 <context>
@@ -709,115 +709,117 @@ Tiny pawnote — I choose not to browse the web. I simply don’t have time for 
     </message>
     <message>
         <source>Dodav, your desktop cat</source>
-        <translation type="unfinished"></translation>
+        <translation>Dodav、デスクトップの猫</translation>
     </message>
     <message>
         <source>Press to chat with Dodav. Menu key or Shift+F10 for Settings, updates and Quit.</source>
-        <translation type="unfinished"></translation>
+        <translation>押すと Dodav とチャットできます。メニューキーまたは Shift+F10 で、設定・アップデート・終了のメニューを開きます。</translation>
     </message>
     <message>
         <source>Dodav — click to chat, right-click for the menu</source>
-        <translation type="unfinished"></translation>
+        <translation>Dodav — クリックでチャット、右クリックでメニュー</translation>
     </message>
     <message>
         <source>Memories…</source>
-        <translation type="unfinished"></translation>
+        <translation>記憶…</translation>
     </message>
 </context>
 <context>
     <name>QObject</name>
     <message>
         <source>Dodav: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Dodav: %1</translation>
     </message>
 </context>
 <context>
     <name>ReminderSchedule</name>
     <message>
         <source>Untitled event</source>
-        <translation type="unfinished"></translation>
+        <translation>無題の予定</translation>
     </message>
     <message>
         <source>Missed while away: %1 (today)</source>
-        <translation type="unfinished"></translation>
+        <translation>不在中に過ぎた予定: %1 (今日)</translation>
     </message>
     <message>
         <source>Missed while away: %1 at %2</source>
-        <translation type="unfinished"></translation>
+        <translation>不在中に過ぎた予定: %2 の %1</translation>
     </message>
     <message>
         <source>%1 — today</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 — 今日</translation>
     </message>
     <message>
         <source>%1 — now</source>
-        <translation type="unfinished"></translation>
+        <translatorcomment>開始時刻になった(または直前の)予定の通知なので「まもなく開始」としました。</translatorcomment>
+        <translation>%1 — まもなく開始</translation>
     </message>
     <message>
         <source>%1 in 1 minute, at %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 は 1 分後、%2 に始まります</translation>
     </message>
     <message>
         <source>%1 in %2 minutes, at %3</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 は %2 分後、%3 に始まります</translation>
     </message>
     <message>
         <source>%1 at %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 は %2 に始まります</translation>
     </message>
     <message>
         <source>%1 on %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 は %2 に始まります</translation>
     </message>
 </context>
 <context>
     <name>ReminderSettingsRows</name>
     <message>
         <source>Reminders</source>
-        <translation type="unfinished"></translation>
+        <translation>リマインダー</translation>
     </message>
     <message>
         <source>Show desktop notifications</source>
-        <translation type="unfinished"></translation>
+        <translation>デスクトップ通知を表示</translation>
     </message>
     <message>
         <source>Dodav reminds you of your calendar&apos;s events</source>
-        <translation type="unfinished"></translation>
+        <translation>Dodav がカレンダーの予定をお知らせします</translation>
     </message>
     <message>
         <source>Never</source>
-        <translation type="unfinished"></translation>
+        <translation>しない</translation>
     </message>
     <message>
         <source>At the start</source>
-        <translation type="unfinished"></translation>
+        <translation>開始時</translation>
     </message>
     <message>
         <source>%1 minutes before</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 分前</translation>
     </message>
     <message>
         <source>Remind me</source>
-        <translation type="unfinished"></translation>
+        <translation>通知</translation>
     </message>
     <message>
         <source>When to remind of events that have no alarm of their own</source>
-        <translation type="unfinished"></translation>
+        <translation>独自のアラームがない予定をいつ通知するか</translation>
     </message>
 </context>
 <context>
     <name>Reminders</name>
     <message>
         <source>Reminder</source>
-        <translation type="unfinished"></translation>
+        <translation>リマインダー</translation>
     </message>
     <message>
         <source>Snooze 5 min</source>
-        <translation type="unfinished"></translation>
+        <translatorcomment>「スヌーズ」より分かりやすい「5 分後に再通知」としました。通知のボタンなので短めです。</translatorcomment>
+        <translation>5 分後に再通知</translation>
     </message>
     <message>
         <source>Open Chat</source>
-        <translation type="unfinished"></translation>
+        <translation>チャットを開く</translation>
     </message>
 </context>
 <context>
@@ -1189,15 +1191,15 @@ Tiny pawnote — I choose not to browse the web. I simply don’t have time for 
     <name>StdioTransport</name>
     <message>
         <source>%1 could not be started: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 を起動できませんでした: %2</translation>
     </message>
     <message>
         <source>The server crashed.</source>
-        <translation type="unfinished"></translation>
+        <translation>サーバーがクラッシュしました。</translation>
     </message>
     <message>
         <source>The server exited (code %1).</source>
-        <translation type="unfinished"></translation>
+        <translation>サーバーが終了しました (コード %1)。</translation>
     </message>
 </context>
 <context>
@@ -1295,156 +1297,160 @@ Tiny pawnote — I choose not to browse the web. I simply don’t have time for 
     <name>ToolServer</name>
     <message>
         <source>%1 is switched off.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 はオフになっています。</translation>
     </message>
     <message>
         <source>%1 stopped working and was restarted %2 times in the last minute: %3</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 が動作を停止し、この 1 分間に %2 回再起動されました: %3</translation>
     </message>
     <message>
         <source>The server was removed.</source>
-        <translation type="unfinished"></translation>
+        <translation>サーバーは削除されました。</translation>
     </message>
     <message>
         <source>%1 is not available: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 は利用できません: %2</translation>
     </message>
 </context>
 <context>
     <name>ToolServerConfigFile</name>
     <message>
         <source>%1 cannot be read: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 を読み込めません: %2</translation>
     </message>
     <message>
         <source>%1 is larger than 1 MiB.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 は 1 MiB を超えています。</translation>
     </message>
     <message>
         <source>The tool-server file is not valid JSON (at character %1: %2).</source>
-        <translation type="unfinished"></translation>
+        <translation>ツールサーバーファイルが正しい JSON ではありません (%1 文字目: %2)。</translation>
     </message>
     <message>
         <source>The tool-server file has no &quot;mcpServers&quot; object.</source>
-        <translation type="unfinished"></translation>
+        <translatorcomment>mcpServers・command・url は JSON のキーなので翻訳せず、ファイルと同じ半角の引用符のままにしました。</translatorcomment>
+        <translation>ツールサーバーファイルに &quot;mcpServers&quot; オブジェクトがありません。</translation>
     </message>
     <message>
         <source>The server &quot;%1&quot; is not an object.</source>
-        <translation type="unfinished"></translation>
+        <translation>サーバー「%1」がオブジェクトではありません。</translation>
     </message>
     <message>
         <source>%1: only https addresses, or http on this computer, are used.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: 使えるのは https のアドレスか、このコンピュータ上の http のアドレスだけです。</translation>
     </message>
     <message>
         <source>%1: neither a &quot;command&quot; nor a &quot;url&quot; is given.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: &quot;command&quot; も &quot;url&quot; も指定されていません。</translation>
     </message>
 </context>
 <context>
     <name>ToolServerManager</name>
     <message>
         <source>Allow %1 to run %2?</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 に %2 の実行を許可しますか?</translation>
     </message>
     <message>
         <source>The server says this tool may change or delete things.
 
 </source>
-        <translation type="unfinished"></translation>
+        <translation>サーバーによると、このツールは何かを変更または削除する可能性があります。
+
+</translation>
     </message>
     <message>
         <source>Arguments:
 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>引数:
+%1</translation>
     </message>
     <message>
         <source>Allow Once</source>
-        <translation type="unfinished"></translation>
+        <translation>1 回だけ許可</translation>
     </message>
     <message>
         <source>Always Allow</source>
-        <translation type="unfinished"></translation>
+        <translation>常に許可</translation>
     </message>
     <message>
         <source>Don&apos;t Allow</source>
-        <translation type="unfinished">許可しない</translation>
+        <translation>許可しない</translation>
     </message>
     <message>
         <source>Tool error: the tool server %1 is not configured.</source>
-        <translation type="unfinished"></translation>
+        <translation>ツールエラー: ツールサーバー %1 は設定されていません。</translation>
     </message>
     <message>
         <source>Tool error: the tool server %1 was removed.</source>
-        <translation type="unfinished"></translation>
+        <translation>ツールエラー: ツールサーバー %1 は削除されました。</translation>
     </message>
     <message>
         <source>Tool error: the user did not allow %1 to run %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>ツールエラー: ユーザーは %1 による %2 の実行を許可しませんでした。</translation>
     </message>
     <message>
         <source>Tool error: stopped.</source>
-        <translation type="unfinished"></translation>
+        <translation>ツールエラー: 中止しました。</translation>
     </message>
     <message>
         <source>Tool error: %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>ツールエラー: %1: %2</translation>
     </message>
 </context>
 <context>
     <name>ToolServerTool</name>
     <message>
         <source>Using %1…</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 を使用中…</translation>
     </message>
 </context>
 <context>
     <name>ToolServersSection</name>
     <message>
         <source>Tool servers</source>
-        <translation type="unfinished"></translation>
+        <translation>ツールサーバー</translation>
     </message>
     <message>
         <source>Programs you add to the tool-server file offer Dodav more tools. She asks before a server&apos;s tool runs for the first time.</source>
-        <translation type="unfinished"></translation>
+        <translation>ツールサーバーファイルに追加したプログラムが、Dodav に新しいツールを提供します。サーバーのツールを初めて実行する前に、Dodav が確認します。</translation>
     </message>
     <message>
         <source>Open Configuration File</source>
-        <translation type="unfinished"></translation>
+        <translation>設定ファイルを開く</translation>
     </message>
     <message>
         <source>Reload</source>
-        <translation type="unfinished"></translation>
+        <translation>再読み込み</translation>
     </message>
     <message>
         <source>Off</source>
-        <translation type="unfinished">オフ</translation>
+        <translation>オフ</translation>
     </message>
     <message>
         <source>Starting…</source>
-        <translation type="unfinished"></translation>
+        <translation>起動中…</translation>
     </message>
     <message numerus="yes">
         <source>Ready with %n tool(s)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>準備完了 (ツール %n 個)</numerusform>
         </translation>
     </message>
     <message>
         <source>Failed: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>失敗: %1</translation>
     </message>
     <message>
         <source>No tool servers are configured.</source>
-        <translation type="unfinished"></translation>
+        <translation>ツールサーバーは設定されていません。</translation>
     </message>
     <message>
         <source>Switched off in the tool-server file.</source>
-        <translation type="unfinished"></translation>
+        <translation>ツールサーバーファイルでオフになっています。</translation>
     </message>
     <message>
         <source>Ask Again Before Its Tools Run</source>
-        <translation type="unfinished"></translation>
+        <translation>ツールの実行前にもう一度確認</translation>
     </message>
 </context>
 <context>

@@ -165,7 +165,7 @@
     </message>
     <message>
         <source>Dodav: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Dodav：%1</translation>
     </message>
 </context>
 <context>
@@ -266,39 +266,39 @@ Tiny pawnote — I choose not to browse the web. I simply don’t have time for 
     </message>
     <message>
         <source>Send</source>
-        <translation type="unfinished">发送</translation>
+        <translation>发送</translation>
     </message>
     <message>
         <source>Send the message; while Dodav answers, stop the reply</source>
-        <translation type="unfinished"></translation>
+        <translation>发送消息；Dodav 回复时则停止回复</translation>
     </message>
     <message>
         <source>Status</source>
-        <translation type="unfinished"></translation>
+        <translation>状态</translation>
     </message>
     <message>
         <source>Conversation</source>
-        <translation type="unfinished"></translation>
+        <translation>对话</translation>
     </message>
     <message>
         <source>Your messages and Dodav&apos;s replies</source>
-        <translation type="unfinished"></translation>
+        <translation>你的消息和 Dodav 的回复</translation>
     </message>
     <message>
         <source>Message</source>
-        <translation type="unfinished"></translation>
+        <translation>消息</translation>
     </message>
     <message>
         <source>Type a message to Dodav; Enter sends it</source>
-        <translation type="unfinished"></translation>
+        <translation>输入给 Dodav 的消息；按 Enter 键发送</translation>
     </message>
     <message>
         <source>Open the settings window</source>
-        <translation type="unfinished"></translation>
+        <translation>打开设置窗口</translation>
     </message>
     <message>
         <source>What Dodav last said or did</source>
-        <translation type="unfinished"></translation>
+        <translation>Dodav 最近说过或做过的事</translation>
     </message>
 </context>
 <context>
@@ -361,70 +361,70 @@ Tiny pawnote — I choose not to browse the web. I simply don’t have time for 
     <name>KeyboardSection</name>
     <message>
         <source>Keyboard and motion</source>
-        <translation type="unfinished"></translation>
+        <translation>键盘与动态效果</translation>
     </message>
     <message>
         <source>Chat key</source>
-        <translation type="unfinished"></translation>
+        <translation>聊天快捷键</translation>
     </message>
     <message>
         <source>Opens and closes the chat from anywhere; clear it to turn the key off</source>
-        <translation type="unfinished"></translation>
+        <translation>在任何地方打开或关闭聊天；清除即可停用此快捷键</translation>
     </message>
     <message>
         <source>Reduce motion</source>
-        <translation type="unfinished"></translation>
+        <translation>减弱动态效果</translation>
     </message>
     <message>
         <source>The cat sits still and replies appear whole instead of being typed out</source>
-        <translation type="unfinished"></translation>
+        <translation>猫咪保持不动，回复一次性完整显示，不再逐字打出</translation>
     </message>
     <message>
         <source>Off. Record a key to bring the chat from anywhere.</source>
-        <translation type="unfinished"></translation>
+        <translation>已关闭。录制一个快捷键，即可在任何地方呼出聊天。</translation>
     </message>
     <message>
         <source>Works from any app.</source>
-        <translation type="unfinished"></translation>
+        <translation>在任何应用中都可使用。</translation>
     </message>
     <message>
         <source>Taken: another program holds this key. Choose another one.</source>
-        <translation type="unfinished"></translation>
+        <translation>已被占用：另一个程序正在使用此快捷键。请换一个。</translation>
     </message>
     <message>
         <source>This desktop does not let apps take a key: bind “mizzpet --toggle-chat” in its keyboard settings instead.</source>
-        <translation type="unfinished"></translation>
+        <translation>此桌面环境不允许应用占用快捷键：请改在它的键盘设置中为“mizzpet --toggle-chat”绑定快捷键。</translation>
     </message>
 </context>
 <context>
     <name>McpClient</name>
     <message>
         <source>The server sent a message larger than 8 MiB; it was skipped.</source>
-        <translation type="unfinished"></translation>
+        <translation>服务器发送的消息超过 8 MiB，已跳过。</translation>
     </message>
     <message>
         <source>The connection was closed.</source>
-        <translation type="unfinished"></translation>
+        <translation>连接已关闭。</translation>
     </message>
     <message>
         <source>The server is not connected.</source>
-        <translation type="unfinished"></translation>
+        <translation>服务器未连接。</translation>
     </message>
     <message>
         <source>Stopped.</source>
-        <translation type="unfinished"></translation>
+        <translation>已停止。</translation>
     </message>
     <message>
         <source>The server did not answer within %1 s.</source>
-        <translation type="unfinished"></translation>
+        <translation>服务器未在 %1 秒内响应。</translation>
     </message>
     <message>
         <source>The server answered with an error: %1 (%2)</source>
-        <translation type="unfinished"></translation>
+        <translation>服务器返回了错误：%1（%2）</translation>
     </message>
     <message>
         <source>The server speaks protocol version “%1”, which this app does not know (it knows %2).</source>
-        <translation type="unfinished"></translation>
+        <translation>服务器使用的协议版本“%1”本应用无法识别（支持的版本：%2）。</translation>
     </message>
 </context>
 <context>
@@ -455,206 +455,206 @@ Tiny pawnote — I choose not to browse the web. I simply don’t have time for 
     </message>
     <message>
         <source>Memories stay locally in %1. You can see, correct and forget them one by one, or erase all memories here.</source>
-        <translation type="unfinished"></translation>
+        <translation>记忆只保存在本地的 %1 中。你可以逐条查看、修改和忘掉它们，也可以在这里清除全部记忆。</translation>
     </message>
     <message>
         <source>Show Memories…</source>
-        <translation type="unfinished"></translation>
+        <translation>查看记忆…</translation>
     </message>
 </context>
 <context>
     <name>MemoryListModel</name>
     <message>
         <source>Conversation</source>
-        <translation type="unfinished"></translation>
+        <translation>对话</translation>
     </message>
     <message>
         <source>Fact</source>
-        <translation type="unfinished"></translation>
+        <translation>事实</translation>
     </message>
     <message>
         <source>Way of working</source>
-        <translation type="unfinished"></translation>
+        <translation>工作方式</translation>
     </message>
     <message>
         <source>Summary</source>
-        <translation type="unfinished"></translation>
+        <translation>摘要</translation>
     </message>
     <message>
         <source>%1 · made %2 · last used %3 · importance %4</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 · 创建于 %2 · 最近使用 %3 · 重要程度 %4</translation>
     </message>
 </context>
 <context>
     <name>MemoryTransfer</name>
     <message>
         <source># Dodav’s memories</source>
-        <translation type="unfinished"></translation>
+        <translation># Dodav 的记忆</translation>
     </message>
     <message>
         <source>made %1 · last used %2 · importance %3</source>
-        <translation type="unfinished"></translation>
+        <translation>创建于 %1 · 最近使用 %2 · 重要程度 %3</translation>
     </message>
     <message>
         <source>The file could not be opened. Nothing was changed.</source>
-        <translation type="unfinished"></translation>
+        <translation>无法打开该文件。未做任何更改。</translation>
     </message>
     <message>
         <source>The file is too large to be a memory export. Nothing was changed.</source>
-        <translation type="unfinished"></translation>
+        <translation>该文件太大，不可能是记忆导出文件。未做任何更改。</translation>
     </message>
     <message>
         <source>This file is not a memory export or it is damaged. Nothing was changed.</source>
-        <translation type="unfinished"></translation>
+        <translation>该文件不是记忆导出文件，或已损坏。未做任何更改。</translation>
     </message>
     <message>
         <source>The file holds more memories than Dodav can take in. Nothing was changed.</source>
-        <translation type="unfinished"></translation>
+        <translation>该文件中的记忆太多，Dodav 记不下。未做任何更改。</translation>
     </message>
 </context>
 <context>
     <name>MemoryWindow</name>
     <message>
         <source>Import Memories</source>
-        <translation type="unfinished"></translation>
+        <translation>导入记忆</translation>
     </message>
     <message>
         <source>Memory export (*.json)</source>
-        <translation type="unfinished"></translation>
+        <translation>记忆导出文件 (*.json)</translation>
     </message>
     <message>
         <source>Export Memories</source>
-        <translation type="unfinished"></translation>
+        <translation>导出记忆</translation>
     </message>
     <message>
         <source>JSON (*.json)</source>
-        <translation type="unfinished"></translation>
+        <translation>JSON (*.json)</translation>
     </message>
     <message>
         <source>Markdown (*.md)</source>
-        <translation type="unfinished"></translation>
+        <translation>Markdown (*.md)</translation>
     </message>
     <message>
         <source>Memories</source>
-        <translation type="unfinished"></translation>
+        <translation>记忆</translation>
     </message>
     <message>
         <source>Search memories</source>
-        <translation type="unfinished"></translation>
+        <translation>搜索记忆</translation>
     </message>
     <message>
         <source>Show %1</source>
-        <translation type="unfinished"></translation>
+        <translation>显示“%1”</translation>
     </message>
     <message>
         <source>Related: what Dodav would recall</source>
-        <translation type="unfinished"></translation>
+        <translation>相关：Dodav 会想起的内容</translation>
     </message>
     <message>
         <source>Related memories</source>
-        <translation type="unfinished"></translation>
+        <translation>相关记忆</translation>
     </message>
     <message>
         <source>Memory text</source>
-        <translation type="unfinished"></translation>
+        <translation>记忆内容</translation>
     </message>
     <message>
         <source>Kind</source>
-        <translation type="unfinished"></translation>
+        <translation>类型</translation>
     </message>
     <message>
         <source>Importance</source>
-        <translation type="unfinished"></translation>
+        <translation>重要程度</translation>
     </message>
     <message>
         <source>Save Changes</source>
-        <translation type="unfinished"></translation>
+        <translation>保存更改</translation>
     </message>
     <message>
         <source>Forget</source>
-        <translation type="unfinished"></translation>
+        <translation>忘掉</translation>
     </message>
     <message>
         <source>Forgets the selected memories</source>
-        <translation type="unfinished"></translation>
+        <translation>忘掉所选记忆</translation>
     </message>
     <message>
         <source>Kind:</source>
-        <translation type="unfinished"></translation>
+        <translation>类型：</translation>
     </message>
     <message>
         <source>Importance:</source>
-        <translation type="unfinished"></translation>
+        <translation>重要程度：</translation>
     </message>
     <message>
         <source>Forgotten ·</source>
-        <translation type="unfinished"></translation>
+        <translation>已忘掉 ·</translation>
     </message>
     <message>
         <source>Undo</source>
-        <translation type="unfinished">撤销</translation>
+        <translation>撤销</translation>
     </message>
     <message>
         <source>Undo forget</source>
-        <translation type="unfinished"></translation>
+        <translation>撤销忘掉</translation>
     </message>
     <message>
         <source>Export JSON…</source>
-        <translation type="unfinished"></translation>
+        <translation>导出 JSON…</translation>
     </message>
     <message>
         <source>Export Markdown…</source>
-        <translation type="unfinished"></translation>
+        <translation>导出 Markdown…</translation>
     </message>
     <message>
         <source>Import…</source>
-        <translation type="unfinished"></translation>
+        <translation>导入…</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation type="unfinished">关闭</translation>
+        <translation>关闭</translation>
     </message>
     <message>
         <source>Status</source>
-        <translation type="unfinished"></translation>
+        <translation>状态</translation>
     </message>
     <message>
         <source>Made %1 · last used %2</source>
-        <translation type="unfinished"></translation>
+        <translation>创建于 %1 · 最近使用 %2</translation>
     </message>
     <message>
         <source>1 memory forgotten.</source>
-        <translation type="unfinished"></translation>
+        <translation>已忘掉 1 条记忆。</translation>
     </message>
     <message>
         <source>%1 memories forgotten.</source>
-        <translation type="unfinished"></translation>
+        <translation>已忘掉 %1 条记忆。</translation>
     </message>
     <message>
         <source>Brought back.</source>
-        <translation type="unfinished"></translation>
+        <translation>已恢复。</translation>
     </message>
     <message>
         <source>That memory could not be saved: it is gone, or its text is too short.</source>
-        <translation type="unfinished"></translation>
+        <translation>无法保存这条记忆：它已不存在，或内容太短。</translation>
     </message>
     <message>
         <source>Saved.</source>
-        <translation type="unfinished"></translation>
+        <translation>已保存。</translation>
     </message>
     <message numerus="yes">
         <source>Exported %n memories.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>已导出 %n 条记忆。</numerusform>
         </translation>
     </message>
     <message>
         <source>The export could not be written.</source>
-        <translation type="unfinished"></translation>
+        <translation>无法写入导出文件。</translation>
     </message>
     <message>
         <source>Imported %1 new and %2 updated memories; %3 already here.</source>
-        <translation type="unfinished"></translation>
+        <translation>已导入 %1 条新记忆，更新 %2 条；%3 条已存在。</translation>
     </message>
 </context>
 <context>
@@ -707,115 +707,115 @@ Tiny pawnote — I choose not to browse the web. I simply don’t have time for 
     </message>
     <message>
         <source>Dodav, your desktop cat</source>
-        <translation type="unfinished"></translation>
+        <translation>Dodav，你的桌面猫咪</translation>
     </message>
     <message>
         <source>Press to chat with Dodav. Menu key or Shift+F10 for Settings, updates and Quit.</source>
-        <translation type="unfinished"></translation>
+        <translation>按下即可和 Dodav 聊天。按菜单键或 Shift+F10 可打开设置、更新和退出菜单。</translation>
     </message>
     <message>
         <source>Dodav — click to chat, right-click for the menu</source>
-        <translation type="unfinished"></translation>
+        <translation>Dodav——点击聊天，右键打开菜单</translation>
     </message>
     <message>
         <source>Memories…</source>
-        <translation type="unfinished"></translation>
+        <translation>记忆…</translation>
     </message>
 </context>
 <context>
     <name>QObject</name>
     <message>
         <source>Dodav: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Dodav：%1</translation>
     </message>
 </context>
 <context>
     <name>ReminderSchedule</name>
     <message>
         <source>Untitled event</source>
-        <translation type="unfinished"></translation>
+        <translation>无标题事件</translation>
     </message>
     <message>
         <source>Missed while away: %1 (today)</source>
-        <translation type="unfinished"></translation>
+        <translation>离开期间错过：%1（今天）</translation>
     </message>
     <message>
         <source>Missed while away: %1 at %2</source>
-        <translation type="unfinished"></translation>
+        <translation>离开期间错过：%2 的 %1</translation>
     </message>
     <message>
         <source>%1 — today</source>
-        <translation type="unfinished"></translation>
+        <translation>%1——今天</translation>
     </message>
     <message>
         <source>%1 — now</source>
-        <translation type="unfinished"></translation>
+        <translation>%1——现在开始</translation>
     </message>
     <message>
         <source>%1 in 1 minute, at %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 将在 1 分钟后开始（%2）</translation>
     </message>
     <message>
         <source>%1 in %2 minutes, at %3</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 将在 %2 分钟后开始（%3）</translation>
     </message>
     <message>
         <source>%1 at %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 将于 %2 开始</translation>
     </message>
     <message>
         <source>%1 on %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 将于 %2 开始</translation>
     </message>
 </context>
 <context>
     <name>ReminderSettingsRows</name>
     <message>
         <source>Reminders</source>
-        <translation type="unfinished"></translation>
+        <translation>提醒</translation>
     </message>
     <message>
         <source>Show desktop notifications</source>
-        <translation type="unfinished"></translation>
+        <translation>显示桌面通知</translation>
     </message>
     <message>
         <source>Dodav reminds you of your calendar&apos;s events</source>
-        <translation type="unfinished"></translation>
+        <translation>Dodav 会提醒你日历中的事件</translation>
     </message>
     <message>
         <source>Never</source>
-        <translation type="unfinished"></translation>
+        <translation>从不</translation>
     </message>
     <message>
         <source>At the start</source>
-        <translation type="unfinished"></translation>
+        <translation>开始时</translation>
     </message>
     <message>
         <source>%1 minutes before</source>
-        <translation type="unfinished"></translation>
+        <translation>提前 %1 分钟</translation>
     </message>
     <message>
         <source>Remind me</source>
-        <translation type="unfinished"></translation>
+        <translation>提醒时间</translation>
     </message>
     <message>
         <source>When to remind of events that have no alarm of their own</source>
-        <translation type="unfinished"></translation>
+        <translation>没有自带提醒的事件何时提醒</translation>
     </message>
 </context>
 <context>
     <name>Reminders</name>
     <message>
         <source>Reminder</source>
-        <translation type="unfinished"></translation>
+        <translation>提醒</translation>
     </message>
     <message>
         <source>Snooze 5 min</source>
-        <translation type="unfinished"></translation>
+        <translation>5 分钟后再提醒</translation>
     </message>
     <message>
         <source>Open Chat</source>
-        <translation type="unfinished"></translation>
+        <translation>打开聊天</translation>
     </message>
 </context>
 <context>
@@ -1188,15 +1188,15 @@ Tiny pawnote — I choose not to browse the web. I simply don’t have time for 
     <name>StdioTransport</name>
     <message>
         <source>%1 could not be started: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>无法启动 %1：%2</translation>
     </message>
     <message>
         <source>The server crashed.</source>
-        <translation type="unfinished"></translation>
+        <translation>服务器崩溃了。</translation>
     </message>
     <message>
         <source>The server exited (code %1).</source>
-        <translation type="unfinished"></translation>
+        <translation>服务器已退出（代码 %1）。</translation>
     </message>
 </context>
 <context>
@@ -1294,156 +1294,160 @@ Tiny pawnote — I choose not to browse the web. I simply don’t have time for 
     <name>ToolServer</name>
     <message>
         <source>%1 is switched off.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 已关闭。</translation>
     </message>
     <message>
         <source>%1 stopped working and was restarted %2 times in the last minute: %3</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 停止工作，过去一分钟内已重启 %2 次：%3</translation>
     </message>
     <message>
         <source>The server was removed.</source>
-        <translation type="unfinished"></translation>
+        <translation>服务器已被移除。</translation>
     </message>
     <message>
         <source>%1 is not available: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 不可用：%2</translation>
     </message>
 </context>
 <context>
     <name>ToolServerConfigFile</name>
     <message>
         <source>%1 cannot be read: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>无法读取 %1：%2</translation>
     </message>
     <message>
         <source>%1 is larger than 1 MiB.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 超过了 1 MiB。</translation>
     </message>
     <message>
         <source>The tool-server file is not valid JSON (at character %1: %2).</source>
-        <translation type="unfinished"></translation>
+        <translation>工具服务器文件不是有效的 JSON（第 %1 个字符处：%2）。</translation>
     </message>
     <message>
         <source>The tool-server file has no &quot;mcpServers&quot; object.</source>
-        <translation type="unfinished"></translation>
+        <translatorcomment>mcpServers、command 和 url 是 JSON 键名，不翻译，并保留文件中的直引号。</translatorcomment>
+        <translation>工具服务器文件中没有 &quot;mcpServers&quot; 对象。</translation>
     </message>
     <message>
         <source>The server &quot;%1&quot; is not an object.</source>
-        <translation type="unfinished"></translation>
+        <translation>服务器“%1”不是对象。</translation>
     </message>
     <message>
         <source>%1: only https addresses, or http on this computer, are used.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1：只使用 https 地址，或本机上的 http 地址。</translation>
     </message>
     <message>
         <source>%1: neither a &quot;command&quot; nor a &quot;url&quot; is given.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1：既未指定 &quot;command&quot;，也未指定 &quot;url&quot;。</translation>
     </message>
 </context>
 <context>
     <name>ToolServerManager</name>
     <message>
         <source>Allow %1 to run %2?</source>
-        <translation type="unfinished"></translation>
+        <translation>允许 %1 运行 %2 吗？</translation>
     </message>
     <message>
         <source>The server says this tool may change or delete things.
 
 </source>
-        <translation type="unfinished"></translation>
+        <translation>服务器称，此工具可能会修改或删除内容。
+
+</translation>
     </message>
     <message>
         <source>Arguments:
 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>参数：
+%1</translation>
     </message>
     <message>
         <source>Allow Once</source>
-        <translation type="unfinished"></translation>
+        <translation>允许一次</translation>
     </message>
     <message>
         <source>Always Allow</source>
-        <translation type="unfinished"></translation>
+        <translation>始终允许</translation>
     </message>
     <message>
         <source>Don&apos;t Allow</source>
-        <translation type="unfinished">不允许</translation>
+        <translation>不允许</translation>
     </message>
     <message>
         <source>Tool error: the tool server %1 is not configured.</source>
-        <translation type="unfinished"></translation>
+        <translation>工具错误：工具服务器 %1 未配置。</translation>
     </message>
     <message>
         <source>Tool error: the tool server %1 was removed.</source>
-        <translation type="unfinished"></translation>
+        <translation>工具错误：工具服务器 %1 已被移除。</translation>
     </message>
     <message>
         <source>Tool error: the user did not allow %1 to run %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>工具错误：用户不允许 %1 运行 %2。</translation>
     </message>
     <message>
         <source>Tool error: stopped.</source>
-        <translation type="unfinished"></translation>
+        <translation>工具错误：已停止。</translation>
     </message>
     <message>
         <source>Tool error: %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>工具错误：%1：%2</translation>
     </message>
 </context>
 <context>
     <name>ToolServerTool</name>
     <message>
         <source>Using %1…</source>
-        <translation type="unfinished"></translation>
+        <translation>正在使用 %1…</translation>
     </message>
 </context>
 <context>
     <name>ToolServersSection</name>
     <message>
         <source>Tool servers</source>
-        <translation type="unfinished"></translation>
+        <translation>工具服务器</translation>
     </message>
     <message>
         <source>Programs you add to the tool-server file offer Dodav more tools. She asks before a server&apos;s tool runs for the first time.</source>
-        <translation type="unfinished"></translation>
+        <translation>添加到工具服务器文件中的程序会为 Dodav 提供更多工具。某个服务器的工具首次运行前，她会先征求你的同意。</translation>
     </message>
     <message>
         <source>Open Configuration File</source>
-        <translation type="unfinished"></translation>
+        <translation>打开配置文件</translation>
     </message>
     <message>
         <source>Reload</source>
-        <translation type="unfinished"></translation>
+        <translation>重新加载</translation>
     </message>
     <message>
         <source>Off</source>
-        <translation type="unfinished">关</translation>
+        <translation>关</translation>
     </message>
     <message>
         <source>Starting…</source>
-        <translation type="unfinished"></translation>
+        <translation>正在启动…</translation>
     </message>
     <message numerus="yes">
         <source>Ready with %n tool(s)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>就绪，共 %n 个工具</numerusform>
         </translation>
     </message>
     <message>
         <source>Failed: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>失败：%1</translation>
     </message>
     <message>
         <source>No tool servers are configured.</source>
-        <translation type="unfinished"></translation>
+        <translation>尚未配置工具服务器。</translation>
     </message>
     <message>
         <source>Switched off in the tool-server file.</source>
-        <translation type="unfinished"></translation>
+        <translation>已在工具服务器文件中关闭。</translation>
     </message>
     <message>
         <source>Ask Again Before Its Tools Run</source>
-        <translation type="unfinished"></translation>
+        <translation>运行其工具前再次询问</translation>
     </message>
 </context>
 <context>
