@@ -1,6 +1,7 @@
 #include "reminders/ReminderSchedule.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <algorithm>
 
 namespace ReminderSchedule {
@@ -12,8 +13,6 @@ QString keyOf(const CalendarEvent &event, const QDateTime &start, const QDateTim
     const QString who = event.uid.value_or(event.calendarTitle.value_or(QString()) + u'/' + event.title.value_or(QString()));
     return who + u'|' + QString::number(start.toMSecsSinceEpoch()) + u'|' + QString::number(due.toMSecsSinceEpoch());
 }
-
-QString tr(const char *text) { return QCoreApplication::translate("Reminders", text); }
 
 } // namespace
 
@@ -67,19 +66,19 @@ QList<Reminder> build(const QList<CalendarEvent> &events, const Rules &rules, co
 }
 
 QString line(const Reminder &reminder, const QDateTime &now, const QTimeZone &zone, bool missed) {
-    const QString title = reminder.title.isEmpty() ? tr("Untitled event") : reminder.title;
+    const QString title = reminder.title.isEmpty() ? QCoreApplication::translate("Reminders", "Untitled event") : reminder.title;
     const QString at = reminder.start.toTimeZone(zone).toString(QStringLiteral("HH:mm"));
     if (missed) {
-        return reminder.allDay ? tr("Missed while away: %1 (today)").arg(title)
-                               : tr("Missed while away: %1 at %2").arg(title, at);
+        return reminder.allDay ? QCoreApplication::translate("Reminders", "Missed while away: %1 (today)").arg(title)
+                               : QCoreApplication::translate("Reminders", "Missed while away: %1 at %2").arg(title, at);
     }
-    if (reminder.allDay) return tr("%1 — today").arg(title);
+    if (reminder.allDay) return QCoreApplication::translate("Reminders", "%1 — today").arg(title);
     const qint64 minutes = (now.secsTo(reminder.start) + 30) / 60;
-    if (minutes <= 0) return tr("%1 — now").arg(title);
-    if (minutes == 1) return tr("%1 in 1 minute, at %2").arg(title, at);
-    if (minutes < 120) return tr("%1 in %2 minutes, at %3").arg(title, QString::number(minutes), at);
-    if (reminder.start.toTimeZone(zone).date() == now.toTimeZone(zone).date()) return tr("%1 at %2").arg(title, at);
-    return tr("%1 on %2").arg(title, reminder.start.toTimeZone(zone).toString(QStringLiteral("ddd d MMM, HH:mm")));
+    if (minutes <= 0) return QCoreApplication::translate("Reminders", "%1 — now").arg(title);
+    if (minutes == 1) return QCoreApplication::translate("Reminders", "%1 in 1 minute, at %2").arg(title, at);
+    if (minutes < 120) return QCoreApplication::translate("Reminders", "%1 in %2 minutes, at %3").arg(title, QString::number(minutes), at);
+    if (reminder.start.toTimeZone(zone).date() == now.toTimeZone(zone).date()) return QCoreApplication::translate("Reminders", "%1 at %2").arg(title, at);
+    return QCoreApplication::translate("Reminders", "%1 on %2").arg(title, QLocale().toString(reminder.start.toTimeZone(zone), QStringLiteral("ddd d MMM, HH:mm")));
 }
 
 } // namespace ReminderSchedule

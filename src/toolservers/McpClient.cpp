@@ -31,7 +31,7 @@ McpClient::McpClient(std::unique_ptr<McpTransport> transport, Clock *clock, QObj
     : QObject(parent), m_transport(std::move(transport)), m_clock(clock) {
     connect(m_transport.get(), &McpTransport::received, this, &McpClient::handle);
     connect(m_transport.get(), &McpTransport::oversized, this,
-            [this] { failAll(tr("The server sent a message larger than 8 MiB; it was skipped.")); });
+            [this] { failAll(QStringLiteral("The server sent a message larger than 8 MiB; it was skipped.")); });
     connect(m_transport.get(), &McpTransport::requestFailed, this,
             [this](qint64 id, const QString &reason) { finish(id, Outcome{{}, reason}); });
     connect(m_transport.get(), &McpTransport::closed, this, [this](const QString &reason) {
@@ -43,7 +43,7 @@ McpClient::McpClient(std::unique_ptr<McpTransport> transport, Clock *clock, QObj
 
 McpClient::~McpClient() {
     m_transport->disconnect(this);
-    failAll(tr("The connection was closed."));
+    failAll(QStringLiteral("The connection was closed."));
 }
 
 QStringList McpClient::errorTail() const { return m_transport->errorTail(); }
@@ -52,7 +52,7 @@ void McpClient::close() {
     if (!m_open) return;
     m_open = false;
     m_transport->close();
-    failAll(tr("The connection was closed."));
+    failAll(QStringLiteral("The connection was closed."));
 }
 
 void McpClient::failAll(const QString &reason) {
@@ -76,8 +76,8 @@ void McpClient::notify(const QString &method, const QJsonObject &params) {
 
 QCoro::Task<QJsonObject> McpClient::request(QString method, QJsonObject params, std::chrono::milliseconds limit,
                                             CancellationToken cancel) {
-    if (!m_open) throw McpError(tr("The server is not connected."));
-    if (cancel.isCancelled()) throw McpError(tr("Stopped."));
+    if (!m_open) throw McpError(QStringLiteral("The server is not connected."));
+    if (cancel.isCancelled()) throw McpError(QStringLiteral("Stopped."));
     const qint64 id = m_nextId++;
     QJsonObject message{{jsonrpc, twoPointZero}, {QStringLiteral("id"), id}, {QStringLiteral("method"), method}};
     if (!params.isEmpty()) message.insert(QStringLiteral("params"), params);
@@ -96,10 +96,10 @@ QCoro::Task<QJsonObject> McpClient::request(QString method, QJsonObject params, 
         m_transport->send(message);
         const double seconds = double(limit.count()) / 1000.0;
         expireAfter(m_clock, limit, timer, [abandon, seconds] {
-            abandon(tr("The server did not answer within %1 s.").arg(seconds));
+            abandon(QStringLiteral("The server did not answer within %1 s.").arg(seconds));
         });
     });
-    const size_t cancelId = cancel.onCancel([abandon] { abandon(tr("Stopped.")); });
+    const size_t cancelId = cancel.onCancel([abandon] { abandon(QStringLiteral("Stopped.")); });
     Outcome outcome = co_await reply;
     timer.cancel();
     cancel.remove(cancelId);
@@ -116,7 +116,7 @@ void McpClient::handle(const QJsonObject &message) {
         if (message.contains(QLatin1String("error"))) {
             const QJsonObject error = message.value(QLatin1String("error")).toObject();
             finish(qint64(id.toDouble()),
-                   Outcome{{}, tr("The server answered with an error: %1 (%2)")
+                   Outcome{{}, QStringLiteral("The server answered with an error: %1 (%2)")
                                    .arg(error.value(QLatin1String("message")).toString())
                                    .arg(error.value(QLatin1String("code")).toInt())});
         } else {
@@ -154,7 +154,7 @@ QCoro::Task<> McpClient::initialize(std::chrono::milliseconds limit) {
     const QString version = result.value(QLatin1String("protocolVersion")).toString();
     if (!knownVersions().contains(version)) {
         close();
-        throw McpError(tr("The server speaks protocol version “%1”, which this app does not know (it knows %2).")
+        throw McpError(QStringLiteral("The server speaks protocol version “%1”, which this app does not know (it knows %2).")
                            .arg(version, knownVersions().join(QStringLiteral(", "))));
     }
     m_version = version;

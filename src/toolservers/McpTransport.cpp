@@ -19,8 +19,6 @@
 Q_LOGGING_CATEGORY(lcToolServer, "mizzpet.toolservers")
 
 namespace {
-QString tr(const char *text) { return QCoreApplication::translate("McpTransport", text); }
-
 constexpr qsizetype maxErrorLineChars = 500;
 
 void emitParsed(McpTransport *transport, const QByteArray &text, const QString &server) {
@@ -87,15 +85,15 @@ void StdioTransport::open() {
     connect(m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
         if (error != QProcess::FailedToStart || m_closing) return;
         m_closing = true;
-        Q_EMIT closed(tr("%1 could not be started: %2").arg(m_command, m_process->errorString()));
+        Q_EMIT closed(QStringLiteral("%1 could not be started: %2").arg(m_command, m_process->errorString()));
     });
     connect(m_process, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {
         readOutput();
         readErrors();
         if (m_closing) return;
         m_closing = true;
-        Q_EMIT closed(status == QProcess::CrashExit ? tr("The server crashed.")
-                                                    : tr("The server exited (code %1).").arg(code));
+        Q_EMIT closed(status == QProcess::CrashExit ? QStringLiteral("The server crashed.")
+                                                    : QStringLiteral("The server exited (code %1).").arg(code));
     });
     m_process->start();
 }
@@ -228,8 +226,8 @@ QCoro::Task<> post(QPointer<HttpTransport> transport, std::shared_ptr<HttpClient
         events.finish();
         if (!json.trimmed().isEmpty()) deliver(json);
         if (response.statusCode >= 200 && response.statusCode <= 299) co_return;
-        failure = response.statusCode == 404 ? tr("The server ended the session (HTTP 404).")
-                                             : tr("The server answered HTTP %1.").arg(response.statusCode);
+        failure = response.statusCode == 404 ? QStringLiteral("The server ended the session (HTTP 404).")
+                                             : QStringLiteral("The server answered HTTP %1.").arg(response.statusCode);
     } catch (const MizzError &error) {
         failure = error.description();
     }

@@ -105,13 +105,13 @@ QCoro::Task<> ToolServer::whenSettled() {
 
 QCoro::Task<QJsonObject> ToolServer::call(QString tool, QJsonObject arguments, CancellationToken stop) {
     QPointer<ToolServer> self(this);
-    if (m_state == State::off) throw McpError(tr("%1 is switched off.").arg(name()));
+    if (m_state == State::off) throw McpError(QStringLiteral("%1 is switched off.").arg(name()));
     if (m_state == State::failed) {
         // Started again on use, but a server that keeps dying is left alone for a while.
         const QDateTime now = m_clock->now();
         m_restarts.removeIf([&](const QDateTime &at) { return at.msecsTo(now) >= 60'000; });
         if (m_restarts.size() >= m_limits.restartsPerMinute)
-            throw McpError(tr("%1 stopped working and was restarted %2 times in the last minute: %3")
+            throw McpError(QStringLiteral("%1 stopped working and was restarted %2 times in the last minute: %3")
                                .arg(name())
                                .arg(m_restarts.size())
                                .arg(m_failure));
@@ -120,8 +120,8 @@ QCoro::Task<QJsonObject> ToolServer::call(QString tool, QJsonObject arguments, C
     }
     QCoro::Task<> settling = whenSettled();
     co_await std::move(settling);
-    if (!self) throw McpError(tr("The server was removed."));
-    if (m_state != State::ready) throw McpError(tr("%1 is not available: %2").arg(name(), m_failure));
+    if (!self) throw McpError(QStringLiteral("The server was removed."));
+    if (m_state != State::ready) throw McpError(QStringLiteral("%1 is not available: %2").arg(name(), m_failure));
     QCoro::Task<QJsonObject> calling = m_client->callTool(std::move(tool), std::move(arguments), m_limits.call, std::move(stop));
     co_return co_await std::move(calling);
 }

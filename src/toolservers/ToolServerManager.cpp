@@ -13,8 +13,6 @@
 #include <QPointer>
 
 namespace {
-QString tr(const char *text) { return QCoreApplication::translate("ToolServerManager", text); }
-
 QSet<QString> stringSet(const QJsonValue &value) {
     QSet<QString> out;
     for (const QJsonValue item : value.toArray()) out.insert(item.toString());
@@ -43,7 +41,7 @@ QJsonObject mapObject(const QMap<QString, QSet<QString>> &map) {
 
 // Arguments as the user reads them in the question; a long text is cut.
 QString shownArguments(const QJsonObject &arguments) {
-    if (arguments.isEmpty()) return tr("No arguments.");
+    if (arguments.isEmpty()) return QCoreApplication::translate("ToolServerManager", "No arguments.");
     QString text = QString::fromUtf8(QJsonDocument(arguments).toJson(QJsonDocument::Indented)).trimmed();
     if (text.size() > 1500) text = text.left(1500) + QStringLiteral("\n…");
     return text;
@@ -210,11 +208,11 @@ QCoro::Task<bool> ToolServerManager::consent(QString server, QString tool, bool 
         co_return true;
     QPointer<ToolServerManager> self(this);
     AlertRequest request;
-    request.title = tr("Allow %1 to run %2?").arg(server, tool);
-    request.information = (destructive ? tr("The server says this tool may change or delete things.\n\n")
+    request.title = QCoreApplication::translate("ToolServerManager", "Allow %1 to run %2?").arg(server, tool);
+    request.information = (destructive ? QCoreApplication::translate("ToolServerManager", "The server says this tool may change or delete things.\n\n")
                                        : QString()) +
-                          tr("Arguments:\n%1").arg(shownArguments(arguments));
-    request.buttons = {tr("Allow Once"), tr("Always Allow"), tr("Don't Allow")};
+                          QCoreApplication::translate("ToolServerManager", "Arguments:\n%1").arg(shownArguments(arguments));
+    request.buttons = {QCoreApplication::translate("ToolServerManager", "Allow Once"), QCoreApplication::translate("ToolServerManager", "Always Allow"), QCoreApplication::translate("ToolServerManager", "Don't Allow")};
     request.style = AlertRequest::Style::warning;
     request.cancelButton = 2; // Escape or closing refuses
     QCoro::Task<int> asking = m_alerts->present(request);
@@ -241,20 +239,20 @@ QCoro::Task<QString> ToolServerManager::run(QString serverName, QString tool, QJ
                                             CancellationToken stop) {
     QPointer<ToolServerManager> self(this);
     QPointer<ToolServer> server = this->server(serverName);
-    if (!server) co_return tr("Tool error: the tool server %1 is not configured.").arg(serverName);
+    if (!server) co_return QStringLiteral("Tool error: the tool server %1 is not configured.").arg(serverName);
     bool destructive = false;
     for (const McpToolInfo &info : server->tools())
         if (info.name == tool) destructive = info.destructive;
     QCoro::Task<bool> consenting = consent(serverName, tool, destructive, arguments);
     const bool allowed = co_await std::move(consenting);
-    if (!self || !server) co_return tr("Tool error: the tool server %1 was removed.").arg(serverName);
-    if (!allowed) co_return tr("Tool error: the user did not allow %1 to run %2.").arg(serverName, tool);
-    if (stop.isCancelled()) co_return tr("Tool error: stopped.");
+    if (!self || !server) co_return QStringLiteral("Tool error: the tool server %1 was removed.").arg(serverName);
+    if (!allowed) co_return QStringLiteral("Tool error: the user did not allow %1 to run %2.").arg(serverName, tool);
+    if (stop.isCancelled()) co_return QStringLiteral("Tool error: stopped.");
     try {
         QCoro::Task<QJsonObject> calling = server->call(tool, arguments, stop);
         const QJsonObject result = co_await std::move(calling);
         co_return describeToolResult(result);
     } catch (const McpError &error) {
-        co_return tr("Tool error: %1: %2").arg(serverName, error.description());
+        co_return QStringLiteral("Tool error: %1: %2").arg(serverName, error.description());
     }
 }

@@ -9,8 +9,6 @@
 #include <QRegularExpression>
 
 namespace {
-QString tr(const char *text) { return QCoreApplication::translate("ToolServerTool", text); }
-
 QString contentLine(const QJsonObject &item) {
     const QString type = item.value(QLatin1String("type")).toString();
     const QString mime = item.value(QLatin1String("mimeType")).toString();
@@ -18,7 +16,7 @@ QString contentLine(const QJsonObject &item) {
     if (type == QLatin1String("image") || type == QLatin1String("audio")) {
         // Base64 means nothing to the model and would fill its context.
         const qsizetype bytes = item.value(QLatin1String("data")).toString().size() * 3 / 4;
-        return QStringLiteral("[%1: %2, %3 bytes]").arg(type, mime.isEmpty() ? tr("unknown type") : mime).arg(bytes);
+        return QStringLiteral("[%1: %2, %3 bytes]").arg(type, mime.isEmpty() ? QStringLiteral("unknown type") : mime).arg(bytes);
     }
     if (type == QLatin1String("resource")) {
         const QJsonObject resource = item.value(QLatin1String("resource")).toObject();
@@ -35,7 +33,7 @@ QString contentLine(const QJsonObject &item) {
         return QStringLiteral("[resource link: %1%2]")
             .arg(item.value(QLatin1String("uri")).toString(), name.isEmpty() ? QString() : QStringLiteral(" (") + name + QLatin1Char(')'));
     }
-    return QStringLiteral("[%1 content]").arg(type.isEmpty() ? tr("unknown") : type);
+    return QStringLiteral("[%1 content]").arg(type.isEmpty() ? QStringLiteral("unknown") : type);
 }
 
 // Cut at a character boundary within `limit` bytes of UTF-8.
@@ -45,7 +43,7 @@ QString bounded(const QString &text) {
     qsizetype cut = maxResultBytes;
     while (cut > 0 && (quint8(utf8[cut]) & 0xC0) == 0x80) --cut;
     return QString::fromUtf8(utf8.left(cut)) +
-           tr("\n[The result was cut here: it was %1 KiB and only the first %2 KiB are passed on.]")
+           QStringLiteral("\n[The result was cut here: it was %1 KiB and only the first %2 KiB are passed on.]")
                .arg(utf8.size() / 1024)
                .arg(maxResultBytes / 1024);
 }
@@ -67,7 +65,7 @@ QString describeToolResult(const QJsonObject &result) {
     }
     QString text = parts.join(QLatin1Char('\n'));
     if (result.value(QLatin1String("isError")).toBool())
-        text = QStringLiteral("Tool error: ") + (text.isEmpty() ? tr("the server reported a failure.") : text);
+        text = QStringLiteral("Tool error: ") + (text.isEmpty() ? QStringLiteral("the server reported a failure.") : text);
     return bounded(text);
 }
 
@@ -103,7 +101,7 @@ ToolServerTool::ToolServerTool(QPointer<ToolServerManager> manager, QString name
     m_schema = {{QStringLiteral("type"), u"function"}, {QStringLiteral("function"), function}};
 }
 
-QString ToolServerTool::activity() const { return tr("Using %1…").arg(m_server); }
+QString ToolServerTool::activity() const { return QStringLiteral("Using %1…").arg(m_server); }
 
 QCoro::Task<QString> ToolServerTool::execute(OllamaToolCall call, ToolContext context) const {
     if (!m_manager) co_return QStringLiteral("Tool error: the tool server was removed.");
