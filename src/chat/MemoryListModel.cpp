@@ -3,6 +3,23 @@
 #include <QCoreApplication>
 #include <QLocale>
 #include <algorithm>
+#include <cstring>
+
+namespace {
+constexpr qsizetype shownCharacters = 140;
+
+// Equality that first asks whether both share the same text and vector, as a reload's copies
+// of unchanged records do, before comparing them character by character.
+bool sameRecord(const MemoryRecord &a, const MemoryRecord &b) {
+    const auto sameText = [](const QString &x, const QString &y) { return x.constData() == y.constData() || x == y; };
+    const auto sameVector = [](const std::optional<Embedding> &x, const std::optional<Embedding> &y) {
+        if (x.has_value() != y.has_value()) return false;
+        return !x || x->constData() == y->constData() || *x == *y;
+    };
+    return a.id == b.id && a.kind == b.kind && a.createdAt == b.createdAt && a.lastAccessedAt == b.lastAccessedAt &&
+           a.importance == b.importance && sameText(a.text, b.text) && sameVector(a.embedding, b.embedding);
+}
+} // namespace
 
 MemoryListModel::MemoryListModel(QObject *parent) : QAbstractListModel(parent) {}
 
@@ -21,6 +38,9 @@ QString MemoryListModel::kindLabel(MemoryRecord::Kind kind) {
 }
 
 QString MemoryListModel::folded(const QString &text) {
+    // Plain ASCII, the common case, only needs lower case.
+    const bool ascii = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    if (ascii) return text.toLower();
     const QString decomposed = text.normalized(QString::NormalizationForm_KD);
     QString out;
     out.reserve(decomposed.size());
@@ -34,30 +54,66 @@ QString MemoryListModel::folded(const QString &text) {
     return out.toCaseFolded();
 }
 
-void MemoryListModel::setRecords(QList<MemoryRecord> records, bool newestFirst) {
+bool MemoryListModel::setRecords(QList<MemoryRecord> records, bool newestFirst) {
     if (newestFirst) {
-        // The store keeps the oldest first: reversed, then sorted, equal times stay newest first.
+        // The store keeps the oldest first, so reversed they are usually in order already.
         std::reverse(records.begin(), records.end());
-        std::stable_sort(records.begin(), records.end(),
-                         [](const MemoryRecord &a, const MemoryRecord &b) { return a.createdAt > b.createdAt; });
+        std::vector<qint64> made;
+        made.reserve(size_t(records.size()));
+        for (const MemoryRecord &r : std::as_const(records)) made.push_back(r.createdAt.toMSecsSinceEpoch());
+        if (!std::is_sorted(made.begin(), made.end(), std::greater<>()))
+            std::stable_sort(records.begin(), records.end(),
+                             [](const MemoryRecord &a, const MemoryRecord &b) { return a.createdAt > b.createdAt; });
+    }
+    const bool sameRows = records.size() == m_rows.size() &&
+                          std::equal(records.cbegin(), records.cend(), m_rows.cbegin(),
+                                     [](const MemoryRecord &r, const Row &row) { return r.id == row.record.id; });
+    if (sameRows) {
+        for (int i = 0; i < m_rows.size(); ++i) {
+            Row &row = m_rows[i];
+            if (sameRecord(row.record, records[i])) continue;
+            if (row.record.text != records[i].text) row.key = folded(records[i].text).toUtf8();
+            row.record = std::move(records[i]);
+            Q_EMIT dataChanged(index(i), index(i));
+        }
+        return false;
     }
     QList<Row> rows;
     rows.reserve(records.size());
     for (MemoryRecord &r : records) {
-        const auto known = m_rowOfId.constFind(r.id);
-        const bool sameText = known != m_rowOfId.cend() && m_rows[*known].record.text == r.text;
-        QString key = sameText ? m_rows[*known].key : folded(r.text);
+        const int known = rowOf(r.id);
+        const bool sameText = known >= 0 && m_rows[known].record.text == r.text;
+        QByteArray key = sameText ? m_rows[known].key : folded(r.text).toUtf8();
         rows.append(Row{std::move(r), std::move(key)});
     }
     beginResetModel();
     m_rows = std::move(rows);
-    m_rowOfId.clear();
-    m_rowOfId.reserve(m_rows.size());
-    for (int i = 0; i < m_rows.size(); ++i) m_rowOfId.insert(m_rows[i].record.id, i);
+    m_rowsMoved = true;
     endResetModel();
+    return true;
 }
 
-int MemoryListModel::rowOf(const QUuid &id) const { return m_rowOfId.value(id, -1); }
+void MemoryListModel::removeIds(const QSet<QUuid> &ids) {
+    for (int row = int(m_rows.size()) - 1; row >= 0; --row) {
+        if (!ids.contains(m_rows[row].record.id)) continue;
+        int first = row;
+        while (first > 0 && ids.contains(m_rows[first - 1].record.id)) --first;
+        beginRemoveRows({}, first, row);
+        m_rows.remove(first, row - first + 1);
+        endRemoveRows();
+        row = first;
+    }
+    m_rowsMoved = true;
+}
+
+int MemoryListModel::rowOf(const QUuid &id) const {
+    if (std::exchange(m_rowsMoved, false)) {
+        m_rowOfId.clear();
+        m_rowOfId.reserve(m_rows.size());
+        for (int i = 0; i < m_rows.size(); ++i) m_rowOfId.insert(m_rows[i].record.id, i);
+    }
+    return m_rowOfId.value(id, -1);
+}
 
 int MemoryListModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
 
@@ -66,7 +122,8 @@ QVariant MemoryListModel::data(const QModelIndex &index, int role) const {
     const MemoryRecord &r = m_rows[index.row()].record;
     switch (role) {
     case Qt::DisplayRole:
-        return r.text.left(300).replace(u'\n', u' ');
+        // One line in the list: more than a wide window shows would only cost shaping time.
+        return r.text.left(shownCharacters).replace(u'\n', u' ');
     case Qt::ToolTipRole: {
         const QLocale locale;
         return QCoreApplication::translate("MemoryListModel", "%1 · made %2 · last used %3 · importance %4")
@@ -75,13 +132,13 @@ QVariant MemoryListModel::data(const QModelIndex &index, int role) const {
                  locale.toString(r.importance, 'f', 2));
     }
     case Qt::AccessibleTextRole:
-        return kindLabel(r.kind) + QStringLiteral(": ") + r.text.left(300);
+        return kindLabel(r.kind) + QStringLiteral(": ") + r.text.left(shownCharacters);
     case RecordIdRole:
         return r.id;
     case KindRole:
         return int(r.kind);
     case SearchKeyRole:
-        return m_rows[index.row()].key;
+        return QString::fromUtf8(m_rows[index.row()].key);
     default:
         return {};
     }
@@ -91,12 +148,23 @@ MemoryFilterModel::MemoryFilterModel(MemoryListModel *source, QObject *parent)
     : QSortFilterProxyModel(parent), m_source(source) {
     setSourceModel(source);
     setDynamicSortFilter(false);
+    // Rows that moved or changed are checked afresh until the next query fills the cache again.
+    connect(source, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_cacheValid = false; });
+    connect(source, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this] { m_cacheValid = false; });
+    connect(source, &QAbstractItemModel::rowsAboutToBeInserted, this, [this] { m_cacheValid = false; });
+    connect(source, &QAbstractItemModel::dataChanged, this, [this] { m_cacheValid = false; });
 }
 
 void MemoryFilterModel::setQuery(const QString &query) {
-    QStringList words = MemoryListModel::folded(query).split(u' ', Qt::SkipEmptyParts);
+    QList<QByteArray> words;
+    for (const QString &word : MemoryListModel::folded(query).split(u' ', Qt::SkipEmptyParts))
+        words.append(word.toUtf8());
     if (words == m_words) return;
+    // More letters or more words only narrow the rows shown: only those are checked again.
+    bool narrower = m_cacheValid && !m_words.isEmpty() && words.size() >= m_words.size();
+    for (qsizetype i = 0; narrower && i < m_words.size(); ++i) narrower = words[i].contains(m_words[i]);
     m_words = std::move(words);
+    fillCache(narrower);
     invalidateRowsFilter();
 }
 
@@ -105,11 +173,27 @@ void MemoryFilterModel::setKindShown(MemoryRecord::Kind kind, bool shown) {
     const unsigned next = shown ? (m_shownKinds | bit) : (m_shownKinds & ~bit);
     if (next == m_shownKinds) return;
     m_shownKinds = next;
+    fillCache(false);
     invalidateRowsFilter();
 }
 
-bool MemoryFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex &) const {
+bool MemoryFilterModel::accepts(int sourceRow) const {
     if (!isKindShown(m_source->record(sourceRow).kind)) return false;
-    const QString &key = m_source->searchKey(sourceRow);
-    return std::all_of(m_words.cbegin(), m_words.cend(), [&](const QString &word) { return key.contains(word); });
+    const QByteArray &key = m_source->searchKey(sourceRow);
+    return std::all_of(m_words.cbegin(), m_words.cend(), [&](const QByteArray &word) {
+        return memmem(key.constData(), size_t(key.size()), word.constData(), size_t(word.size())) != nullptr;
+    });
+}
+
+void MemoryFilterModel::fillCache(bool onlyShown) {
+    const int rows = m_source->rowCount();
+    m_accepted.resize(size_t(rows), 1);
+    for (int row = 0; row < rows; ++row)
+        if (!onlyShown || m_accepted[size_t(row)]) m_accepted[size_t(row)] = accepts(row);
+    m_cacheValid = true;
+}
+
+bool MemoryFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex &) const {
+    if (m_cacheValid && size_t(sourceRow) < m_accepted.size()) return m_accepted[size_t(sourceRow)];
+    return accepts(sourceRow);
 }

@@ -249,7 +249,11 @@ QCoro::Task<> MemoryWindow::reload() {
         if (!self) co_return;
         const QList<QUuid> selected = selectedIds();
         const QUuid current = m_shownId;
-        m_model->setRecords(std::move(records));
+        if (!m_model->setRecords(std::move(records))) {
+            showCurrent();
+            continue;
+        }
+        // Replaced rows: the selection follows the memories.
         QItemSelection selection;
         for (const QUuid &id : selected) {
             const QModelIndex index = m_filter->mapFromSource(m_model->index(m_model->rowOf(id)));
@@ -356,13 +360,8 @@ QCoro::Task<> MemoryWindow::forgetSelected() {
     m_undoTimer->start();
     const int count = int(m_forgotten.size());
     setStatus(count == 1 ? tr("1 memory forgotten.") : tr("%1 memories forgotten.").arg(count));
-    // The list drops the rows now; the reload that follows the change finds the same.
-    QList<MemoryRecord> rest;
-    const QSet<QUuid> gone(ids.cbegin(), ids.cend());
-    rest.reserve(m_model->rowCount());
-    for (int row = m_model->rowCount() - 1; row >= 0; --row)
-        if (!gone.contains(m_model->record(row).id)) rest.append(m_model->record(row));
-    m_model->setRecords(std::move(rest));
+    // The list drops the rows now; the reload that follows the change finds the same rows.
+    m_model->removeIds(QSet<QUuid>(ids.cbegin(), ids.cend()));
     const int rows = m_filter->rowCount();
     if (rows > 0) {
         const QModelIndex next = m_filter->index(std::clamp(nextRow, 0, rows - 1), 0);

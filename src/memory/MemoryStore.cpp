@@ -3,6 +3,7 @@
 #include "memory/MemoryFile.h"
 #include "memory/MemoryRanking.h"
 #include "memory/MemoryText.h"
+#include "memory/MemoryTransfer.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 
@@ -11,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSet>
 #include <QRegularExpression>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
@@ -467,59 +467,10 @@ QCoro::Task<bool> MemoryStore::setEmbedding(QUuid id, QString text, Embedding em
 QCoro::Task<MemoryMergeReport> MemoryStore::merge(QList<MemoryRecord> incoming, std::optional<qsizetype> width) {
     const auto s = d;
     co_await Gate{s.get()};
-    MemoryMergeReport report;
-    QSet<QString> texts;
-    for (const MemoryRecord &r : std::as_const(s->records)) texts.insert(r.text);
-    QHash<QUuid, qsizetype> positions;
-    for (qsizetype i = 0; i < s->records.size(); ++i) positions.insert(s->records[i].id, i);
-    const auto newer = [](const MemoryRecord &a, const MemoryRecord &b) {
-        return std::pair(a.lastAccessedAt, a.createdAt) > std::pair(b.lastAccessedAt, b.createdAt);
-    };
-    bool reorder = false;
-    for (MemoryRecord &r : incoming) {
-        r.text = r.text.trimmed();
-        r.importance = std::clamp(repairedImportance(r.importance), 0.0, 1.0);
-        if (r.embedding && (!allFinite(*r.embedding) || r.embedding->isEmpty() || (width && r.embedding->size() != *width)))
-            r.embedding.reset();
-        if (r.id.isNull() || !MemoryText::hasAtLeastCharacters(r.text, 3)) {
-            ++report.skipped;
-            continue;
-        }
-        const auto found = positions.constFind(r.id);
-        if (found != positions.cend()) {
-            MemoryRecord &mine = s->records[*found];
-            if (!newer(r, mine)) {
-                ++report.skipped;
-                continue;
-            }
-            if (!r.embedding && mine.text == r.text) r.embedding = mine.embedding;
-            texts.insert(r.text);
-            reorder = reorder || mine.createdAt != r.createdAt;
-            s->tokens[size_t(*found)] = s->index.intern(r.text);
-            if (!r.embedding) report.needEmbedding.append(r.id);
-            mine = std::move(r);
-            ++report.replaced;
-            continue;
-        }
-        if (texts.contains(r.text)) {
-            ++report.skipped;
-            continue;
-        }
-        texts.insert(r.text);
-        if (!r.embedding) report.needEmbedding.append(r.id);
-        s->forgotten.remove(forgottenKey(r.kind, r.text));
-        positions.insert(r.id, s->records.size());
-        s->tokens.push_back({});
-        s->records.append(std::move(r));
-        reorder = true;
-        ++report.added;
-    }
-    if (reorder) {
-        std::stable_sort(s->records.begin(), s->records.end(),
-                         [](const MemoryRecord &a, const MemoryRecord &b) { return a.createdAt < b.createdAt; });
-        reindex(s.get());
-    }
-    if (report.added + report.replaced > 0) save(s);
+    const MemoryMergeReport report = MemoryTransfer::merge(s->records, std::move(incoming), width);
+    if (report.added + report.replaced == 0) co_return report;
+    reindex(s.get());
+    save(s);
     co_return report;
 }
 

@@ -1,6 +1,7 @@
 #include "memory/MemoryTransfer.h"
 
 #include "memory/MemoryFile.h"
+#include "memory/MemoryText.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -8,6 +9,7 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 QString tr(const char *text) { return QCoreApplication::translate("MemoryTransfer", text); }
@@ -109,4 +111,59 @@ std::optional<qsizetype> MemoryTransfer::commonWidth(const QList<MemoryRecord> &
         }
     }
     return best;
+}
+
+MemoryMergeReport MemoryTransfer::merge(QList<MemoryRecord> &records, QList<MemoryRecord> incoming,
+                                        std::optional<qsizetype> width) {
+    MemoryMergeReport report;
+    QSet<QString> texts;
+    QHash<QUuid, qsizetype> positions;
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        texts.insert(records[i].text);
+        positions.insert(records[i].id, i);
+    }
+    const auto newer = [](const MemoryRecord &a, const MemoryRecord &b) {
+        return std::pair(a.lastAccessedAt, a.createdAt) > std::pair(b.lastAccessedAt, b.createdAt);
+    };
+    const auto finite = [](const Embedding &v) { return std::all_of(v.cbegin(), v.cend(), [](float f) { return std::isfinite(f); }); };
+    bool reorder = false;
+    for (MemoryRecord &r : incoming) {
+        r.text = r.text.trimmed();
+        r.importance = std::isnan(r.importance) ? 0 : std::clamp(r.importance, 0.0, 1.0);
+        if (r.embedding && (r.embedding->isEmpty() || !finite(*r.embedding) || (width && r.embedding->size() != *width)))
+            r.embedding.reset();
+        if (r.id.isNull() || !MemoryText::hasAtLeastCharacters(r.text, 3)) {
+            ++report.skipped;
+            continue;
+        }
+        const auto found = positions.constFind(r.id);
+        if (found != positions.cend()) {
+            MemoryRecord &mine = records[*found];
+            if (!newer(r, mine)) {
+                ++report.skipped;
+                continue;
+            }
+            if (!r.embedding && mine.text == r.text) r.embedding = mine.embedding;
+            texts.insert(r.text);
+            reorder = reorder || mine.createdAt != r.createdAt;
+            if (!r.embedding) report.needEmbedding.append(r.id);
+            mine = std::move(r);
+            ++report.replaced;
+            continue;
+        }
+        if (texts.contains(r.text)) {
+            ++report.skipped;
+            continue;
+        }
+        texts.insert(r.text);
+        if (!r.embedding) report.needEmbedding.append(r.id);
+        positions.insert(r.id, records.size());
+        records.append(std::move(r));
+        reorder = true;
+        ++report.added;
+    }
+    if (reorder)
+        std::stable_sort(records.begin(), records.end(),
+                         [](const MemoryRecord &a, const MemoryRecord &b) { return a.createdAt < b.createdAt; });
+    return report;
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "memory/MemoryRecord.h"
+#include "memory/MemoryStore.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QUuid>
 #include <optional>
 
 // Memory exports: the memory file's own JSON, and Markdown for people to read. Pure functions,
@@ -24,6 +26,11 @@ struct ImportFile {
 };
 // Reads and checks a JSON export.
 ImportFile readImport(const QString &path);
+
+// Merges an import into `records` (store order is by creation): one record per id (the newer
+// by last use, then creation, wins), texts already there word for word skipped, importance
+// clamped, vectors that are not finite or not `width` wide dropped.
+MemoryMergeReport merge(QList<MemoryRecord> &records, QList<MemoryRecord> incoming, std::optional<qsizetype> width);
 
 // The embedding width most records have; absent when none has a vector.
 std::optional<qsizetype> commonWidth(const QList<MemoryRecord> &records);
