@@ -399,37 +399,6 @@ Kleine Pfotennotiz – ich surfe bewusst nicht im Web. Für Live-Ereignisse und 
     </message>
 </context>
 <context>
-    <name>McpClient</name>
-    <message>
-        <source>The server sent a message larger than 8 MiB; it was skipped.</source>
-        <translation>Der Server hat eine Nachricht über 8 MiB geschickt; sie wurde übersprungen.</translation>
-    </message>
-    <message>
-        <source>The connection was closed.</source>
-        <translation>Die Verbindung wurde geschlossen.</translation>
-    </message>
-    <message>
-        <source>The server is not connected.</source>
-        <translation>Der Server ist nicht verbunden.</translation>
-    </message>
-    <message>
-        <source>Stopped.</source>
-        <translation>Angehalten.</translation>
-    </message>
-    <message>
-        <source>The server did not answer within %1 s.</source>
-        <translation>Der Server hat nicht innerhalb von %1 s geantwortet.</translation>
-    </message>
-    <message>
-        <source>The server answered with an error: %1 (%2)</source>
-        <translation>Der Server hat mit einem Fehler geantwortet: %1 (%2)</translation>
-    </message>
-    <message>
-        <source>The server speaks protocol version “%1”, which this app does not know (it knows %2).</source>
-        <translation>Der Server spricht die Protokollversion „%1“, die diese App nicht kennt (sie kennt %2).</translation>
-    </message>
-</context>
-<context>
     <name>MemoryDialog</name>
     <message>
         <source>Done</source>
@@ -512,6 +481,22 @@ Kleine Pfotennotiz – ich surfe bewusst nicht im Web. Für Live-Ereignisse und 
     <message>
         <source>The file holds more memories than Dodav can take in. Nothing was changed.</source>
         <translation>Die Datei enthält mehr Einträge, als Dodav aufnehmen kann. Es wurde nichts geändert.</translation>
+    </message>
+    <message>
+        <source>Facts</source>
+        <translation>Fakten</translation>
+    </message>
+    <message>
+        <source>Ways of working</source>
+        <translation>Arbeitsweisen</translation>
+    </message>
+    <message>
+        <source>Summaries</source>
+        <translation>Zusammenfassungen</translation>
+    </message>
+    <message>
+        <source>Conversations</source>
+        <translation>Gespräche</translation>
     </message>
 </context>
 <context>
@@ -734,45 +719,6 @@ Kleine Pfotennotiz – ich surfe bewusst nicht im Web. Für Live-Ereignisse und 
     </message>
 </context>
 <context>
-    <name>ReminderSchedule</name>
-    <message>
-        <source>Untitled event</source>
-        <translation>Termin ohne Titel</translation>
-    </message>
-    <message>
-        <source>Missed while away: %1 (today)</source>
-        <translation>Verpasst, während du weg warst: %1 (heute)</translation>
-    </message>
-    <message>
-        <source>Missed while away: %1 at %2</source>
-        <translation>Verpasst, während du weg warst: %1 um %2</translation>
-    </message>
-    <message>
-        <source>%1 — today</source>
-        <translation>%1 – heute</translation>
-    </message>
-    <message>
-        <source>%1 — now</source>
-        <translation>%1 – jetzt</translation>
-    </message>
-    <message>
-        <source>%1 in 1 minute, at %2</source>
-        <translation>%1 in 1 Minute, um %2</translation>
-    </message>
-    <message>
-        <source>%1 in %2 minutes, at %3</source>
-        <translation>%1 in %2 Minuten, um %3</translation>
-    </message>
-    <message>
-        <source>%1 at %2</source>
-        <translation>%1 um %2</translation>
-    </message>
-    <message>
-        <source>%1 on %2</source>
-        <translation>%1 am %2</translation>
-    </message>
-</context>
-<context>
     <name>ReminderSettingsRows</name>
     <message>
         <source>Reminders</source>
@@ -821,6 +767,42 @@ Kleine Pfotennotiz – ich surfe bewusst nicht im Web. Für Live-Ereignisse und 
     <message>
         <source>Open Chat</source>
         <translation>Chat öffnen</translation>
+    </message>
+    <message>
+        <source>Untitled event</source>
+        <translation>Termin ohne Titel</translation>
+    </message>
+    <message>
+        <source>Missed while away: %1 (today)</source>
+        <translation>Verpasst, während du weg warst: %1 (heute)</translation>
+    </message>
+    <message>
+        <source>Missed while away: %1 at %2</source>
+        <translation>Verpasst, während du weg warst: %1 um %2</translation>
+    </message>
+    <message>
+        <source>%1 — today</source>
+        <translation>%1 – heute</translation>
+    </message>
+    <message>
+        <source>%1 — now</source>
+        <translation>%1 – jetzt</translation>
+    </message>
+    <message>
+        <source>%1 in 1 minute, at %2</source>
+        <translation>%1 in 1 Minute, um %2</translation>
+    </message>
+    <message>
+        <source>%1 in %2 minutes, at %3</source>
+        <translation>%1 in %2 Minuten, um %3</translation>
+    </message>
+    <message>
+        <source>%1 at %2</source>
+        <translation>%1 um %2</translation>
+    </message>
+    <message>
+        <source>%1 on %2</source>
+        <translation>%1 am %2</translation>
     </message>
 </context>
 <context>
@@ -1189,21 +1171,6 @@ Kleine Pfotennotiz – ich surfe bewusst nicht im Web. Für Live-Ereignisse und 
     </message>
 </context>
 <context>
-    <name>StdioTransport</name>
-    <message>
-        <source>%1 could not be started: %2</source>
-        <translation>%1 ließ sich nicht starten: %2</translation>
-    </message>
-    <message>
-        <source>The server crashed.</source>
-        <translation>Der Server ist abgestürzt.</translation>
-    </message>
-    <message>
-        <source>The server exited (code %1).</source>
-        <translation>Der Server wurde beendet (Code %1).</translation>
-    </message>
-</context>
-<context>
     <name>ToolActivity</name>
     <message>
         <source>Dodav is checking your calendar</source>
@@ -1295,26 +1262,7 @@ Kleine Pfotennotiz – ich surfe bewusst nicht im Web. Für Live-Ereignisse und 
     </message>
 </context>
 <context>
-    <name>ToolServer</name>
-    <message>
-        <source>%1 is switched off.</source>
-        <translation>%1 ist ausgeschaltet.</translation>
-    </message>
-    <message>
-        <source>%1 stopped working and was restarted %2 times in the last minute: %3</source>
-        <translation>%1 ist ausgefallen und wurde in der letzten Minute %2-mal neu gestartet: %3</translation>
-    </message>
-    <message>
-        <source>The server was removed.</source>
-        <translation>Der Server wurde entfernt.</translation>
-    </message>
-    <message>
-        <source>%1 is not available: %2</source>
-        <translation>%1 ist nicht verfügbar: %2</translation>
-    </message>
-</context>
-<context>
-    <name>ToolServerConfigFile</name>
+    <name>ToolServerConfig</name>
     <message>
         <source>%1 cannot be read: %2</source>
         <translation>%1 kann nicht gelesen werden: %2</translation>
@@ -1329,7 +1277,6 @@ Kleine Pfotennotiz – ich surfe bewusst nicht im Web. Für Live-Ereignisse und 
     </message>
     <message>
         <source>The tool-server file has no &quot;mcpServers&quot; object.</source>
-        <translatorcomment>mcpServers, command und url sind JSON-Schlüssel: unübersetzt und mit geraden Anführungszeichen wie in der Datei.</translatorcomment>
         <translation>Die Werkzeugserver-Datei enthält kein &quot;mcpServers&quot;-Objekt.</translation>
     </message>
     <message>
@@ -1378,31 +1325,8 @@ Kleine Pfotennotiz – ich surfe bewusst nicht im Web. Für Live-Ereignisse und 
         <translation>Nicht erlauben</translation>
     </message>
     <message>
-        <source>Tool error: the tool server %1 is not configured.</source>
-        <translation>Werkzeugfehler: Der Werkzeugserver %1 ist nicht eingerichtet.</translation>
-    </message>
-    <message>
-        <source>Tool error: the tool server %1 was removed.</source>
-        <translation>Werkzeugfehler: Der Werkzeugserver %1 wurde entfernt.</translation>
-    </message>
-    <message>
-        <source>Tool error: the user did not allow %1 to run %2.</source>
-        <translation>Werkzeugfehler: Der Benutzer hat %1 nicht erlaubt, %2 auszuführen.</translation>
-    </message>
-    <message>
-        <source>Tool error: stopped.</source>
-        <translation>Werkzeugfehler: angehalten.</translation>
-    </message>
-    <message>
-        <source>Tool error: %1: %2</source>
-        <translation>Werkzeugfehler: %1: %2</translation>
-    </message>
-</context>
-<context>
-    <name>ToolServerTool</name>
-    <message>
-        <source>Using %1…</source>
-        <translation>Nutzt %1 …</translation>
+        <source>No arguments.</source>
+        <translation>Keine Argumente.</translation>
     </message>
 </context>
 <context>

@@ -400,37 +400,6 @@ Notita de patita: elijo no navegar por la web. Sencillamente no tengo tiempo par
     </message>
 </context>
 <context>
-    <name>McpClient</name>
-    <message>
-        <source>The server sent a message larger than 8 MiB; it was skipped.</source>
-        <translation>El servidor envió un mensaje de más de 8 MiB; se ha descartado.</translation>
-    </message>
-    <message>
-        <source>The connection was closed.</source>
-        <translation>Se cerró la conexión.</translation>
-    </message>
-    <message>
-        <source>The server is not connected.</source>
-        <translation>El servidor no está conectado.</translation>
-    </message>
-    <message>
-        <source>Stopped.</source>
-        <translation>Detenido.</translation>
-    </message>
-    <message>
-        <source>The server did not answer within %1 s.</source>
-        <translation>El servidor no respondió en %1 s.</translation>
-    </message>
-    <message>
-        <source>The server answered with an error: %1 (%2)</source>
-        <translation>El servidor respondió con un error: %1 (%2)</translation>
-    </message>
-    <message>
-        <source>The server speaks protocol version “%1”, which this app does not know (it knows %2).</source>
-        <translation>El servidor usa la versión de protocolo «%1», que esta app no conoce (conoce %2).</translation>
-    </message>
-</context>
-<context>
     <name>MemoryDialog</name>
     <message>
         <source>Done</source>
@@ -513,6 +482,22 @@ Notita de patita: elijo no navegar por la web. Sencillamente no tengo tiempo par
     <message>
         <source>The file holds more memories than Dodav can take in. Nothing was changed.</source>
         <translation>El archivo contiene más recuerdos de los que Dodav puede guardar. No se ha cambiado nada.</translation>
+    </message>
+    <message>
+        <source>Facts</source>
+        <translation>Datos</translation>
+    </message>
+    <message>
+        <source>Ways of working</source>
+        <translation>Formas de trabajar</translation>
+    </message>
+    <message>
+        <source>Summaries</source>
+        <translation>Resúmenes</translation>
+    </message>
+    <message>
+        <source>Conversations</source>
+        <translation>Conversaciones</translation>
     </message>
 </context>
 <context>
@@ -736,46 +721,6 @@ Notita de patita: elijo no navegar por la web. Sencillamente no tengo tiempo par
     </message>
 </context>
 <context>
-    <name>ReminderSchedule</name>
-    <message>
-        <source>Untitled event</source>
-        <translation>Evento sin título</translation>
-    </message>
-    <message>
-        <source>Missed while away: %1 (today)</source>
-        <translatorcomment>Se evita «perdido»: «Pasó mientras no estabas» suena más natural para un evento que ya empezó.</translatorcomment>
-        <translation>Pasó mientras no estabas: %1 (hoy)</translation>
-    </message>
-    <message>
-        <source>Missed while away: %1 at %2</source>
-        <translation>Pasó mientras no estabas: %1 a las %2</translation>
-    </message>
-    <message>
-        <source>%1 — today</source>
-        <translation>%1 — hoy</translation>
-    </message>
-    <message>
-        <source>%1 — now</source>
-        <translation>%1 — ahora</translation>
-    </message>
-    <message>
-        <source>%1 in 1 minute, at %2</source>
-        <translation>%1 en 1 minuto, a las %2</translation>
-    </message>
-    <message>
-        <source>%1 in %2 minutes, at %3</source>
-        <translation>%1 en %2 minutos, a las %3</translation>
-    </message>
-    <message>
-        <source>%1 at %2</source>
-        <translation>%1 a las %2</translation>
-    </message>
-    <message>
-        <source>%1 on %2</source>
-        <translation>%1 el %2</translation>
-    </message>
-</context>
-<context>
     <name>ReminderSettingsRows</name>
     <message>
         <source>Reminders</source>
@@ -823,6 +768,42 @@ Notita de patita: elijo no navegar por la web. Sencillamente no tengo tiempo par
     <message>
         <source>Open Chat</source>
         <translation>Abrir el chat</translation>
+    </message>
+    <message>
+        <source>Untitled event</source>
+        <translation>Evento sin título</translation>
+    </message>
+    <message>
+        <source>Missed while away: %1 (today)</source>
+        <translation>Pasó mientras no estabas: %1 (hoy)</translation>
+    </message>
+    <message>
+        <source>Missed while away: %1 at %2</source>
+        <translation>Pasó mientras no estabas: %1 a las %2</translation>
+    </message>
+    <message>
+        <source>%1 — today</source>
+        <translation>%1 — hoy</translation>
+    </message>
+    <message>
+        <source>%1 — now</source>
+        <translation>%1 — ahora</translation>
+    </message>
+    <message>
+        <source>%1 in 1 minute, at %2</source>
+        <translation>%1 en 1 minuto, a las %2</translation>
+    </message>
+    <message>
+        <source>%1 in %2 minutes, at %3</source>
+        <translation>%1 en %2 minutos, a las %3</translation>
+    </message>
+    <message>
+        <source>%1 at %2</source>
+        <translation>%1 a las %2</translation>
+    </message>
+    <message>
+        <source>%1 on %2</source>
+        <translation>%1 el %2</translation>
     </message>
 </context>
 <context>
@@ -1191,21 +1172,6 @@ Notita de patita: elijo no navegar por la web. Sencillamente no tengo tiempo par
     </message>
 </context>
 <context>
-    <name>StdioTransport</name>
-    <message>
-        <source>%1 could not be started: %2</source>
-        <translation>No se pudo iniciar %1: %2</translation>
-    </message>
-    <message>
-        <source>The server crashed.</source>
-        <translation>El servidor se cerró inesperadamente.</translation>
-    </message>
-    <message>
-        <source>The server exited (code %1).</source>
-        <translation>El servidor terminó (código %1).</translation>
-    </message>
-</context>
-<context>
     <name>ToolActivity</name>
     <message>
         <source>Dodav is checking your calendar</source>
@@ -1297,26 +1263,7 @@ Notita de patita: elijo no navegar por la web. Sencillamente no tengo tiempo par
     </message>
 </context>
 <context>
-    <name>ToolServer</name>
-    <message>
-        <source>%1 is switched off.</source>
-        <translation>%1 está desactivado.</translation>
-    </message>
-    <message>
-        <source>%1 stopped working and was restarted %2 times in the last minute: %3</source>
-        <translation>%1 dejó de funcionar y se reinició %2 veces en el último minuto: %3</translation>
-    </message>
-    <message>
-        <source>The server was removed.</source>
-        <translation>Se ha quitado el servidor.</translation>
-    </message>
-    <message>
-        <source>%1 is not available: %2</source>
-        <translation>%1 no está disponible: %2</translation>
-    </message>
-</context>
-<context>
-    <name>ToolServerConfigFile</name>
+    <name>ToolServerConfig</name>
     <message>
         <source>%1 cannot be read: %2</source>
         <translation>No se puede leer %1: %2</translation>
@@ -1331,7 +1278,6 @@ Notita de patita: elijo no navegar por la web. Sencillamente no tengo tiempo par
     </message>
     <message>
         <source>The tool-server file has no &quot;mcpServers&quot; object.</source>
-        <translatorcomment>mcpServers, command y url son claves JSON: sin traducir y con comillas rectas, como en el archivo.</translatorcomment>
         <translation>El archivo de servidores de herramientas no tiene ningún objeto &quot;mcpServers&quot;.</translation>
     </message>
     <message>
@@ -1380,31 +1326,8 @@ Notita de patita: elijo no navegar por la web. Sencillamente no tengo tiempo par
         <translation>No permitir</translation>
     </message>
     <message>
-        <source>Tool error: the tool server %1 is not configured.</source>
-        <translation>Error de herramienta: el servidor de herramientas %1 no está configurado.</translation>
-    </message>
-    <message>
-        <source>Tool error: the tool server %1 was removed.</source>
-        <translation>Error de herramienta: se ha quitado el servidor de herramientas %1.</translation>
-    </message>
-    <message>
-        <source>Tool error: the user did not allow %1 to run %2.</source>
-        <translation>Error de herramienta: el usuario no permitió que %1 ejecutara %2.</translation>
-    </message>
-    <message>
-        <source>Tool error: stopped.</source>
-        <translation>Error de herramienta: detenido.</translation>
-    </message>
-    <message>
-        <source>Tool error: %1: %2</source>
-        <translation>Error de herramienta: %1: %2</translation>
-    </message>
-</context>
-<context>
-    <name>ToolServerTool</name>
-    <message>
-        <source>Using %1…</source>
-        <translation>Usando %1…</translation>
+        <source>No arguments.</source>
+        <translation>Sin argumentos.</translation>
     </message>
 </context>
 <context>

@@ -399,37 +399,6 @@ Petit mot de patte — je choisis de ne pas naviguer sur le Web. Je n’ai tout 
     </message>
 </context>
 <context>
-    <name>McpClient</name>
-    <message>
-        <source>The server sent a message larger than 8 MiB; it was skipped.</source>
-        <translation>Le serveur a envoyé un message de plus de 8 Mio&#xa0;; il a été ignoré.</translation>
-    </message>
-    <message>
-        <source>The connection was closed.</source>
-        <translation>La connexion a été fermée.</translation>
-    </message>
-    <message>
-        <source>The server is not connected.</source>
-        <translation>Le serveur n’est pas connecté.</translation>
-    </message>
-    <message>
-        <source>Stopped.</source>
-        <translation>Interrompu.</translation>
-    </message>
-    <message>
-        <source>The server did not answer within %1 s.</source>
-        <translation>Le serveur n’a pas répondu dans les %1 s.</translation>
-    </message>
-    <message>
-        <source>The server answered with an error: %1 (%2)</source>
-        <translation>Le serveur a répondu par une erreur&#xa0;: %1 (%2)</translation>
-    </message>
-    <message>
-        <source>The server speaks protocol version “%1”, which this app does not know (it knows %2).</source>
-        <translation>Le serveur utilise la version de protocole «&#xa0;%1&#xa0;», que cette app ne connaît pas (elle connaît %2).</translation>
-    </message>
-</context>
-<context>
     <name>MemoryDialog</name>
     <message>
         <source>Done</source>
@@ -512,6 +481,22 @@ Petit mot de patte — je choisis de ne pas naviguer sur le Web. Je n’ai tout 
     <message>
         <source>The file holds more memories than Dodav can take in. Nothing was changed.</source>
         <translation>Le fichier contient plus de souvenirs que Dodav ne peut en retenir. Rien n’a été modifié.</translation>
+    </message>
+    <message>
+        <source>Facts</source>
+        <translation>Faits</translation>
+    </message>
+    <message>
+        <source>Ways of working</source>
+        <translation>Façons de travailler</translation>
+    </message>
+    <message>
+        <source>Summaries</source>
+        <translation>Résumés</translation>
+    </message>
+    <message>
+        <source>Conversations</source>
+        <translation>Conversations</translation>
     </message>
 </context>
 <context>
@@ -735,45 +720,6 @@ Petit mot de patte — je choisis de ne pas naviguer sur le Web. Je n’ai tout 
     </message>
 </context>
 <context>
-    <name>ReminderSchedule</name>
-    <message>
-        <source>Untitled event</source>
-        <translation>Événement sans titre</translation>
-    </message>
-    <message>
-        <source>Missed while away: %1 (today)</source>
-        <translation>Manqué pendant votre absence&#xa0;: %1 (aujourd’hui)</translation>
-    </message>
-    <message>
-        <source>Missed while away: %1 at %2</source>
-        <translation>Manqué pendant votre absence&#xa0;: %1 à %2</translation>
-    </message>
-    <message>
-        <source>%1 — today</source>
-        <translation>%1 — aujourd’hui</translation>
-    </message>
-    <message>
-        <source>%1 — now</source>
-        <translation>%1 — maintenant</translation>
-    </message>
-    <message>
-        <source>%1 in 1 minute, at %2</source>
-        <translation>%1 dans 1 minute, à %2</translation>
-    </message>
-    <message>
-        <source>%1 in %2 minutes, at %3</source>
-        <translation>%1 dans %2 minutes, à %3</translation>
-    </message>
-    <message>
-        <source>%1 at %2</source>
-        <translation>%1 à %2</translation>
-    </message>
-    <message>
-        <source>%1 on %2</source>
-        <translation>%1 le %2</translation>
-    </message>
-</context>
-<context>
     <name>ReminderSettingsRows</name>
     <message>
         <source>Reminders</source>
@@ -821,6 +767,42 @@ Petit mot de patte — je choisis de ne pas naviguer sur le Web. Je n’ai tout 
     <message>
         <source>Open Chat</source>
         <translation>Ouvrir la discussion</translation>
+    </message>
+    <message>
+        <source>Untitled event</source>
+        <translation>Événement sans titre</translation>
+    </message>
+    <message>
+        <source>Missed while away: %1 (today)</source>
+        <translation>Manqué pendant votre absence&#xa0;: %1 (aujourd’hui)</translation>
+    </message>
+    <message>
+        <source>Missed while away: %1 at %2</source>
+        <translation>Manqué pendant votre absence&#xa0;: %1 à %2</translation>
+    </message>
+    <message>
+        <source>%1 — today</source>
+        <translation>%1 — aujourd’hui</translation>
+    </message>
+    <message>
+        <source>%1 — now</source>
+        <translation>%1 — maintenant</translation>
+    </message>
+    <message>
+        <source>%1 in 1 minute, at %2</source>
+        <translation>%1 dans 1 minute, à %2</translation>
+    </message>
+    <message>
+        <source>%1 in %2 minutes, at %3</source>
+        <translation>%1 dans %2 minutes, à %3</translation>
+    </message>
+    <message>
+        <source>%1 at %2</source>
+        <translation>%1 à %2</translation>
+    </message>
+    <message>
+        <source>%1 on %2</source>
+        <translation>%1 le %2</translation>
     </message>
 </context>
 <context>
@@ -1189,21 +1171,6 @@ Petit mot de patte — je choisis de ne pas naviguer sur le Web. Je n’ai tout 
     </message>
 </context>
 <context>
-    <name>StdioTransport</name>
-    <message>
-        <source>%1 could not be started: %2</source>
-        <translation>Impossible de lancer %1&#xa0;: %2</translation>
-    </message>
-    <message>
-        <source>The server crashed.</source>
-        <translation>Le serveur a planté.</translation>
-    </message>
-    <message>
-        <source>The server exited (code %1).</source>
-        <translation>Le serveur s’est arrêté (code %1).</translation>
-    </message>
-</context>
-<context>
     <name>ToolActivity</name>
     <message>
         <source>Dodav is checking your calendar</source>
@@ -1295,26 +1262,7 @@ Petit mot de patte — je choisis de ne pas naviguer sur le Web. Je n’ai tout 
     </message>
 </context>
 <context>
-    <name>ToolServer</name>
-    <message>
-        <source>%1 is switched off.</source>
-        <translation>%1 est désactivé.</translation>
-    </message>
-    <message>
-        <source>%1 stopped working and was restarted %2 times in the last minute: %3</source>
-        <translation>%1 a cessé de fonctionner et a été relancé %2 fois au cours de la dernière minute&#xa0;: %3</translation>
-    </message>
-    <message>
-        <source>The server was removed.</source>
-        <translation>Le serveur a été retiré.</translation>
-    </message>
-    <message>
-        <source>%1 is not available: %2</source>
-        <translation>%1 n’est pas disponible&#xa0;: %2</translation>
-    </message>
-</context>
-<context>
-    <name>ToolServerConfigFile</name>
+    <name>ToolServerConfig</name>
     <message>
         <source>%1 cannot be read: %2</source>
         <translation>Impossible de lire %1&#xa0;: %2</translation>
@@ -1329,7 +1277,6 @@ Petit mot de patte — je choisis de ne pas naviguer sur le Web. Je n’ai tout 
     </message>
     <message>
         <source>The tool-server file has no &quot;mcpServers&quot; object.</source>
-        <translatorcomment>mcpServers, command et url sont des clés JSON : non traduites, entre guillemets droits comme dans le fichier.</translatorcomment>
         <translation>Le fichier des serveurs d’outils ne contient pas d’objet &quot;mcpServers&quot;.</translation>
     </message>
     <message>
@@ -1378,31 +1325,8 @@ Petit mot de patte — je choisis de ne pas naviguer sur le Web. Je n’ai tout 
         <translation>Ne pas autoriser</translation>
     </message>
     <message>
-        <source>Tool error: the tool server %1 is not configured.</source>
-        <translation>Erreur d’outil&#xa0;: le serveur d’outils %1 n’est pas configuré.</translation>
-    </message>
-    <message>
-        <source>Tool error: the tool server %1 was removed.</source>
-        <translation>Erreur d’outil&#xa0;: le serveur d’outils %1 a été retiré.</translation>
-    </message>
-    <message>
-        <source>Tool error: the user did not allow %1 to run %2.</source>
-        <translation>Erreur d’outil&#xa0;: l’utilisateur n’a pas autorisé %1 à exécuter %2.</translation>
-    </message>
-    <message>
-        <source>Tool error: stopped.</source>
-        <translation>Erreur d’outil&#xa0;: interrompu.</translation>
-    </message>
-    <message>
-        <source>Tool error: %1: %2</source>
-        <translation>Erreur d’outil&#xa0;: %1&#xa0;: %2</translation>
-    </message>
-</context>
-<context>
-    <name>ToolServerTool</name>
-    <message>
-        <source>Using %1…</source>
-        <translation>Utilisation de %1…</translation>
+        <source>No arguments.</source>
+        <translation>Aucun argument.</translation>
     </message>
 </context>
 <context>

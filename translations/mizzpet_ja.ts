@@ -399,37 +399,6 @@ Tiny pawnote — I choose not to browse the web. I simply don’t have time for 
     </message>
 </context>
 <context>
-    <name>McpClient</name>
-    <message>
-        <source>The server sent a message larger than 8 MiB; it was skipped.</source>
-        <translation>サーバーから 8 MiB を超えるメッセージが届いたため、スキップしました。</translation>
-    </message>
-    <message>
-        <source>The connection was closed.</source>
-        <translation>接続が閉じられました。</translation>
-    </message>
-    <message>
-        <source>The server is not connected.</source>
-        <translation>サーバーに接続していません。</translation>
-    </message>
-    <message>
-        <source>Stopped.</source>
-        <translation>中止しました。</translation>
-    </message>
-    <message>
-        <source>The server did not answer within %1 s.</source>
-        <translation>サーバーが %1 秒以内に応答しませんでした。</translation>
-    </message>
-    <message>
-        <source>The server answered with an error: %1 (%2)</source>
-        <translation>サーバーがエラーを返しました: %1 (%2)</translation>
-    </message>
-    <message>
-        <source>The server speaks protocol version “%1”, which this app does not know (it knows %2).</source>
-        <translation>サーバーのプロトコルバージョン「%1」は、このアプリでは扱えません (対応しているのは %2)。</translation>
-    </message>
-</context>
-<context>
     <name>MemoryDialog</name>
     <message>
         <source>Done</source>
@@ -512,6 +481,22 @@ Tiny pawnote — I choose not to browse the web. I simply don’t have time for 
     <message>
         <source>The file holds more memories than Dodav can take in. Nothing was changed.</source>
         <translation>このファイルには、Dodav が覚えきれないほどの記憶が入っています。何も変更されていません。</translation>
+    </message>
+    <message>
+        <source>Facts</source>
+        <translation>事実</translation>
+    </message>
+    <message>
+        <source>Ways of working</source>
+        <translation>仕事の進め方</translation>
+    </message>
+    <message>
+        <source>Summaries</source>
+        <translation>要約</translation>
+    </message>
+    <message>
+        <source>Conversations</source>
+        <translation>会話</translation>
     </message>
 </context>
 <context>
@@ -732,46 +717,6 @@ Tiny pawnote — I choose not to browse the web. I simply don’t have time for 
     </message>
 </context>
 <context>
-    <name>ReminderSchedule</name>
-    <message>
-        <source>Untitled event</source>
-        <translation>無題の予定</translation>
-    </message>
-    <message>
-        <source>Missed while away: %1 (today)</source>
-        <translation>不在中に過ぎた予定: %1 (今日)</translation>
-    </message>
-    <message>
-        <source>Missed while away: %1 at %2</source>
-        <translation>不在中に過ぎた予定: %2 の %1</translation>
-    </message>
-    <message>
-        <source>%1 — today</source>
-        <translation>%1 — 今日</translation>
-    </message>
-    <message>
-        <source>%1 — now</source>
-        <translatorcomment>開始時刻になった(または直前の)予定の通知なので「まもなく開始」としました。</translatorcomment>
-        <translation>%1 — まもなく開始</translation>
-    </message>
-    <message>
-        <source>%1 in 1 minute, at %2</source>
-        <translation>%1 は 1 分後、%2 に始まります</translation>
-    </message>
-    <message>
-        <source>%1 in %2 minutes, at %3</source>
-        <translation>%1 は %2 分後、%3 に始まります</translation>
-    </message>
-    <message>
-        <source>%1 at %2</source>
-        <translation>%1 は %2 に始まります</translation>
-    </message>
-    <message>
-        <source>%1 on %2</source>
-        <translation>%1 は %2 に始まります</translation>
-    </message>
-</context>
-<context>
     <name>ReminderSettingsRows</name>
     <message>
         <source>Reminders</source>
@@ -820,6 +765,42 @@ Tiny pawnote — I choose not to browse the web. I simply don’t have time for 
     <message>
         <source>Open Chat</source>
         <translation>チャットを開く</translation>
+    </message>
+    <message>
+        <source>Untitled event</source>
+        <translation>無題の予定</translation>
+    </message>
+    <message>
+        <source>Missed while away: %1 (today)</source>
+        <translation>不在中に過ぎた予定: %1 (今日)</translation>
+    </message>
+    <message>
+        <source>Missed while away: %1 at %2</source>
+        <translation>不在中に過ぎた予定: %2 の %1</translation>
+    </message>
+    <message>
+        <source>%1 — today</source>
+        <translation>%1 — 今日</translation>
+    </message>
+    <message>
+        <source>%1 — now</source>
+        <translation>%1 — まもなく開始</translation>
+    </message>
+    <message>
+        <source>%1 in 1 minute, at %2</source>
+        <translation>%1 は 1 分後、%2 に始まります</translation>
+    </message>
+    <message>
+        <source>%1 in %2 minutes, at %3</source>
+        <translation>%1 は %2 分後、%3 に始まります</translation>
+    </message>
+    <message>
+        <source>%1 at %2</source>
+        <translation>%1 は %2 に始まります</translation>
+    </message>
+    <message>
+        <source>%1 on %2</source>
+        <translation>%1 は %2 に始まります</translation>
     </message>
 </context>
 <context>
@@ -1188,21 +1169,6 @@ Tiny pawnote — I choose not to browse the web. I simply don’t have time for 
     </message>
 </context>
 <context>
-    <name>StdioTransport</name>
-    <message>
-        <source>%1 could not be started: %2</source>
-        <translation>%1 を起動できませんでした: %2</translation>
-    </message>
-    <message>
-        <source>The server crashed.</source>
-        <translation>サーバーがクラッシュしました。</translation>
-    </message>
-    <message>
-        <source>The server exited (code %1).</source>
-        <translation>サーバーが終了しました (コード %1)。</translation>
-    </message>
-</context>
-<context>
     <name>ToolActivity</name>
     <message>
         <source>Dodav is checking your calendar</source>
@@ -1294,26 +1260,7 @@ Tiny pawnote — I choose not to browse the web. I simply don’t have time for 
     </message>
 </context>
 <context>
-    <name>ToolServer</name>
-    <message>
-        <source>%1 is switched off.</source>
-        <translation>%1 はオフになっています。</translation>
-    </message>
-    <message>
-        <source>%1 stopped working and was restarted %2 times in the last minute: %3</source>
-        <translation>%1 が動作を停止し、この 1 分間に %2 回再起動されました: %3</translation>
-    </message>
-    <message>
-        <source>The server was removed.</source>
-        <translation>サーバーは削除されました。</translation>
-    </message>
-    <message>
-        <source>%1 is not available: %2</source>
-        <translation>%1 は利用できません: %2</translation>
-    </message>
-</context>
-<context>
-    <name>ToolServerConfigFile</name>
+    <name>ToolServerConfig</name>
     <message>
         <source>%1 cannot be read: %2</source>
         <translation>%1 を読み込めません: %2</translation>
@@ -1328,7 +1275,6 @@ Tiny pawnote — I choose not to browse the web. I simply don’t have time for 
     </message>
     <message>
         <source>The tool-server file has no &quot;mcpServers&quot; object.</source>
-        <translatorcomment>mcpServers・command・url は JSON のキーなので翻訳せず、ファイルと同じ半角の引用符のままにしました。</translatorcomment>
         <translation>ツールサーバーファイルに &quot;mcpServers&quot; オブジェクトがありません。</translation>
     </message>
     <message>
@@ -1377,31 +1323,8 @@ Tiny pawnote — I choose not to browse the web. I simply don’t have time for 
         <translation>許可しない</translation>
     </message>
     <message>
-        <source>Tool error: the tool server %1 is not configured.</source>
-        <translation>ツールエラー: ツールサーバー %1 は設定されていません。</translation>
-    </message>
-    <message>
-        <source>Tool error: the tool server %1 was removed.</source>
-        <translation>ツールエラー: ツールサーバー %1 は削除されました。</translation>
-    </message>
-    <message>
-        <source>Tool error: the user did not allow %1 to run %2.</source>
-        <translation>ツールエラー: ユーザーは %1 による %2 の実行を許可しませんでした。</translation>
-    </message>
-    <message>
-        <source>Tool error: stopped.</source>
-        <translation>ツールエラー: 中止しました。</translation>
-    </message>
-    <message>
-        <source>Tool error: %1: %2</source>
-        <translation>ツールエラー: %1: %2</translation>
-    </message>
-</context>
-<context>
-    <name>ToolServerTool</name>
-    <message>
-        <source>Using %1…</source>
-        <translation>%1 を使用中…</translation>
+        <source>No arguments.</source>
+        <translation>引数はありません。</translation>
     </message>
 </context>
 <context>

@@ -399,37 +399,6 @@ Notinha de patinha — eu escolho não navegar na web. Simplesmente não tenho t
     </message>
 </context>
 <context>
-    <name>McpClient</name>
-    <message>
-        <source>The server sent a message larger than 8 MiB; it was skipped.</source>
-        <translation>O servidor enviou uma mensagem maior que 8 MiB; ela foi ignorada.</translation>
-    </message>
-    <message>
-        <source>The connection was closed.</source>
-        <translation>A conexão foi encerrada.</translation>
-    </message>
-    <message>
-        <source>The server is not connected.</source>
-        <translation>O servidor não está conectado.</translation>
-    </message>
-    <message>
-        <source>Stopped.</source>
-        <translation>Interrompido.</translation>
-    </message>
-    <message>
-        <source>The server did not answer within %1 s.</source>
-        <translation>O servidor não respondeu em %1 s.</translation>
-    </message>
-    <message>
-        <source>The server answered with an error: %1 (%2)</source>
-        <translation>O servidor respondeu com um erro: %1 (%2)</translation>
-    </message>
-    <message>
-        <source>The server speaks protocol version “%1”, which this app does not know (it knows %2).</source>
-        <translation>O servidor usa a versão de protocolo “%1”, que este app não conhece (ele conhece %2).</translation>
-    </message>
-</context>
-<context>
     <name>MemoryDialog</name>
     <message>
         <source>Done</source>
@@ -512,6 +481,22 @@ Notinha de patinha — eu escolho não navegar na web. Simplesmente não tenho t
     <message>
         <source>The file holds more memories than Dodav can take in. Nothing was changed.</source>
         <translation>O arquivo tem mais memórias do que a Dodav consegue guardar. Nada foi alterado.</translation>
+    </message>
+    <message>
+        <source>Facts</source>
+        <translation>Fatos</translation>
+    </message>
+    <message>
+        <source>Ways of working</source>
+        <translation>Jeitos de trabalhar</translation>
+    </message>
+    <message>
+        <source>Summaries</source>
+        <translation>Resumos</translation>
+    </message>
+    <message>
+        <source>Conversations</source>
+        <translation>Conversas</translation>
     </message>
 </context>
 <context>
@@ -734,45 +719,6 @@ Notinha de patinha — eu escolho não navegar na web. Simplesmente não tenho t
     </message>
 </context>
 <context>
-    <name>ReminderSchedule</name>
-    <message>
-        <source>Untitled event</source>
-        <translation>Evento sem título</translation>
-    </message>
-    <message>
-        <source>Missed while away: %1 (today)</source>
-        <translation>Perdido enquanto você estava fora: %1 (hoje)</translation>
-    </message>
-    <message>
-        <source>Missed while away: %1 at %2</source>
-        <translation>Perdido enquanto você estava fora: %1 às %2</translation>
-    </message>
-    <message>
-        <source>%1 — today</source>
-        <translation>%1 — hoje</translation>
-    </message>
-    <message>
-        <source>%1 — now</source>
-        <translation>%1 — agora</translation>
-    </message>
-    <message>
-        <source>%1 in 1 minute, at %2</source>
-        <translation>%1 em 1 minuto, às %2</translation>
-    </message>
-    <message>
-        <source>%1 in %2 minutes, at %3</source>
-        <translation>%1 em %2 minutos, às %3</translation>
-    </message>
-    <message>
-        <source>%1 at %2</source>
-        <translation>%1 às %2</translation>
-    </message>
-    <message>
-        <source>%1 on %2</source>
-        <translation>%1 em %2</translation>
-    </message>
-</context>
-<context>
     <name>ReminderSettingsRows</name>
     <message>
         <source>Reminders</source>
@@ -820,6 +766,42 @@ Notinha de patinha — eu escolho não navegar na web. Simplesmente não tenho t
     <message>
         <source>Open Chat</source>
         <translation>Abrir conversa</translation>
+    </message>
+    <message>
+        <source>Untitled event</source>
+        <translation>Evento sem título</translation>
+    </message>
+    <message>
+        <source>Missed while away: %1 (today)</source>
+        <translation>Perdido enquanto você estava fora: %1 (hoje)</translation>
+    </message>
+    <message>
+        <source>Missed while away: %1 at %2</source>
+        <translation>Perdido enquanto você estava fora: %1 às %2</translation>
+    </message>
+    <message>
+        <source>%1 — today</source>
+        <translation>%1 — hoje</translation>
+    </message>
+    <message>
+        <source>%1 — now</source>
+        <translation>%1 — agora</translation>
+    </message>
+    <message>
+        <source>%1 in 1 minute, at %2</source>
+        <translation>%1 em 1 minuto, às %2</translation>
+    </message>
+    <message>
+        <source>%1 in %2 minutes, at %3</source>
+        <translation>%1 em %2 minutos, às %3</translation>
+    </message>
+    <message>
+        <source>%1 at %2</source>
+        <translation>%1 às %2</translation>
+    </message>
+    <message>
+        <source>%1 on %2</source>
+        <translation>%1 em %2</translation>
     </message>
 </context>
 <context>
@@ -1188,21 +1170,6 @@ Notinha de patinha — eu escolho não navegar na web. Simplesmente não tenho t
     </message>
 </context>
 <context>
-    <name>StdioTransport</name>
-    <message>
-        <source>%1 could not be started: %2</source>
-        <translation>Não foi possível iniciar %1: %2</translation>
-    </message>
-    <message>
-        <source>The server crashed.</source>
-        <translation>O servidor travou.</translation>
-    </message>
-    <message>
-        <source>The server exited (code %1).</source>
-        <translation>O servidor foi encerrado (código %1).</translation>
-    </message>
-</context>
-<context>
     <name>ToolActivity</name>
     <message>
         <source>Dodav is checking your calendar</source>
@@ -1294,26 +1261,7 @@ Notinha de patinha — eu escolho não navegar na web. Simplesmente não tenho t
     </message>
 </context>
 <context>
-    <name>ToolServer</name>
-    <message>
-        <source>%1 is switched off.</source>
-        <translation>%1 está desativado.</translation>
-    </message>
-    <message>
-        <source>%1 stopped working and was restarted %2 times in the last minute: %3</source>
-        <translation>%1 parou de funcionar e foi reiniciado %2 vezes no último minuto: %3</translation>
-    </message>
-    <message>
-        <source>The server was removed.</source>
-        <translation>O servidor foi removido.</translation>
-    </message>
-    <message>
-        <source>%1 is not available: %2</source>
-        <translation>%1 não está disponível: %2</translation>
-    </message>
-</context>
-<context>
-    <name>ToolServerConfigFile</name>
+    <name>ToolServerConfig</name>
     <message>
         <source>%1 cannot be read: %2</source>
         <translation>Não é possível ler %1: %2</translation>
@@ -1328,7 +1276,6 @@ Notinha de patinha — eu escolho não navegar na web. Simplesmente não tenho t
     </message>
     <message>
         <source>The tool-server file has no &quot;mcpServers&quot; object.</source>
-        <translatorcomment>mcpServers, command e url são chaves JSON: sem tradução e com aspas retas, como no arquivo.</translatorcomment>
         <translation>O arquivo de servidores de ferramentas não tem um objeto &quot;mcpServers&quot;.</translation>
     </message>
     <message>
@@ -1377,31 +1324,8 @@ Notinha de patinha — eu escolho não navegar na web. Simplesmente não tenho t
         <translation>Não permitir</translation>
     </message>
     <message>
-        <source>Tool error: the tool server %1 is not configured.</source>
-        <translation>Erro de ferramenta: o servidor de ferramentas %1 não está configurado.</translation>
-    </message>
-    <message>
-        <source>Tool error: the tool server %1 was removed.</source>
-        <translation>Erro de ferramenta: o servidor de ferramentas %1 foi removido.</translation>
-    </message>
-    <message>
-        <source>Tool error: the user did not allow %1 to run %2.</source>
-        <translation>Erro de ferramenta: o usuário não permitiu que %1 executasse %2.</translation>
-    </message>
-    <message>
-        <source>Tool error: stopped.</source>
-        <translation>Erro de ferramenta: interrompido.</translation>
-    </message>
-    <message>
-        <source>Tool error: %1: %2</source>
-        <translation>Erro de ferramenta: %1: %2</translation>
-    </message>
-</context>
-<context>
-    <name>ToolServerTool</name>
-    <message>
-        <source>Using %1…</source>
-        <translation>Usando %1…</translation>
+        <source>No arguments.</source>
+        <translation>Nenhum argumento.</translation>
     </message>
 </context>
 <context>

@@ -397,37 +397,6 @@ Tiny pawnote — I choose not to browse the web. I simply don’t have time for 
     </message>
 </context>
 <context>
-    <name>McpClient</name>
-    <message>
-        <source>The server sent a message larger than 8 MiB; it was skipped.</source>
-        <translation>服务器发送的消息超过 8 MiB，已跳过。</translation>
-    </message>
-    <message>
-        <source>The connection was closed.</source>
-        <translation>连接已关闭。</translation>
-    </message>
-    <message>
-        <source>The server is not connected.</source>
-        <translation>服务器未连接。</translation>
-    </message>
-    <message>
-        <source>Stopped.</source>
-        <translation>已停止。</translation>
-    </message>
-    <message>
-        <source>The server did not answer within %1 s.</source>
-        <translation>服务器未在 %1 秒内响应。</translation>
-    </message>
-    <message>
-        <source>The server answered with an error: %1 (%2)</source>
-        <translation>服务器返回了错误：%1（%2）</translation>
-    </message>
-    <message>
-        <source>The server speaks protocol version “%1”, which this app does not know (it knows %2).</source>
-        <translation>服务器使用的协议版本“%1”本应用无法识别（支持的版本：%2）。</translation>
-    </message>
-</context>
-<context>
     <name>MemoryDialog</name>
     <message>
         <source>Done</source>
@@ -510,6 +479,22 @@ Tiny pawnote — I choose not to browse the web. I simply don’t have time for 
     <message>
         <source>The file holds more memories than Dodav can take in. Nothing was changed.</source>
         <translation>该文件中的记忆太多，Dodav 记不下。未做任何更改。</translation>
+    </message>
+    <message>
+        <source>Facts</source>
+        <translation>事实</translation>
+    </message>
+    <message>
+        <source>Ways of working</source>
+        <translation>工作方式</translation>
+    </message>
+    <message>
+        <source>Summaries</source>
+        <translation>摘要</translation>
+    </message>
+    <message>
+        <source>Conversations</source>
+        <translation>对话</translation>
     </message>
 </context>
 <context>
@@ -730,45 +715,6 @@ Tiny pawnote — I choose not to browse the web. I simply don’t have time for 
     </message>
 </context>
 <context>
-    <name>ReminderSchedule</name>
-    <message>
-        <source>Untitled event</source>
-        <translation>无标题事件</translation>
-    </message>
-    <message>
-        <source>Missed while away: %1 (today)</source>
-        <translation>离开期间错过：%1（今天）</translation>
-    </message>
-    <message>
-        <source>Missed while away: %1 at %2</source>
-        <translation>离开期间错过：%2 的 %1</translation>
-    </message>
-    <message>
-        <source>%1 — today</source>
-        <translation>%1——今天</translation>
-    </message>
-    <message>
-        <source>%1 — now</source>
-        <translation>%1——现在开始</translation>
-    </message>
-    <message>
-        <source>%1 in 1 minute, at %2</source>
-        <translation>%1 将在 1 分钟后开始（%2）</translation>
-    </message>
-    <message>
-        <source>%1 in %2 minutes, at %3</source>
-        <translation>%1 将在 %2 分钟后开始（%3）</translation>
-    </message>
-    <message>
-        <source>%1 at %2</source>
-        <translation>%1 将于 %2 开始</translation>
-    </message>
-    <message>
-        <source>%1 on %2</source>
-        <translation>%1 将于 %2 开始</translation>
-    </message>
-</context>
-<context>
     <name>ReminderSettingsRows</name>
     <message>
         <source>Reminders</source>
@@ -816,6 +762,42 @@ Tiny pawnote — I choose not to browse the web. I simply don’t have time for 
     <message>
         <source>Open Chat</source>
         <translation>打开聊天</translation>
+    </message>
+    <message>
+        <source>Untitled event</source>
+        <translation>无标题事件</translation>
+    </message>
+    <message>
+        <source>Missed while away: %1 (today)</source>
+        <translation>离开期间错过：%1（今天）</translation>
+    </message>
+    <message>
+        <source>Missed while away: %1 at %2</source>
+        <translation>离开期间错过：%2 的 %1</translation>
+    </message>
+    <message>
+        <source>%1 — today</source>
+        <translation>%1——今天</translation>
+    </message>
+    <message>
+        <source>%1 — now</source>
+        <translation>%1——现在开始</translation>
+    </message>
+    <message>
+        <source>%1 in 1 minute, at %2</source>
+        <translation>%1 将在 1 分钟后开始（%2）</translation>
+    </message>
+    <message>
+        <source>%1 in %2 minutes, at %3</source>
+        <translation>%1 将在 %2 分钟后开始（%3）</translation>
+    </message>
+    <message>
+        <source>%1 at %2</source>
+        <translation>%1 将于 %2 开始</translation>
+    </message>
+    <message>
+        <source>%1 on %2</source>
+        <translation>%1 将于 %2 开始</translation>
     </message>
 </context>
 <context>
@@ -1185,21 +1167,6 @@ Tiny pawnote — I choose not to browse the web. I simply don’t have time for 
     </message>
 </context>
 <context>
-    <name>StdioTransport</name>
-    <message>
-        <source>%1 could not be started: %2</source>
-        <translation>无法启动 %1：%2</translation>
-    </message>
-    <message>
-        <source>The server crashed.</source>
-        <translation>服务器崩溃了。</translation>
-    </message>
-    <message>
-        <source>The server exited (code %1).</source>
-        <translation>服务器已退出（代码 %1）。</translation>
-    </message>
-</context>
-<context>
     <name>ToolActivity</name>
     <message>
         <source>Dodav is checking your calendar</source>
@@ -1291,26 +1258,7 @@ Tiny pawnote — I choose not to browse the web. I simply don’t have time for 
     </message>
 </context>
 <context>
-    <name>ToolServer</name>
-    <message>
-        <source>%1 is switched off.</source>
-        <translation>%1 已关闭。</translation>
-    </message>
-    <message>
-        <source>%1 stopped working and was restarted %2 times in the last minute: %3</source>
-        <translation>%1 停止工作，过去一分钟内已重启 %2 次：%3</translation>
-    </message>
-    <message>
-        <source>The server was removed.</source>
-        <translation>服务器已被移除。</translation>
-    </message>
-    <message>
-        <source>%1 is not available: %2</source>
-        <translation>%1 不可用：%2</translation>
-    </message>
-</context>
-<context>
-    <name>ToolServerConfigFile</name>
+    <name>ToolServerConfig</name>
     <message>
         <source>%1 cannot be read: %2</source>
         <translation>无法读取 %1：%2</translation>
@@ -1325,7 +1273,6 @@ Tiny pawnote — I choose not to browse the web. I simply don’t have time for 
     </message>
     <message>
         <source>The tool-server file has no &quot;mcpServers&quot; object.</source>
-        <translatorcomment>mcpServers、command 和 url 是 JSON 键名，不翻译，并保留文件中的直引号。</translatorcomment>
         <translation>工具服务器文件中没有 &quot;mcpServers&quot; 对象。</translation>
     </message>
     <message>
@@ -1374,31 +1321,8 @@ Tiny pawnote — I choose not to browse the web. I simply don’t have time for 
         <translation>不允许</translation>
     </message>
     <message>
-        <source>Tool error: the tool server %1 is not configured.</source>
-        <translation>工具错误：工具服务器 %1 未配置。</translation>
-    </message>
-    <message>
-        <source>Tool error: the tool server %1 was removed.</source>
-        <translation>工具错误：工具服务器 %1 已被移除。</translation>
-    </message>
-    <message>
-        <source>Tool error: the user did not allow %1 to run %2.</source>
-        <translation>工具错误：用户不允许 %1 运行 %2。</translation>
-    </message>
-    <message>
-        <source>Tool error: stopped.</source>
-        <translation>工具错误：已停止。</translation>
-    </message>
-    <message>
-        <source>Tool error: %1: %2</source>
-        <translation>工具错误：%1：%2</translation>
-    </message>
-</context>
-<context>
-    <name>ToolServerTool</name>
-    <message>
-        <source>Using %1…</source>
-        <translation>正在使用 %1…</translation>
+        <source>No arguments.</source>
+        <translation>没有参数。</translation>
     </message>
 </context>
 <context>

@@ -12,21 +12,19 @@
 #include <cmath>
 
 namespace {
-QString tr(const char *text) { return QCoreApplication::translate("MemoryTransfer", text); }
-
 const MemoryRecord::Kind sectionOrder[] = {MemoryRecord::Kind::semantic, MemoryRecord::Kind::procedural,
                                            MemoryRecord::Kind::summary, MemoryRecord::Kind::episodic};
 
 QString sectionTitle(MemoryRecord::Kind kind) {
     switch (kind) {
     case MemoryRecord::Kind::semantic:
-        return tr("Facts");
+        return QCoreApplication::translate("MemoryTransfer", "Facts");
     case MemoryRecord::Kind::procedural:
-        return tr("Ways of working");
+        return QCoreApplication::translate("MemoryTransfer", "Ways of working");
     case MemoryRecord::Kind::summary:
-        return tr("Summaries");
+        return QCoreApplication::translate("MemoryTransfer", "Summaries");
     case MemoryRecord::Kind::episodic:
-        return tr("Conversations");
+        return QCoreApplication::translate("MemoryTransfer", "Conversations");
     }
     return {};
 }
@@ -37,7 +35,7 @@ QByteArray MemoryTransfer::markdown(const QList<MemoryRecord> &records) {
     for (const MemoryRecord &r : records) sorted.append(&r);
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](const MemoryRecord *a, const MemoryRecord *b) { return a->createdAt > b->createdAt; });
-    QString out = tr("# Dodav’s memories") + u'\n';
+    QString out = QCoreApplication::translate("MemoryTransfer", "# Dodav’s memories") + u'\n';
     for (MemoryRecord::Kind kind : sectionOrder) {
         QString section;
         for (const MemoryRecord *r : std::as_const(sorted)) {
@@ -46,7 +44,7 @@ QByteArray MemoryTransfer::markdown(const QList<MemoryRecord> &records) {
             QString text = r->text;
             text.replace(u'\n', QStringLiteral("\n  "));
             section += QStringLiteral("- ") + text + QStringLiteral("  \n  _") +
-                       tr("made %1 · last used %2 · importance %3")
+                       QCoreApplication::translate("MemoryTransfer", "made %1 · last used %2 · importance %3")
                            .arg(QString::fromLatin1(MemoryFile::formatDate(r->createdAt)),
                                 QString::fromLatin1(MemoryFile::formatDate(r->lastAccessedAt)),
                                 QString::number(r->importance, 'f', 2)) +
@@ -61,36 +59,36 @@ MemoryTransfer::ImportFile MemoryTransfer::readImport(const QString &path) {
     ImportFile out;
     const QFileInfo info(path);
     if (!info.isFile()) {
-        out.error = tr("The file could not be opened. Nothing was changed.");
+        out.error = QCoreApplication::translate("MemoryTransfer", "The file could not be opened. Nothing was changed.");
         return out;
     }
     if (info.size() > maxImportBytes) {
-        out.error = tr("The file is too large to be a memory export. Nothing was changed.");
+        out.error = QCoreApplication::translate("MemoryTransfer", "The file is too large to be a memory export. Nothing was changed.");
         return out;
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        out.error = tr("The file could not be opened. Nothing was changed.");
+        out.error = QCoreApplication::translate("MemoryTransfer", "The file could not be opened. Nothing was changed.");
         return out;
     }
     // Read at most one byte past the limit: the file may have grown since it was measured.
     const QByteArray bytes = file.read(maxImportBytes + 1);
     if (bytes.size() > maxImportBytes) {
-        out.error = tr("The file is too large to be a memory export. Nothing was changed.");
+        out.error = QCoreApplication::translate("MemoryTransfer", "The file is too large to be a memory export. Nothing was changed.");
         return out;
     }
     std::optional<QList<MemoryRecord>> records = MemoryFile::decode(bytes);
     if (!records) {
-        out.error = tr("This file is not a memory export or it is damaged. Nothing was changed.");
+        out.error = QCoreApplication::translate("MemoryTransfer", "This file is not a memory export or it is damaged. Nothing was changed.");
         return out;
     }
     if (records->size() > maxImportRecords) {
-        out.error = tr("The file holds more memories than Dodav can take in. Nothing was changed.");
+        out.error = QCoreApplication::translate("MemoryTransfer", "The file holds more memories than Dodav can take in. Nothing was changed.");
         return out;
     }
     for (const MemoryRecord &r : std::as_const(*records)) {
         if (r.id.isNull() || !r.createdAt.isValid() || !r.lastAccessedAt.isValid()) {
-            out.error = tr("This file is not a memory export or it is damaged. Nothing was changed.");
+            out.error = QCoreApplication::translate("MemoryTransfer", "This file is not a memory export or it is damaged. Nothing was changed.");
             return out;
         }
     }
