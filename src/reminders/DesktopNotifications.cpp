@@ -8,6 +8,8 @@
 #include <QDBusVariant>
 #include <QPointer>
 #include <QVariantMap>
+#include <memory>
+#include <utility>
 
 DesktopNotifications::DesktopNotifications(QDBusConnection bus, QObject *parent)
     : QObject(parent), m_bus(std::move(bus)) {
@@ -26,14 +28,21 @@ QCoro::Task<std::optional<uint>> DesktopNotifications::notify(Notice notice) {
     // A reminder stays until answered, unless it only passes by over a fullscreen window.
     call << appName << uint(0) << icon << notice.summary << notice.body << notice.actions << hints
          << int(notice.transient ? -1 : 0);
-    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, 5000));
+    // Owned here, so a call still unanswered when this goes ends the waiting task at once (as
+    // no answer) instead of leaving it suspended for good.
+    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, 5000), this);
     CallbackAwaitable<std::optional<uint>> reply([watcher](std::function<void(std::optional<uint>)> resume) {
-        QObject::connect(watcher, &QDBusPendingCallWatcher::finished, [watcher, resume] {
+        auto answered = std::make_shared<bool>(false);
+        QObject::connect(watcher, &QDBusPendingCallWatcher::finished, [watcher, resume, answered] {
+            *answered = true;
             watcher->deleteLater();
             const QDBusPendingReply<uint> answer = *watcher;
             resume(answer.isValid() ? std::optional<uint>(answer.value()) : std::nullopt);
         });
-    });
+        QObject::connect(watcher, &QObject::destroyed, [resume, answered] {
+            if (!std::exchange(*answered, true)) resume(std::nullopt);
+        });
+    }, CallbackAwaitable<std::optional<uint>>::Resume::direct);
     co_return co_await reply;
 }
 

@@ -51,9 +51,10 @@ StdioTransport::~StdioTransport() {
     if (m_process) {
         m_process->disconnect(this);
         signalGroup(SIGKILL);
-        // Reaped when it is gone, without waiting here.
+        // Reaped when it is gone, without waiting here; the application takes what is still
+        // there when it ends (the group has been killed, so that is quick).
         if (m_process->state() != QProcess::NotRunning) {
-            m_process->setParent(nullptr);
+            m_process->setParent(QCoreApplication::instance());
             connect(m_process, &QProcess::finished, m_process, &QObject::deleteLater);
         }
     }
