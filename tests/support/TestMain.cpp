@@ -33,8 +33,13 @@ int main(int argc, char **argv) {
     QApplication::setApplicationName(QStringLiteral("MizzPet"));
     ::testing::InitGoogleMock(&argc, argv);
     const int status = RUN_ALL_TESTS();
-    // Objects handed to deleteLater() by the last test (QCoro's watchers among them) are freed
-    // before the program ends, so a leak checker sees only real leaks.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // What the last test left queued runs before the program ends: coroutines resumed from the
+    // event loop (a cancelled sleep, a failed request) finish and free their frames, and objects
+    // handed to deleteLater() (QCoro's watchers among them) go, so a leak checker sees only real
+    // leaks. Each round may queue a little more.
+    for (int round = 0; round < 8; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     return status;
 }
