@@ -24,12 +24,6 @@
 
 namespace {
 
-// A port on which nothing listens any more.
-int deadPort() {
-    LoopbackServer server;
-    return server.port();
-}
-
 class AppWiring : public ::testing::Test {
 protected:
     void SetUp() override {

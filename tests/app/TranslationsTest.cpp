@@ -300,12 +300,6 @@ TEST(LanguageLayouts, TheCheckSeesClippedAndWrappedTexts) {
     EXPECT_EQ(clippedTexts(&window), (QStringList{oneLine->text(), wrapped->text(), button->text()}));
 }
 
-// A port on which nothing listens any more.
-int deadPort() {
-    LoopbackServer server;
-    return server.port();
-}
-
 class LanguageSwitch : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -34,12 +34,6 @@ inline QByteArray tagsListing(const QStringList &names) {
     return JSONValue(JSONValue::Object{{QStringLiteral("models"), models}}).toJson();
 }
 
-// A port on which nothing listens any more.
-inline int deadPort() {
-    LoopbackServer server;
-    return server.port();
-}
-
 inline LoopbackServer::Reply hangingReply() {
     LoopbackServer::Reply reply;
     reply.hang = true;

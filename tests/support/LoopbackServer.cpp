@@ -2,9 +2,13 @@
 
 #include <httplib.h>
 
+#include <arpa/inet.h>
 #include <condition_variable>
+#include <cstdlib>
 #include <mutex>
 #include <strings.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <thread>
 
 struct LoopbackServer::Impl {
@@ -146,4 +150,19 @@ std::string LoopbackServer::Request::header(const std::string &name) const {
     for (const auto &[k, v] : headers)
         if (strcasecmp(k.c_str(), name.c_str()) == 0) return v;
     return {};
+}
+
+int deadPort() {
+    static const int port = [] {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr *>(&address), length) != 0 ||
+            ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+            std::abort();
+        return int(ntohs(address.sin_port)); // the socket stays open until the program ends
+    }();
+    return port;
 }

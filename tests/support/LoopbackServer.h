@@ -65,3 +65,7 @@ private:
     struct Impl;
     std::unique_ptr<Impl> d;
 };
+
+// A loopback port held bound for the whole test program but never listening: connecting is
+// refused at once, and no other test's server (in this or a parallel process) can take it.
+int deadPort();
