@@ -7,6 +7,10 @@ BUILD_TYPE ?= RelWithDebInfo
 WERROR ?= $(if $(CI),ON,OFF)
 JOBS ?= $(shell nproc 2>/dev/null || sysctl -n hw.ncpu 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
+# The compiler cache keys on paths relative to the checkout, so a fresh clone reuses what an
+# earlier one compiled.
+export CCACHE_BASEDIR ?= $(CURDIR)
+export CCACHE_NOHASHDIR ?= 1
 ifeq ($(SANITIZE),1)
 override CMAKE_FLAGS += -DMIZZPET_SANITIZE=ON -DMIZZPET_BENCH=OFF
 # Leaks inside system libraries we cannot fix are named one function at a time.

@@ -1,5 +1,6 @@
 // Starts the real program against a loopback Ollama, sends one message through its chat and
 // checks what the server received, what the transcript shows and what memory kept.
+#include "TestPaths.h"
 #include "platform/UserDefaults.h"
 #include "support/ChildEnvironment.h"
 #include "support/Fixtures.h"

@@ -1,5 +1,6 @@
 // One cat per user, with real processes: a second launch hands its --say text to the running
 // cat and exits; a socket left by a crashed run is taken over. Also --help and --version.
+#include "TestPaths.h"
 #include "platform/UserDefaults.h"
 #include "support/ChildEnvironment.h"
 #include "support/Fixtures.h"

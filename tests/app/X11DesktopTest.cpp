@@ -2,6 +2,7 @@
 // server: without a compositor they must be cut to what they paint so the desktop shows around
 // them; with one (xcompmgr) clear pixels must show the desktop and let clicks through.
 #ifdef MIZZPET_HAVE_XCB
+#include "TestPaths.h"
 #include "support/ChildEnvironment.h"
 
 #include <QDeadlineTimer>

@@ -1,3 +1,4 @@
+#include "TestPaths.h"
 #include "integrations/VdirCalendarStore.h"
 #include "ToolsTestSupport.h"
 #include "support/Await.h"

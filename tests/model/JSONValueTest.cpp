@@ -1,3 +1,4 @@
+#include "TestPaths.h"
 #include "model/JSONValue.h"
 #include "model/MizzError.h"
 #include "model/OllamaMessage.h"

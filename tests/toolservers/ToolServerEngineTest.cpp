@@ -1,5 +1,6 @@
 // A whole turn: the loopback model calls a server's tool and reads its answer.
 
+#include "TestPaths.h"
 #include "assistant/EngineHarness.h"
 #include "assistant/tools/ToolRegistry.h"
 #include "platform/Alerts.h"

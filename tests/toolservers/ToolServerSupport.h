@@ -3,6 +3,7 @@
 // A tool-server manager over the scripted test server, in a temporary folder, with a manual
 // clock for the call limit and scripted answers to the consent question.
 
+#include "TestPaths.h"
 #include "assistant/tools/ToolRegistry.h"
 #include "config/AppSettings.h"
 #include "platform/Alerts.h"
