@@ -1,5 +1,7 @@
 #include "chat/CatWords.h"
 
+#include "providers/ServerWords.h"
+
 #include <QCoreApplication>
 #include <QStringList>
 
@@ -106,7 +108,9 @@ QString shownReply(const AssistantReply &reply) {
 }
 
 QString activity(const QString &english) {
-    return QCoreApplication::translate("ToolActivity", english.toUtf8().constData());
+    const QString shown = QCoreApplication::translate("ToolActivity", english.toUtf8().constData());
+    // Not a tool of the app's own: a tool server's "Using NAME…".
+    return shown == english ? ServerWords::shown(english) : shown;
 }
 
 } // namespace CatWords

@@ -7,6 +7,7 @@
 #include "providers/ModelService.h"
 #include "providers/ModelStatus.h"
 #include "providers/OllamaClient.h"
+#include "providers/ServerWords.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -18,9 +19,7 @@ ChatConnection::ChatConnection(std::shared_ptr<ModelService> models, QObject *pa
         connect(m_models->credentials().get(), &GatewayCredentials::changed, this, &ChatConnection::check);
 }
 
-bool ChatConnection::isUnreachable(const std::exception &error) {
-    return ModelStatus::statusFor(error) == QCoreApplication::translate("ModelStatus", "Offline");
-}
+bool ChatConnection::isUnreachable(const std::exception &error) { return ModelStatus::statusFor(error) == u"Offline"; }
 
 void ChatConnection::check() { run(++m_generation); }
 
@@ -41,15 +40,18 @@ QCoro::Task<> ChatConnection::run(int generation) {
     }
     if (!self || generation != m_generation) co_return;
     // The launch's choice speaks for the first answer only; later ones are the settings' own.
-    const FirstRun::Outcome firstRun = std::exchange(m_firstRun, FirstRun::Outcome::notFirstRun);
-    const std::optional<QString> status = FirstRun::status(
-        firstRun, discovery ? std::optional<QString>(discovery->first) : std::nullopt, AssistantEngine::versionLabel());
-    if (discovery)
-        Q_EMIT checked(
-            status.value_or(tr("Connected · %1 · %2").arg(discovery->first, AssistantEngine::versionLabel())), true,
-            false);
-    else
-        Q_EMIT checked(status.value_or(error), false, unreachable);
+    m_checkedFirstRun = std::exchange(m_firstRun, FirstRun::Outcome::notFirstRun);
+    m_checkedModel = discovery ? std::optional<QString>(discovery->first) : std::nullopt;
+    m_checkedError = error;
+    Q_EMIT checked(status(), discovery.has_value(), !discovery && unreachable);
+}
+
+QString ChatConnection::status() const {
+    const std::optional<QString> firstRun =
+        FirstRun::status(m_checkedFirstRun, m_checkedModel, AssistantEngine::versionLabel());
+    if (firstRun) return *firstRun;
+    if (m_checkedModel) return tr("Connected · %1 · %2").arg(*m_checkedModel, AssistantEngine::versionLabel());
+    return ServerWords::shown(m_checkedError);
 }
 
 QCoro::Task<> ChatConnection::useLocalOllama() {

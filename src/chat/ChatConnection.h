@@ -7,6 +7,7 @@
 #include <QString>
 #include <exception>
 #include <memory>
+#include <optional>
 
 class ModelService;
 
@@ -27,6 +28,9 @@ public:
 
     // No server answered (or the request never left: no key).
     static bool isUnreachable(const std::exception &error);
+    // The last check's status line in the interface's language now (it is shown again when
+    // the language changes).
+    QString status() const;
 
 Q_SIGNALS:
     void checked(const QString &status, bool connected, bool unreachable);
@@ -39,4 +43,8 @@ private:
     FirstRun::Outcome m_firstRun = FirstRun::Outcome::notFirstRun;
     int m_generation = 0;
     bool m_lookingForOllama = false;
+    // The last check: how the launch chose, the model found, or the English error.
+    FirstRun::Outcome m_checkedFirstRun = FirstRun::Outcome::notFirstRun;
+    std::optional<QString> m_checkedModel;
+    QString m_checkedError;
 };

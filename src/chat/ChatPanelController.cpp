@@ -5,6 +5,7 @@
 #include "chat/CatWords.h"
 #include "chat/ChatConnection.h"
 #include "chat/ChatMoodPolicy.h"
+#include "chat/ChatOwnLines.h"
 #include "chat/ChatPanelLogic.h"
 #include "chat/ChatPresentation.h"
 #include "chat/CircularSendButton.h"
@@ -15,6 +16,7 @@
 #include "chat/ThinkingLine.h"
 #include "memory/MemoryStore.h"
 #include "platform/Clock.h"
+#include "providers/ServerWords.h"
 #include "widgets/FloatingWindow.h"
 #include "widgets/LiveStatus.h"
 
@@ -39,7 +41,8 @@ ChatPanelController::ChatPanelController(AssistantEngine &engine, std::shared_pt
       m_mood(std::make_unique<ChatMoodPolicy>(*m_clock, [this] { return isVisible(); })),
       m_memoryDialog(std::make_unique<MemoryDialog>(
           std::move(memory), [&engine] { engine.conversation().clear(); }, alerts)),
-      m_connection(std::make_unique<ChatConnection>(std::move(models))) {
+      m_connection(std::make_unique<ChatConnection>(std::move(models))),
+      m_ownLines(std::make_unique<ChatOwnLines>(*m_presentation)) {
     // Escape stops a reply on its way before it closes the chat.
     connect(m_view.get(), &SpeechPanel::escapePressed, this, [this] {
         if (canStop())
@@ -70,11 +73,12 @@ ChatPanelController::ChatPanelController(AssistantEngine &engine, std::shared_pt
     connect(setup, &BrainSetupPanel::useOllamaRequested, m_connection.get(), &ChatConnection::useLocalOllama);
     connect(m_connection.get(), &ChatConnection::ollamaAbsent, setup, [setup] { setup->showOllamaSteps(false); });
     connect(m_connection.get(), &ChatConnection::checked, this, &ChatPanelController::connectionChecked);
+    connect(m_view.get(), &ChatPanelView::retranslated, this, &ChatPanelController::retranslate);
     // The greeting is the transcript's first text, in the transcript's own font (14.5) rather than the messages' 14.
     QTextCharFormat greetingFormat = m_presentation->format(ChatStyledText::Font::base);
     greetingFormat.setFont(m_view->transcript()->font());
-    m_presentation->write([&] { m_presentation->appendFormatted(ChatPanelLogic::greeting(), greetingFormat); });
-    setStatus(tr("Connecting to Ollama…"));
+    m_presentation->write([&] { m_ownLines->append(&ChatPanelLogic::greeting, greetingFormat); });
+    showStatus([] { return tr("Connecting to Ollama…"); });
     m_connection->check();
 }
 
@@ -86,7 +90,21 @@ ChatPanelController::~ChatPanelController() {
 
 bool ChatPanelController::isVisible() const { return m_view->isVisible(); }
 
-void ChatPanelController::setStatus(const QString &text) { m_view->status()->setText(text); }
+void ChatPanelController::setStatus(const QString &text) {
+    showStatus([text] { return text; });
+}
+
+void ChatPanelController::showStatus(std::function<QString()> render) {
+    m_status = std::move(render);
+    m_view->status()->setText(m_status());
+}
+
+void ChatPanelController::retranslate() {
+    showStatus(std::move(m_status));
+    // A reply on its way keeps its places in the transcript until it is whole.
+    m_ownLinesStale = m_turn || m_typer;
+    if (!m_ownLinesStale) m_ownLines->retranslate();
+}
 
 void ChatPanelController::setFirstRun(FirstRun::Outcome outcome) { m_connection->setFirstRun(outcome); }
 
@@ -149,7 +167,7 @@ void ChatPanelController::send() {
     m_presentation->jumpToBottom();
     m_presentation->append(u'\n' + tr("You: %1").arg(text) + u'\n');
     setTurnRunning(true);
-    setStatus(tr("Thinking…"));
+    showStatus([] { return tr("Thinking…"); });
     m_thinking->start();
 
     auto *turn = new ChatTurn(m_engine, text, this);
@@ -161,7 +179,7 @@ void ChatPanelController::send() {
     m_mood->follow(*turn);
     connect(typer, &ReplyTyper::aboutToBegin, m_thinking.get(), &ThinkingLine::stop);
     connect(typer, &ReplyTyper::shown, this, [this](const QString &shown) {
-        setStatus(connectedStatus(m_modelLabel));
+        showStatus([label = m_modelLabel] { return connectedStatus(label); });
         m_mood->replyShown();
         endTurn(shown, tr("Dodav: %1").arg(shown));
     });
@@ -197,19 +215,22 @@ void ChatPanelController::turnFinished(const ChatTurn::Outcome &outcome) {
             m_typer->discard();
         else
             m_thinking->stop();
-        m_presentation->appendNotice(outcome.error, tr("Try Again"), retryLink);
-        setStatus(outcome.status);
+        m_ownLines->appendNotice(
+            outcome.error, [] { return tr("Try Again"); }, retryLink);
+        showStatus([status = outcome.status] { return ServerWords::shown(status); });
         m_view->brainSetup()->setVisible(outcome.unreachable);
-        endTurn(outcome.error, outcome.error);
+        endTurn(ServerWords::shown(outcome.error), ServerWords::shown(outcome.error));
         return;
     case ChatTurn::Outcome::Kind::stopped: {
         m_thinking->stop();
         // What was typed stays as it is; the mark says the rest never came.
         const bool typed = m_typer->freeze();
-        const QString mark = typed ? u' ' + tr("— stopped") : tr("— stopped");
-        m_presentation->write([&] { m_presentation->appendFormatted(mark, m_presentation->thinkingFormat()); });
+        m_presentation->write([&] {
+            m_ownLines->append([typed] { return typed ? u' ' + tr("— stopped") : tr("— stopped"); },
+                               m_presentation->thinkingFormat());
+        });
         m_presentation->append(QStringLiteral("\n"));
-        setStatus(tr("Stopped"));
+        showStatus([] { return tr("Stopped"); });
         endTurn(tr("— stopped"), tr("Stopped"));
         return;
     }
@@ -227,11 +248,12 @@ void ChatPanelController::endTurn(const QString &shown, const QString &told) {
     m_view->input()->setFocus(Qt::OtherFocusReason);
     // Screen readers hear the line once, whole, never its typing word by word.
     m_view->liveStatus()->announce(told);
+    if (std::exchange(m_ownLinesStale, false)) m_ownLines->retranslate();
     Q_EMIT replyShown(shown);
 }
 
-void ChatPanelController::connectionChecked(const QString &status, bool connected, bool unreachable) {
-    setStatus(status);
+void ChatPanelController::connectionChecked(const QString &, bool connected, bool unreachable) {
+    showStatus([this] { return m_connection->status(); });
     BrainSetupPanel *setup = m_view->brainSetup();
     if (!unreachable) setup->reset();
     setup->setVisible(unreachable);
@@ -252,5 +274,9 @@ QCoro::Task<> ChatPanelController::showMemory() {
     }
     m_presentation->clear();
     m_lastMessage.clear();
-    m_presentation->append(tr("Dodav: I’ve forgotten all saved memories. Mysterious. Probably cat business.") + u'\n');
+    m_presentation->write([&] {
+        m_ownLines->append(
+            [] { return tr("Dodav: I’ve forgotten all saved memories. Mysterious. Probably cat business.") + u'\n'; },
+            m_presentation->format(ChatStyledText::Font::base));
+    });
 }

@@ -10,11 +10,13 @@
 #include <QPointer>
 #include <QRect>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class AlertPresenter;
 class AssistantEngine;
 class ChatConnection;
+class ChatOwnLines;
 class ChatMoodPolicy;
 class ChatPresentation;
 class Clock;
@@ -88,6 +90,9 @@ private:
     void turnFinished(const ChatTurn::Outcome &outcome);
     // `told` is what a screen reader hears of it.
     void endTurn(const QString &shown, const QString &told);
+    // The status line as `render` writes it now, and again whenever the language changes.
+    void showStatus(std::function<QString()> render);
+    void retranslate();
 
     AssistantEngine &m_engine;
     Clock *m_clock;
@@ -98,6 +103,10 @@ private:
     std::unique_ptr<ChatMoodPolicy> m_mood;
     std::unique_ptr<MemoryDialog> m_memoryDialog;
     std::unique_ptr<ChatConnection> m_connection;
+    std::unique_ptr<ChatOwnLines> m_ownLines;
+    std::function<QString()> m_status;
+    // The language changed while a reply was on its way: the transcript's own lines follow it after.
+    bool m_ownLinesStale = false;
 
     // While a turn runs, until its reply is typed whole.
     QPointer<ChatTurn> m_turn;

@@ -205,6 +205,7 @@ void ChatPanelView::changeEvent(QEvent *event) {
     if (event->type() == QEvent::LanguageChange) {
         retranslate();
         placeJumpToBottomButton(); // its text's width decides its own
+        Q_EMIT retranslated();
     }
 }
 

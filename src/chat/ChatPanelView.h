@@ -52,6 +52,8 @@ Q_SIGNALS:
     void actionRequested(const QUrl &url);
     // The Menu key or Shift+F10 outside the text: the pet's menu, whose owner the chat belongs to.
     void petMenuRequested();
+    // The language changed and the window's own texts are written again.
+    void retranslated();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -255,6 +255,10 @@ int ChatPresentation::length() const {
     return m_transcript->document()->characterCount() - 1;
 }
 
+const QTextDocument *ChatPresentation::document() const {
+    return m_transcript ? m_transcript->document() : nullptr;
+}
+
 QString ChatPresentation::plainText() const { return m_transcript ? m_transcript->toPlainText() : QString(); }
 
 void ChatPresentation::append(const QString &text) {
@@ -310,6 +314,11 @@ void ChatPresentation::replaceRange(int position, int length, const QString &tex
     cursor.setPosition(position);
     cursor.setPosition(position + length, QTextCursor::KeepAnchor);
     cursor.insertText(text, format);
+}
+
+void ChatPresentation::rewrite(int position, int length, const QString &text, const QTextCharFormat &format) {
+    replaceRange(position, length, text, format);
+    styleRoleLabel(position, text);
 }
 
 void ChatPresentation::replaceRange(int position, int length, const ChatStyledText &styled) {
@@ -372,15 +381,23 @@ void ChatPresentation::styleBlocks(int from, int to, ChatStyledText::Font kind) 
     }
 }
 
-void ChatPresentation::appendNotice(const QString &text, const QString &action, const QUrl &actionUrl) {
+QTextCharFormat ChatPresentation::noticeFormat() const {
     QTextCharFormat quiet = thinkingFormat();
     quiet.setFontItalic(true);
+    return quiet;
+}
+
+QTextCharFormat ChatPresentation::actionFormat(const QUrl &url) const {
     QTextCharFormat link = format(ChatStyledText::Font::link);
     link.setAnchor(true);
-    link.setAnchorHref(actionUrl.toString());
+    link.setAnchorHref(url.toString());
+    return link;
+}
+
+void ChatPresentation::appendNotice(const QString &text, const QString &action, const QUrl &actionUrl) {
     write([&] {
-        appendFormatted(u'\n' + tr("⚠ %1").arg(text) + u' ', quiet);
-        appendFormatted(action, link);
+        appendFormatted(u'\n' + tr("⚠ %1").arg(text) + u' ', noticeFormat());
+        appendFormatted(action, actionFormat(actionUrl));
         appendFormatted(QStringLiteral("\n"), format(ChatStyledText::Font::base));
     });
 }

@@ -14,6 +14,7 @@
 class QAbstractButton;
 class QPalette;
 class QTextBrowser;
+class QTextDocument;
 class QWidget;
 
 // Light or dark chat colours, decided by the palette the chat window currently uses. Every
@@ -95,8 +96,12 @@ public:
     QColor primaryTextColor() const;
     QTextCharFormat format(ChatStyledText::Font font) const;
     QTextCharFormat thinkingFormat() const;
+    // A notice's text (muted italic) and its action (a link to `url`).
+    QTextCharFormat noticeFormat() const;
+    QTextCharFormat actionFormat(const QUrl &url) const;
 
     int length() const; // UTF-16 units
+    const QTextDocument *document() const;
     QString plainText() const;
 
     void append(const QString &text);
@@ -104,6 +109,8 @@ public:
     void replaceRange(int position, int length, const QString &text, const QTextCharFormat &format);
     void replaceRange(int position, int length, const ChatStyledText &styled);
     void removeRange(int position, int length);
+    // Writes a line of the chat's own again in place, its "Dodav: " label styled as when appended.
+    void rewrite(int position, int length, const QString &text, const QTextCharFormat &format);
     void insertStyled(int position, const ChatStyledText &styled);
     // A quiet line of the chat's own (an error), muted italic after a warning mark, with a link
     // `action` to `actionUrl` after it.

@@ -5,7 +5,6 @@
 #include "providers/GatewayClient.h"
 #include "providers/OllamaClient.h"
 
-#include <QCoreApplication>
 
 namespace {
 enum class Reach { offline, modelMissing, serverError };
@@ -45,11 +44,11 @@ Reach reachOf(const std::exception &error) {
 QString ModelStatus::statusFor(const std::exception &error) {
     switch (reachOf(error)) {
     case Reach::modelMissing:
-        return QCoreApplication::translate("ModelStatus", "Connected · model missing");
+        return QStringLiteral("Connected · model missing");
     case Reach::serverError:
-        return QCoreApplication::translate("ModelStatus", "Connected · server error");
+        return QStringLiteral("Connected · server error");
     case Reach::offline:
         break;
     }
-    return QCoreApplication::translate("ModelStatus", "Offline");
+    return QStringLiteral("Offline");
 }

@@ -9,7 +9,8 @@ namespace ModelStatus {
 
 // "Connected · model missing" when the server answered that the model is not there,
 // "Connected · server error" for any other answer (an error, an unreadable reply), "Offline"
-// when no server was reached (or the request never left: no key, an unsafe address).
+// when no server was reached (or the request never left: no key, an unsafe address). English,
+// like the errors: ServerWords shows it in the interface's language.
 QString statusFor(const std::exception &error);
 
 } // namespace ModelStatus

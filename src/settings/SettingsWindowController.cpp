@@ -9,6 +9,7 @@
 #include "platform/Wording.h"
 #include "providers/GatewayClient.h"
 #include "providers/ModelService.h"
+#include "providers/ServerWords.h"
 #include "settings/ReminderSettingsRows.h"
 #include "settings/KeyboardSection.h"
 
@@ -263,7 +264,7 @@ void SettingsWindowController::saveAndTest() {
     const QString gatewayURL = v.gatewayURL()->text().trimmed();
     if (!gatewayURL.isEmpty()) {
         if (const auto problem = gatewayURLProblem(gatewayURL)) {
-            v.showStatus(*problem);
+            v.showStatus(ServerWords::shown(*problem));
             v.gatewayURL()->setFocus(Qt::OtherFocusReason);
             return;
         }
@@ -349,7 +350,7 @@ QCoro::Task<> SettingsWindowController::runConnectionTest(QPointer<SettingsWindo
     if (calendarRefused) self->refused(Integration::calendar, true);
     if (musicRefused) self->refused(Integration::music, true);
     if (failure) {
-        self->m_view->showStatus(*failure);
+        self->m_view->showStatus(ServerWords::shown(*failure));
     } else {
         self->m_view->showStatus(tr("Connected · %1").arg(detail));
         Q_EMIT self->settingsSaved(detail);

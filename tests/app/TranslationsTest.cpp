@@ -11,15 +11,23 @@
 #include "chat/ChatPanelController.h"
 #include "chat/ChatPanelLogic.h"
 #include "chat/ChatPanelView.h"
+#include "chat/MemoryWindow.h"
 #include "chat/StatusLabel.h"
 #include "config/AppSettings.h"
 #include "pet/PetView.h"
 #include "platform/BundleInfo.h"
+#include "providers/GatewayClient.h"
+#include "providers/ModelStatus.h"
+#include "providers/OllamaClient.h"
+#include "providers/ServerWords.h"
 #include "settings/SettingsWindowController.h"
 #include "settings/SettingsWindowView.h"
 #include "support/Await.h"
 #include "support/LoopbackServer.h"
 #include "support/PlatformWords.h"
+#include "toolservers/McpClient.h"
+#include "toolservers/ToolServerConfig.h"
+#include "toolservers/ToolServerTool.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -28,6 +36,7 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QProcess>
@@ -199,6 +208,68 @@ QStringList activityPhrases() {
     return phrases;
 }
 
+// What the model servers and a tool server raise, as the model may read it, with the name or
+// server message each one carries ("" when none).
+struct Raised {
+    QString text;
+    QString argument;
+};
+
+QList<Raised> serverTexts() {
+    const QString model = QStringLiteral("qwen3:4b");
+    const QString message = QStringLiteral("rate limit reached");
+    return {
+        {OllamaError::unavailable().description(), {}},
+        {OllamaError::noModel().description(), {}},
+        {OllamaError::modelMissing(model).description(), QStringLiteral("`ollama pull qwen3:4b`")},
+        {OllamaError::serverError(message).description(), message},
+        {OllamaError::invalidResponse(message).description(), message},
+        {GatewayError::invalidResponse(message).description(), message},
+        {GatewayError::missingBundledKey().description(), {}},
+        {GatewayError::unsafeBaseURL().description(), QStringLiteral("https://")},
+        {GatewayError::modelMissing(QStringLiteral("openai/gpt-5")).description(), QStringLiteral("openai/gpt-5")},
+        {ModelStatus::statusFor(OllamaError::modelMissing(model)), {}},
+        {ModelStatus::statusFor(GatewayError::invalidResponse(message)), {}},
+        {ToolServerTool(nullptr, QStringLiteral("files__read"), QStringLiteral("files"), McpToolInfo{}).activity(),
+         QStringLiteral("files")},
+    };
+}
+
+QStringList textsOf(const QList<Raised> &raised) {
+    QStringList texts;
+    for (const Raised &one : raised) texts << one.text;
+    return texts;
+}
+
+TEST(ServerWords, ShowWhatServersRaiseInTheInterfacesLanguageWithTheirNamesAndMessages) {
+    const QList<Raised> raised = serverTexts();
+    // English and C: byte for byte what was raised.
+    EXPECT_EQ(raised[0].text, QStringLiteral("Ollama is not reachable. Open Ollama, then try again."));
+    EXPECT_EQ(raised[2].text, QStringLiteral("qwen3:4b is not installed in Ollama. Run `ollama pull qwen3:4b`, or "
+                                             "pick another model in Settings."));
+    EXPECT_EQ(raised[5].text, QStringLiteral("Gateway error: rate limit reached"));
+    EXPECT_EQ(raised[9].text, QStringLiteral("Connected · model missing"));
+    EXPECT_EQ(raised.last().text, QStringLiteral("Using files…"));
+    for (const Raised &one : raised) EXPECT_EQ(ServerWords::shown(one.text), one.text);
+    EXPECT_EQ(CatWords::activity(raised.last().text), raised.last().text);
+    // A text of no known shape, and one that only starts like one, stay as they are.
+    const QStringList unknown = {QStringLiteral("The request timed out."),
+                                 QStringLiteral("qwen3:4b is not installed in Ollama. Run `ollama pull llama3`, or "
+                                                "pick another model in Settings.")};
+    for (const QString &language : translated) {
+        SCOPED_TRACE(language.toStdString());
+        const Speaking speaking(language);
+        ASSERT_TRUE(speaking.loaded());
+        for (const Raised &one : raised) {
+            const QString shown = ServerWords::shown(one.text);
+            EXPECT_NE(shown, one.text);
+            EXPECT_TRUE(shown.contains(one.argument)) << shown.toStdString();
+        }
+        EXPECT_EQ(CatWords::activity(raised.last().text), ServerWords::shown(raised.last().text));
+        for (const QString &text : unknown) EXPECT_EQ(ServerWords::shown(text), text);
+    }
+}
+
 TEST(CatWords, TheExplanationAndToolActivitiesShowTranslatedWhileTheModelKeepsEnglish) {
     for (Platform platform : {Platform::linuxDesktop, Platform::macOS}) {
         const WordingFor words(platform);
@@ -206,6 +277,7 @@ TEST(CatWords, TheExplanationAndToolActivitiesShowTranslatedWhileTheModelKeepsEn
         const AssistantReply reply{explanation, CatWords::fixedReplyLabel};
         const QByteArray tools = toolSchemas();
         const QStringList english = activityPhrases();
+        const QStringList raised = textsOf(serverTexts());
         // English: exactly the engine's words.
         EXPECT_EQ(CatWords::shownReply(reply), explanation);
         EXPECT_TRUE(english.contains(QStringLiteral("Dodav is saving that to her memory")));
@@ -227,6 +299,7 @@ TEST(CatWords, TheExplanationAndToolActivitiesShowTranslatedWhileTheModelKeepsEn
             // What the model reads does not change.
             EXPECT_EQ(*AssistantEngine::architectureExplanation(QStringLiteral("how do you work?")), explanation);
             EXPECT_EQ(toolSchemas(), tools);
+            EXPECT_EQ(textsOf(serverTexts()), raised);
         }
     }
 }
@@ -290,7 +363,8 @@ TEST(LanguageLayouts, TheCheckSeesClippedAndWrappedTexts) {
     QWidget window;
     auto *oneLine = new QLabel(QStringLiteral("Einstellungen für Fortgeschrittene"), &window);
     oneLine->setGeometry(0, 0, 40, 20);
-    auto *wrapped = new QLabel(QStringLiteral("Dodav bietet ihrem Modell nur eingeschaltete Integrationen an."), &window);
+    auto *wrapped =
+        new QLabel(QStringLiteral("Dodav bietet ihrem Modell nur eingeschaltete Integrationen an."), &window);
     wrapped->setWordWrap(true);
     wrapped->setGeometry(0, 30, 120, 16);
     auto *roomy = new QLabel(QStringLiteral("OK"), &window);
@@ -380,9 +454,52 @@ TEST_F(LanguageSwitch, AStoredLanguageGreetsInItAndThePetMenuSpeaksIt) {
     EXPECT_EQ(petMenu().value(0), QStringLiteral("Discuter avec Dodav"));
 }
 
+TEST_F(LanguageSwitch, TheStatusLineAndTheChatsOwnLinesFollowTheLanguageAndComeBackByteExact) {
+    launch();
+    StatusLabel *status = chat->view()->status();
+    QTextDocument *transcript = chat->view()->transcript()->document();
+    // No brain answers here: the message ends in an error notice and "Offline".
+    ASSERT_TRUE(spinUntil([&] { return status->text() != QStringLiteral("Connecting to Ollama…"); }));
+    QString replied;
+    connect(chat, &ChatPanelController::replyShown, chat, [&](const QString &text) { replied = text; });
+    chat->say(QStringLiteral("hello"));
+    ASSERT_TRUE(spinUntil([&] { return !replied.isEmpty(); }));
+    const QString englishStatus = status->text();
+    const QString english = transcript->toRawText();
+    ASSERT_EQ(englishStatus, QStringLiteral("Offline"));
+    ASSERT_TRUE(english.contains(u"⚠ " + replied + QStringLiteral(" Try Again"))) << english.toStdString();
+
+    choose(QStringLiteral("fr"));
+    ASSERT_TRUE(spinUntil([&] { return status->text() == QStringLiteral("Hors ligne"); }));
+    const QString french = transcript->toRawText();
+    EXPECT_TRUE(french.startsWith(QStringLiteral("Dodav\u00a0: Bonjour\u00a0!"))) << french.left(40).toStdString();
+    EXPECT_TRUE(french.contains(u"⚠ " + ServerWords::shown(replied) + QStringLiteral(" Réessayer")))
+        << french.toStdString();
+    EXPECT_TRUE(french.contains(QStringLiteral("You: hello"))) << "what the user wrote stays";
+    EXPECT_FALSE(french.contains(replied));
+
+    choose(QString());
+    ASSERT_TRUE(spinUntil([&] { return status->text() == englishStatus; }));
+    EXPECT_EQ(transcript->toRawText(), english);
+}
+
 // Every window, in every language, fits its texts; the child runs at scale factor 2.
 TEST_F(LanguageSwitch, DISABLED_EveryWindowFitsItsTextsAtTheChildsScale) {
+    // Tool servers in Settings: one switched off, one whose program cannot start.
+    const QString toolServers = ToolServerConfigFile::defaultPath();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(toolServers).path()));
+    QFile file(toolServers);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"mcpServers": {"weather": {"command": "weather-mcp", "enabled": false},
+                  "notes": {"command": "/nonexistent/notes-mcp"}}})");
+    file.close();
     launch();
+    Q_EMIT chat->memoriesRequested();
+    MemoryWindow *memories = nullptr;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (auto *found = qobject_cast<MemoryWindow *>(window)) memories = found;
+    ASSERT_TRUE(memories && memories->isVisible());
+    ASSERT_TRUE(settings->window()->findChild<QLabel *>(QStringLiteral("toolServerState:notes")));
     for (const Translations::Language &language : Translations::languages()) {
         SCOPED_TRACE(language.code.toStdString());
         choose(language.code);
@@ -392,7 +509,9 @@ TEST_F(LanguageSwitch, DISABLED_EveryWindowFitsItsTextsAtTheChildsScale) {
         for (int level = 0; level < 6; ++level) QApplication::processEvents();
         EXPECT_EQ(clippedTexts(chat->view()).join(QStringLiteral(" | ")).toStdString(), "");
         EXPECT_EQ(clippedTexts(settings->window()).join(QStringLiteral(" | ")).toStdString(), "");
+        EXPECT_EQ(clippedTexts(memories).join(QStringLiteral(" | ")).toStdString(), "");
     }
+    QFile::remove(toolServers);
 }
 
 TEST_F(LanguageSwitch, EveryWindowFitsItsTextsInEveryLanguage) {
