@@ -27,6 +27,7 @@
 #include "support/PlatformWords.h"
 #include "toolservers/McpClient.h"
 #include "toolservers/ToolServerConfig.h"
+#include "toolservers/ToolServerManager.h"
 #include "toolservers/ToolServerTool.h"
 
 #include <QAbstractButton>
@@ -461,19 +462,20 @@ TEST_F(LanguageSwitch, TheStatusLineAndTheChatsOwnLinesFollowTheLanguageAndComeB
     // No brain answers here: the message ends in an error notice and "Offline".
     ASSERT_TRUE(spinUntil([&] { return status->text() != QStringLiteral("Connecting to Ollama…"); }));
     QString replied;
-    connect(chat, &ChatPanelController::replyShown, chat, [&](const QString &text) { replied = text; });
+    QObject::connect(chat, &ChatPanelController::replyShown, chat, [&](const QString &text) { replied = text; });
     chat->say(QStringLiteral("hello"));
     ASSERT_TRUE(spinUntil([&] { return !replied.isEmpty(); }));
     const QString englishStatus = status->text();
     const QString english = transcript->toRawText();
     ASSERT_EQ(englishStatus, QStringLiteral("Offline"));
-    ASSERT_TRUE(english.contains(u"⚠ " + replied + QStringLiteral(" Try Again"))) << english.toStdString();
+    ASSERT_TRUE(english.contains(QStringLiteral("⚠ ") + replied + QStringLiteral(" Try Again")))
+        << english.toStdString();
 
     choose(QStringLiteral("fr"));
     ASSERT_TRUE(spinUntil([&] { return status->text() == QStringLiteral("Hors ligne"); }));
     const QString french = transcript->toRawText();
     EXPECT_TRUE(french.startsWith(QStringLiteral("Dodav\u00a0: Bonjour\u00a0!"))) << french.left(40).toStdString();
-    EXPECT_TRUE(french.contains(u"⚠ " + ServerWords::shown(replied) + QStringLiteral(" Réessayer")))
+    EXPECT_TRUE(french.contains(QStringLiteral("⚠ ") + ServerWords::shown(replied) + QStringLiteral(" Réessayer")))
         << french.toStdString();
     EXPECT_TRUE(french.contains(QStringLiteral("You: hello"))) << "what the user wrote stays";
     EXPECT_FALSE(french.contains(replied));
@@ -499,7 +501,9 @@ TEST_F(LanguageSwitch, DISABLED_EveryWindowFitsItsTextsAtTheChildsScale) {
     for (QWidget *window : QApplication::topLevelWidgets())
         if (auto *found = qobject_cast<MemoryWindow *>(window)) memories = found;
     ASSERT_TRUE(memories && memories->isVisible());
-    ASSERT_TRUE(settings->window()->findChild<QLabel *>(QStringLiteral("toolServerState:notes")));
+    // The tool servers are read a moment after launch.
+    ASSERT_TRUE(spinUntil(
+        [&] { return settings->window()->findChild<QLabel *>(QStringLiteral("toolServerState:notes")) != nullptr; }));
     for (const Translations::Language &language : Translations::languages()) {
         SCOPED_TRACE(language.code.toStdString());
         choose(language.code);
