@@ -37,6 +37,7 @@
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTimer>
+#include <QTranslator>
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
@@ -328,7 +329,7 @@ TEST_F(ChatFixture, MemoryDialogCountsAndForgetsInTwoSteps) {
     ASSERT_EQ(alerts.requests().size(), 2);
     EXPECT_EQ(alerts.requests()[0].title, QStringLiteral("Dodav remembers 1 item"));
     EXPECT_EQ(alerts.requests()[0].buttons, (QStringList{QStringLiteral("Done"), QStringLiteral("Forget Everything"),
-                                                     QStringLiteral("Show Memories…")}));
+                                                         QStringLiteral("Show Memories…")}));
     EXPECT_EQ(alerts.requests()[1].title, QStringLiteral("Forget every saved memory?"));
     EXPECT_EQ(alerts.requests()[1].style, AlertRequest::Style::warning);
     EXPECT_EQ(await(engine->memory().count()), 1);
@@ -872,4 +873,44 @@ TEST_F(ChatFixture, WithReducedMotionAStreamedReplyAppearsOnlyWhole) {
     }));
     EXPECT_FALSE(partial);
     EXPECT_TRUE(transcript().endsWith(QStringLiteral("\nDodav: 012 345 6789\n")));
+}
+
+namespace {
+// A language whose chat texts are the English with a mark before them: longer, so a rewrite
+// moves everything after it.
+class MarkedLanguage : public QTranslator {
+public:
+    QString translate(const char *context, const char *source, const char *, int) const override {
+        const QByteArrayView scope(context);
+        if (scope != "ChatPanelLogic" && scope != "ChatPanelController") return {};
+        return QStringLiteral("≈ ") + QString::fromUtf8(source);
+    }
+    bool isEmpty() const override { return false; }
+};
+} // namespace
+
+TEST_F(ChatFixture, ALanguageChangeDuringAReplyRewritesTheChatsOwnLinesOnlyOnceItIsWhole) {
+    streamWith({QStringLiteral("Purr"), QStringLiteral("haps")}, 20s);
+    openWindow();
+    type(QStringLiteral("tell me a story"));
+    ASSERT_TRUE(spinUntil([&] { return endsWith(QStringLiteral("Dodav: Pur")); }));
+
+    MarkedLanguage marked;
+    QCoreApplication::installTranslator(&marked);
+    // The status line follows; the greeting waits, as the reply is still being typed.
+    ASSERT_TRUE(spinUntil([&] { return chat->view()->status()->text() == QStringLiteral("≈ Thinking…"); }));
+    EXPECT_TRUE(transcript().startsWith(QStringLiteral("Dodav: Hi!")));
+    clock.advance(22ms);
+    ASSERT_TRUE(endsWith(QStringLiteral("\nYou: tell me a story\n\nDodav: Purr")));
+
+    chat->view()->sendButton()->click();
+    EXPECT_TRUE(transcript().startsWith(QStringLiteral("≈ Dodav: Hi!"))) << transcript().left(20).toStdString();
+    EXPECT_TRUE(endsWith(QStringLiteral("\nYou: tell me a story\n\nDodav: Purr ≈ — stopped\n")))
+        << transcript().right(60).toStdString();
+    EXPECT_EQ(chat->view()->status()->text(), QStringLiteral("≈ Stopped"));
+
+    QCoreApplication::removeTranslator(&marked);
+    ASSERT_TRUE(spinUntil([&] { return chat->view()->status()->text() == QStringLiteral("Stopped"); }));
+    EXPECT_TRUE(transcript().startsWith(QStringLiteral("Dodav: Hi!")));
+    EXPECT_TRUE(endsWith(QStringLiteral("\nDodav: Purr — stopped\n")));
 }
