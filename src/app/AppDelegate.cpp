@@ -1,11 +1,13 @@
 #include "app/AppDelegate.h"
 
+#include "app/PetKeyboardRoute.h"
 #include "app/PetPanel.h"
 #include "app/ReminderBubble.h"
 #include "app/UpdateNotices.h"
 #include "assistant/AssistantEngine.h"
 #include "chat/ChatPanelController.h"
 #include "chat/MemoryWindow.h"
+#include "chat/PasteFriendlyTextField.h"
 #include "chat/SpeechPanel.h"
 #include "config/AppSettings.h"
 #include "config/GatewayCredentials.h"
@@ -64,6 +66,7 @@ struct AppDelegate::Impl {
     std::unique_ptr<Reminders> reminders;
     std::unique_ptr<GlobalShortcut> globalShortcut;
     std::unique_ptr<ReducedMotion> motion;
+    std::unique_ptr<PetKeyboardRoute> petKeys;
     CursorBlinkTimeout cursorBlink; // the chat's input keeps focus for as long as the chat is open
     QString firstRunOllamaEndpoint = ModelSettings::defaultOllamaEndpoint;
     bool launchedAtLogin = false;
@@ -215,6 +218,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     // Motion: the user's choice or the desktop's stills the cat and the typing.
     FloatingWindow::addApplicationShortcuts(chat->window(), view->shortcutActions());
     connect(chat->view(), &ChatPanelView::petMenuRequested, view, &PetView::openMenuFromKeyboard);
+    d->petKeys = std::make_unique<PetKeyboardRoute>(panel, view, chat->window(), chat->view()->input());
     d->motion = std::make_unique<ReducedMotion>();
     connect(d->motion.get(), &ReducedMotion::changed, view, [view, chat](bool reduced) {
         view->setReducedMotion(reduced);
@@ -295,6 +299,7 @@ ChatPanelController *AppDelegate::chatController() const { return d->chat.get();
 AssistantEngine *AppDelegate::engine() const { return d->engine.get(); }
 QAction *AppDelegate::quitAction() const { return d->quit; }
 GlobalShortcut *AppDelegate::globalShortcut() const { return d->globalShortcut.get(); }
+PetKeyboardRoute *AppDelegate::petKeyboardRoute() const { return d->petKeys.get(); }
 
 void AppDelegate::installShortcuts(QWidget *window) const {
     if (!d->menuBar) return;
