@@ -227,6 +227,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     connect(d->settings.get(), &AppSettings::reduceMotionChanged, d->motion.get(), &ReducedMotion::setChosen);
     d->motion->setChosen(d->settings->reduceMotion());
     d->motion->askDesktop();
+    d->motion->followDesktop(QDBusConnection::sessionBus());
     d->globalShortcut = std::make_unique<GlobalShortcut>();
     KeyboardSection *keys = settingsWindow->window()->keyboard();
     connect(d->globalShortcut.get(), &GlobalShortcut::activated, this, &AppDelegate::toggleChat);
