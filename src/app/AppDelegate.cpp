@@ -36,6 +36,7 @@
 #include "widgets/CursorBlinkTimeout.h"
 #include "widgets/FloatingWindow.h"
 #include "widgets/GlobalShortcut.h"
+#include "widgets/GlobalShortcutsPortal.h"
 #include "widgets/MessageBoxAlertPresenter.h"
 #include "widgets/ReducedMotion.h"
 
@@ -44,6 +45,7 @@
 #include <QCoroTask>
 #include <QDBusConnection>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
@@ -67,6 +69,7 @@ struct AppDelegate::Impl {
     std::unique_ptr<GlobalShortcut> globalShortcut;
     std::unique_ptr<ReducedMotion> motion;
     std::unique_ptr<PetKeyboardRoute> petKeys;
+    std::unique_ptr<GlobalShortcutsPortal> shortcutsPortal; // Wayland only
     CursorBlinkTimeout cursorBlink; // the chat's input keeps focus for as long as the chat is open
     QString firstRunOllamaEndpoint = ModelSettings::defaultOllamaEndpoint;
     bool launchedAtLogin = false;
@@ -237,6 +240,20 @@ void AppDelegate::applicationDidFinishLaunching() {
     };
     connect(d->settings.get(), &AppSettings::chatShortcutChanged, this, grabChatKey);
     grabChatKey(d->settings->chatShortcut());
+    // Wayland, where no X server lets the app take a key: the desktop's global-shortcuts portal
+    // binds it when the desktop has one.
+    if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+        d->shortcutsPortal = std::make_unique<GlobalShortcutsPortal>(QDBusConnection::sessionBus());
+        connect(d->shortcutsPortal.get(), &GlobalShortcutsPortal::activated, this, &AppDelegate::toggleChat);
+        connect(d->shortcutsPortal.get(), &GlobalShortcutsPortal::boundChanged, keys, [keys](bool bound) {
+            keys->showShortcutState(bound ? GlobalShortcut::State::active : GlobalShortcut::State::unsupported);
+        });
+        const auto bindChatKey = [this](const QString &key) {
+            d->shortcutsPortal->bind(QKeySequence::fromString(key, QKeySequence::PortableText));
+        };
+        connect(d->settings.get(), &AppSettings::chatShortcutChanged, this, bindChatKey);
+        bindChatKey(d->settings->chatShortcut());
+    }
 
     // Reminders from the calendar speak through the bubble, the pet and the desktop's notifications.
     d->reminders = std::make_unique<Reminders>(d->settings, reminderBubble(chat, view, panel, [this] { showChat(); }));
