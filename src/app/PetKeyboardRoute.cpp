@@ -91,7 +91,6 @@ bool PetKeyboardRoute::eventFilter(QObject *watched, QEvent *event) {
             } else {
                 m_pet->clearFocus();
                 setPetAcceptsFocus(false);
-                Q_EMIT petLeft();
             }
             return true;
         default:

@@ -26,10 +26,6 @@ public:
     // Whether the pet window would take focus now (only while the keyboard brought it there).
     bool petAcceptsFocus() const;
 
-Q_SIGNALS:
-    // Escape on the cat while the chat is closed: the keyboard is handed back.
-    void petLeft();
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

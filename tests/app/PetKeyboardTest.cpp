@@ -167,10 +167,7 @@ TEST_F(PetKeyboard, EscapeHandsTheKeyboardBack) {
     ASSERT_FALSE(chat->isVisible());
     route->focusPet();
     ASSERT_TRUE(focusOn(pet));
-    bool left = false;
-    QObject::connect(route, &PetKeyboardRoute::petLeft, [&left] { left = true; });
     press(Qt::Key_Escape);
-    EXPECT_TRUE(left);
     EXPECT_FALSE(pet->hasFocus());
     EXPECT_FALSE(route->petAcceptsFocus());
     EXPECT_FALSE(chat->isVisible());
