@@ -1,11 +1,13 @@
 #include "app/AppDelegate.h"
 
+#include "app/PetKeyboardRoute.h"
 #include "app/PetPanel.h"
 #include "app/ReminderBubble.h"
 #include "app/UpdateNotices.h"
 #include "assistant/AssistantEngine.h"
 #include "chat/ChatPanelController.h"
 #include "chat/MemoryWindow.h"
+#include "chat/PasteFriendlyTextField.h"
 #include "chat/SpeechPanel.h"
 #include "config/AppSettings.h"
 #include "config/GatewayCredentials.h"
@@ -34,6 +36,7 @@
 #include "widgets/CursorBlinkTimeout.h"
 #include "widgets/FloatingWindow.h"
 #include "widgets/GlobalShortcut.h"
+#include "widgets/GlobalShortcutsPortal.h"
 #include "widgets/MessageBoxAlertPresenter.h"
 #include "widgets/ReducedMotion.h"
 
@@ -42,6 +45,7 @@
 #include <QCoroTask>
 #include <QDBusConnection>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
@@ -64,6 +68,8 @@ struct AppDelegate::Impl {
     std::unique_ptr<Reminders> reminders;
     std::unique_ptr<GlobalShortcut> globalShortcut;
     std::unique_ptr<ReducedMotion> motion;
+    std::unique_ptr<PetKeyboardRoute> petKeys;
+    std::unique_ptr<GlobalShortcutsPortal> shortcutsPortal; // Wayland only
     CursorBlinkTimeout cursorBlink; // the chat's input keeps focus for as long as the chat is open
     QString firstRunOllamaEndpoint = ModelSettings::defaultOllamaEndpoint;
     bool launchedAtLogin = false;
@@ -215,6 +221,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     // Motion: the user's choice or the desktop's stills the cat and the typing.
     FloatingWindow::addApplicationShortcuts(chat->window(), view->shortcutActions());
     connect(chat->view(), &ChatPanelView::petMenuRequested, view, &PetView::openMenuFromKeyboard);
+    d->petKeys = std::make_unique<PetKeyboardRoute>(panel, view, chat->window(), chat->view()->input());
     d->motion = std::make_unique<ReducedMotion>();
     connect(d->motion.get(), &ReducedMotion::changed, view, [view, chat](bool reduced) {
         view->setReducedMotion(reduced);
@@ -223,6 +230,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     connect(d->settings.get(), &AppSettings::reduceMotionChanged, d->motion.get(), &ReducedMotion::setChosen);
     d->motion->setChosen(d->settings->reduceMotion());
     d->motion->askDesktop();
+    d->motion->followDesktop(QDBusConnection::sessionBus());
     d->globalShortcut = std::make_unique<GlobalShortcut>();
     KeyboardSection *keys = settingsWindow->window()->keyboard();
     connect(d->globalShortcut.get(), &GlobalShortcut::activated, this, &AppDelegate::toggleChat);
@@ -232,6 +240,20 @@ void AppDelegate::applicationDidFinishLaunching() {
     };
     connect(d->settings.get(), &AppSettings::chatShortcutChanged, this, grabChatKey);
     grabChatKey(d->settings->chatShortcut());
+    // Wayland, where no X server lets the app take a key: the desktop's global-shortcuts portal
+    // binds it when the desktop has one.
+    if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+        d->shortcutsPortal = std::make_unique<GlobalShortcutsPortal>(QDBusConnection::sessionBus());
+        connect(d->shortcutsPortal.get(), &GlobalShortcutsPortal::activated, this, &AppDelegate::toggleChat);
+        connect(d->shortcutsPortal.get(), &GlobalShortcutsPortal::boundChanged, keys, [keys](bool bound) {
+            keys->showShortcutState(bound ? GlobalShortcut::State::active : GlobalShortcut::State::unsupported);
+        });
+        const auto bindChatKey = [this](const QString &key) {
+            d->shortcutsPortal->bind(QKeySequence::fromString(key, QKeySequence::PortableText));
+        };
+        connect(d->settings.get(), &AppSettings::chatShortcutChanged, this, bindChatKey);
+        bindChatKey(d->settings->chatShortcut());
+    }
 
     // Reminders from the calendar speak through the bubble, the pet and the desktop's notifications.
     d->reminders = std::make_unique<Reminders>(d->settings, reminderBubble(chat, view, panel, [this] { showChat(); }));
@@ -295,6 +317,7 @@ ChatPanelController *AppDelegate::chatController() const { return d->chat.get();
 AssistantEngine *AppDelegate::engine() const { return d->engine.get(); }
 QAction *AppDelegate::quitAction() const { return d->quit; }
 GlobalShortcut *AppDelegate::globalShortcut() const { return d->globalShortcut.get(); }
+PetKeyboardRoute *AppDelegate::petKeyboardRoute() const { return d->petKeys.get(); }
 
 void AppDelegate::installShortcuts(QWidget *window) const {
     if (!d->menuBar) return;

@@ -14,6 +14,7 @@ class ChatPanelController;
 class AssistantEngine;
 class AppSettings;
 class GlobalShortcut;
+class PetKeyboardRoute;
 class SettingsWindowController;
 
 // Owns everything that lives for the whole run and wires it together at launch.
@@ -57,6 +58,7 @@ public:
     AssistantEngine *engine() const;
     QAction *quitAction() const;
     GlobalShortcut *globalShortcut() const;
+    PetKeyboardRoute *petKeyboardRoute() const;
 
     static constexpr int chatDelayMs = 200;
     static constexpr int updateCheckDelayMs = 4000;

@@ -456,6 +456,58 @@ TEST_F(X11Desktop, TheChatKeyAndToggleChatShowAndHideTheChat) {
     EXPECT_TRUE(waitFor(chatShown, 5000)) << "--toggle-chat did not open the chat";
     EXPECT_EQ(app.state(), QProcess::Running);
 }
+
+// The window that has the keyboard.
+xcb_window_t inputFocus(xcb_connection_t *c) {
+    xcb_get_input_focus_reply_t *reply = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    const xcb_window_t focus = reply ? reply->focus : xcb_window_t(XCB_NONE);
+    std::free(reply);
+    return focus;
+}
+
+// Whether the window asks the window manager for the keyboard (WM_HINTS input).
+bool acceptsFocus(xcb_connection_t *c, xcb_window_t id) {
+    xcb_get_property_reply_t *hints =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, 9), nullptr);
+    bool accepts = true; // no hints: the window manager's default
+    if (hints && hints->format == 32 && xcb_get_property_value_length(hints) >= 8) {
+        const auto *values = static_cast<const uint32_t *>(xcb_get_property_value(hints));
+        if (values[0] & 1) accepts = values[1] != 0; // InputHint
+    }
+    std::free(hints);
+    return accepts;
+}
+
+// The keyboard reaches the cat from the chat (Shift+Tab before the chat's first control) and
+// leaves it with Escape; the pet window asks for the keyboard only meanwhile.
+TEST_F(X11Desktop, TheKeyboardReachesTheCatAndLeavesIt) {
+    if (!startDisplay()) GTEST_SKIP() << "Xvfb is not installed or did not start";
+    ASSERT_TRUE(startApp());
+    std::optional<Window> chat;
+    ASSERT_TRUE(waitFor([&] { return (chat = findWindow(c, chatWidth, chatHeight)).has_value(); }, 20000));
+    const std::optional<Window> pet = shapedWindow(petSide, petSide);
+    ASSERT_TRUE(pet) << "no pet window appeared";
+    ASSERT_TRUE(waitFor([&] { return inputFocus(c) == chat->id; }, 10000)) << "the chat did not take the keyboard";
+    EXPECT_FALSE(acceptsFocus(c, pet->id));
+
+    const xcb_keycode_t shift = keycodeOf(c, 0xffe1), tab = keycodeOf(c, 0xff09), escape = keycodeOf(c, 0xff1b);
+    ASSERT_TRUE(shift && tab && escape);
+    const auto press = [&](std::initializer_list<xcb_keycode_t> keys) {
+        for (xcb_keycode_t key : keys) xcb_test_fake_input(c, XCB_KEY_PRESS, key, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        for (auto key = std::rbegin(keys); key != std::rend(keys); ++key)
+            xcb_test_fake_input(c, XCB_KEY_RELEASE, *key, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_flush(c);
+    };
+    // From the message field: the conversation, ×, then the cat.
+    for (int i = 0; i < 3; ++i) press({shift, tab});
+    EXPECT_TRUE(waitFor([&] { return inputFocus(c) == pet->id; }, 10000)) << "Shift+Tab did not reach the cat";
+    EXPECT_TRUE(acceptsFocus(c, pet->id));
+
+    press({escape});
+    EXPECT_TRUE(waitFor([&] { return inputFocus(c) == chat->id; }, 10000)) << "Escape did not go back to the chat";
+    EXPECT_TRUE(waitFor([&] { return !acceptsFocus(c, pet->id); }, 10000));
+    EXPECT_EQ(app.state(), QProcess::Running);
+}
 #endif
 
 TEST_F(X11Desktop, CompositorStartingAndStoppingIsFollowed) {
