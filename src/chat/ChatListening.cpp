@@ -1,0 +1,54 @@
+#include "chat/ChatListening.h"
+
+#include "chat/ChatPanelController.h"
+#include "chat/CircularSendButton.h"
+#include "chat/ComposerView.h"
+#include "chat/MicButton.h"
+#include "chat/PasteFriendlyTextField.h"
+
+#include <QBoxLayout>
+
+ChatListening::ChatListening(ChatPanelController &chat, SpeechInput &input, QObject *parent)
+    : QObject(parent), m_chat(chat), m_input(input) {
+    ChatPanelView *view = chat.view();
+    m_button = new MicButton(view->composer());
+    m_button->setFixedSize(22, 22);
+    // Just before the send button.
+    if (auto *row = qobject_cast<QBoxLayout *>(view->composer()->layout())) {
+        const int send = row->indexOf(view->sendButton());
+        row->insertWidget(send < 0 ? row->count() : send, m_button, 0, Qt::AlignTop);
+    }
+    QWidget::setTabOrder(view->input(), m_button);
+    QWidget::setTabOrder(m_button, view->sendButton());
+    m_button->setVisible(input.isEnabled());
+
+    connect(m_button, &QAbstractButton::pressed, &input, &SpeechInput::holdStarted);
+    connect(m_button, &QAbstractButton::released, &input, &SpeechInput::holdEnded);
+    connect(&input, &SpeechInput::enabledChanged, m_button, &QWidget::setVisible);
+    connect(&input, &SpeechInput::stateChanged, this, &ChatListening::showState);
+    connect(&input, &SpeechInput::heard, this, &ChatListening::heard);
+    connect(&input, &SpeechInput::failed, this, [this](const QString &text) { m_chat.setStatus(text); });
+}
+
+void ChatListening::showState(SpeechInput::State state) {
+    if (m_button) m_button->setListening(state == SpeechInput::State::listening);
+    StatusLabel *status = m_chat.view()->status();
+    if (state == SpeechInput::State::listening) {
+        m_statusBefore = status->text();
+        m_chat.setStatus(tr("Listening…"));
+    } else if (state == SpeechInput::State::transcribing) {
+        m_chat.setStatus(tr("Writing down what you said…"));
+    }
+}
+
+void ChatListening::heard(const QString &text, bool sendNow) {
+    m_chat.setStatus(m_statusBefore);
+    PasteFriendlyTextField *field = m_chat.view()->input();
+    // What was typed before stays; the words heard follow it.
+    const QString typed = field->text().trimmed();
+    field->setText(typed.isEmpty() ? text : typed + u' ' + text);
+    if (sendNow)
+        m_chat.send();
+    else
+        field->setFocus(Qt::OtherFocusReason);
+}
