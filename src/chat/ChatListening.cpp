@@ -11,20 +11,21 @@
 ChatListening::ChatListening(ChatPanelController &chat, SpeechInput &input, QObject *parent)
     : QObject(parent), m_chat(chat), m_input(input) {
     ChatPanelView *view = chat.view();
-    m_button = new MicButton(view->composer());
-    m_button->setFixedSize(22, 22);
+    auto *button = new MicButton(view->composer());
+    m_button = button;
+    button->setFixedSize(22, 22);
     // Just before the send button.
     if (auto *row = qobject_cast<QBoxLayout *>(view->composer()->layout())) {
         const int send = row->indexOf(view->sendButton());
-        row->insertWidget(send < 0 ? row->count() : send, m_button, 0, Qt::AlignTop);
+        row->insertWidget(send < 0 ? row->count() : send, button, 0, Qt::AlignTop);
     }
-    QWidget::setTabOrder(view->input(), m_button);
-    QWidget::setTabOrder(m_button, view->sendButton());
-    m_button->setVisible(input.isEnabled());
+    QWidget::setTabOrder(view->input(), button);
+    QWidget::setTabOrder(button, view->sendButton());
+    button->setVisible(input.isEnabled());
 
-    connect(m_button, &QAbstractButton::pressed, &input, &SpeechInput::holdStarted);
-    connect(m_button, &QAbstractButton::released, &input, &SpeechInput::holdEnded);
-    connect(&input, &SpeechInput::enabledChanged, m_button, &QWidget::setVisible);
+    connect(button, &QAbstractButton::pressed, &input, &SpeechInput::holdStarted);
+    connect(button, &QAbstractButton::released, &input, &SpeechInput::holdEnded);
+    connect(&input, &SpeechInput::enabledChanged, button, &QWidget::setVisible);
     connect(&input, &SpeechInput::stateChanged, this, &ChatListening::showState);
     connect(&input, &SpeechInput::heard, this, &ChatListening::heard);
     connect(&input, &SpeechInput::failed, this, [this](const QString &text) { m_chat.setStatus(text); });

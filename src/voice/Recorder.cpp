@@ -7,7 +7,9 @@
 #include <QIODevice>
 #include <QMediaDevices>
 #include <QtEndian>
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <utility>
 
 // Where Qt Multimedia writes the samples (push mode): straight on to the recorder.

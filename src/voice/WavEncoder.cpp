@@ -55,18 +55,23 @@ void WavEncoder::append(const QByteArray &pcm) {
             sum += sampleAt(data.constData() + frame * frameBytes + channel * sampleBytes, m_format.sampleFormat());
         mono[size_t(frame)] = sum / float(channels);
     }
-    const auto at = [&](qsizetype index) { return index < 0 ? m_last : mono[size_t(index)]; };
-
-    const double step = double(inRate) / sampleRate;
-    for (; m_next <= double(frames - 1); m_next += step) {
-        const auto before = qsizetype(std::floor(m_next));
-        const auto weight = float(m_next - double(before));
-        const float value = weight == 0.0f ? at(before) : at(before) * (1.0f - weight) + at(before + 1) * weight;
+    // Positions are exact fractions of input frames, so pieces of any size give the same samples.
+    const qint64 first = m_consumed; // the input frame mono[0] is
+    const qint64 last = first + frames - 1;
+    const auto at = [&](qint64 index) { return index < first ? m_last : mono[size_t(index - first)]; };
+    for (;; ++m_produced) {
+        const qint64 scaled = m_produced * inRate;
+        const qint64 before = scaled / sampleRate;
+        const qint64 remainder = scaled % sampleRate;
+        if (before > last || (remainder != 0 && before + 1 > last)) break; // the next piece has it
+        const float weight = float(remainder) / float(sampleRate);
+        const float value = remainder == 0 ? at(before) : at(before) * (1.0f - weight) + at(before + 1) * weight;
         char bytes[2];
-        qToLittleEndian(qint16(std::lround(std::clamp(value, -1.0f, 1.0f) * 32767.0f)), bytes);
+        // Scaled as it was read, so 16-bit input comes out bit for bit.
+        qToLittleEndian(qint16(std::clamp(std::lround(value * 32768.0f), -32768L, 32767L)), bytes);
         m_out.append(bytes, 2);
     }
-    m_next -= double(frames);
+    m_consumed += frames;
     m_last = mono.back();
 }
 

@@ -28,7 +28,8 @@ public:
 private:
     QAudioFormat m_format;
     QByteArray m_partial; // the start of a frame split across calls
-    double m_next = 0;    // where the next output sample falls, in input frames from this piece's start
-    float m_last = 0;     // the previous piece's last frame (index -1)
+    qint64 m_consumed = 0; // input frames converted so far
+    qint64 m_produced = 0; // output samples so far
+    float m_last = 0;      // the previous piece's last frame
     QByteArray m_out;
 };

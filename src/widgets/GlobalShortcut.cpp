@@ -173,16 +173,7 @@ bool GlobalShortcut::nativeEventFilter(const QByteArray &eventType, void *messag
     auto *key = reinterpret_cast<xcb_key_press_event_t *>(event);
     const quint16 relevant = shiftMask | controlMask | mod1Mask | mod4Mask;
     if (key->detail != m_keycode || (key->state & relevant) != m_modifiers) return false;
-    if (m_holdEnabled) {
-        keyEvent(type == XCB_KEY_PRESS, key->time);
-        return true;
-    }
-    if (type == XCB_KEY_RELEASE) {
-        m_lastReleaseTime = key->time;
-        return true;
-    }
-    // The server's auto-repeat sends a release and a press at the same moment: one toggle per press.
-    if (key->time != m_lastReleaseTime) Q_EMIT activated();
+    keyEvent(type == XCB_KEY_PRESS, key->time);
     return true;
 #else
     Q_UNUSED(eventType);
@@ -201,6 +192,14 @@ void GlobalShortcut::setHoldEnabled(bool on) {
 }
 
 void GlobalShortcut::keyEvent(bool pressed, quint32 time) {
+    if (!m_holdEnabled) {
+        // The server's auto-repeat sends a release and a press at the same moment: one toggle per press.
+        if (!pressed)
+            m_lastReleaseTime = time;
+        else if (time != m_lastReleaseTime)
+            Q_EMIT activated();
+        return;
+    }
     if (!pressed) {
         if (!m_down) return;
         m_lastReleaseTime = time;
