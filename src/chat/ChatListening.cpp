@@ -7,6 +7,7 @@
 #include "chat/PasteFriendlyTextField.h"
 
 #include <QBoxLayout>
+#include <utility>
 
 ChatListening::ChatListening(ChatPanelController &chat, SpeechInput &input, QObject *parent)
     : QObject(parent), m_chat(chat), m_input(input) {
@@ -33,9 +34,11 @@ ChatListening::ChatListening(ChatPanelController &chat, SpeechInput &input, QObj
 
 void ChatListening::showState(SpeechInput::State state) {
     if (m_button) m_button->setListening(state == SpeechInput::State::listening);
-    StatusLabel *status = m_chat.view()->status();
+    // What the status line said before the cat started listening (or writing down) comes back after.
+    if (state != SpeechInput::State::idle && !std::exchange(m_busy, true))
+        m_statusBefore = m_chat.view()->status()->text();
+    if (state == SpeechInput::State::idle) m_busy = false;
     if (state == SpeechInput::State::listening) {
-        m_statusBefore = status->text();
         m_chat.setStatus(tr("Listening…"));
     } else if (state == SpeechInput::State::transcribing) {
         m_chat.setStatus(tr("Writing down what you said…"));

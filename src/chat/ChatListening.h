@@ -27,4 +27,5 @@ private:
     SpeechInput &m_input;
     QPointer<MicButton> m_button;
     QString m_statusBefore; // the status line before listening, put back once heard
+    bool m_busy = false;    // listening or writing down
 };

@@ -85,10 +85,10 @@ QCoro::Task<QString> TranscriptionClient::transcribe(QByteArray wav, QString end
     request.url = transcriptionsURL(base);
     request.method = "POST";
     request.timeout = timeout;
-    request.headers.append({"Content-Type", "multipart/form-data; boundary=" + boundary});
-    request.headers.append({"Accept", "application/json"});
+    request.headers.append({QByteArray("Content-Type"), "multipart/form-data; boundary=" + boundary});
+    request.headers.append({QByteArray("Accept"), QByteArray("application/json")});
     if (key) {
-        request.headers.append({"Authorization", "Bearer " + key->toUtf8()});
+        request.headers.append({QByteArray("Authorization"), "Bearer " + key->toUtf8()});
         // Qt copies the Authorization header onto a redirected request, whatever its new origin.
         request.followRedirects = false;
     }

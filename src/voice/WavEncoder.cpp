@@ -48,7 +48,7 @@ void WavEncoder::append(const QByteArray &pcm) {
     m_partial = data.mid(frames * frameBytes);
     if (frames == 0) return;
 
-    std::vector<float> mono(size_t(frames));
+    std::vector<float> mono(static_cast<size_t>(frames));
     for (qsizetype frame = 0; frame < frames; ++frame) {
         float sum = 0.0f;
         for (int channel = 0; channel < channels; ++channel)

@@ -1,11 +1,13 @@
 #pragma once
 
 // Real speech for the listening tests: sentences spoken by espeak-ng into WAV files, and a
-// private PulseAudio server whose default input is the monitor of a null sink, so what is
-// played into that sink is what the recorder hears (no sound card, never the user's microphone).
+// private PulseAudio server whose default input listens to a null sink (through a remapped
+// source: Qt lists no monitor sources), so what is played into that sink is what the recorder
+// hears (no sound card, never the user's microphone).
 
 #include "support/Await.h"
 
+#include <QAudioDevice>
 #include <QDir>
 #include <QLocalSocket>
 #include <QMediaDevices>
@@ -62,6 +64,8 @@ private:
                           QStringLiteral("--exit-idle-time=5"), QStringLiteral("--disable-shm=yes"),
                           QStringLiteral("--log-level=error"), QStringLiteral("-F"), QStringLiteral("/dev/null"),
                           QStringLiteral("--load=module-null-sink sink_name=mizzpet_speech"),
+                          QStringLiteral("--load=module-remap-source master=mizzpet_speech.monitor "
+                                         "source_name=mizzpet_microphone"),
                           QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1 socket=") + m_socket});
         if (!m_process->waitForStarted(10000)) return;
         qputenv("PULSE_SERVER", (QStringLiteral("unix:") + m_socket).toUtf8());
@@ -72,7 +76,7 @@ private:
         });
         QProcess pactl;
         pactl.setProcessEnvironment(environment());
-        pactl.start(QStringLiteral("pactl"), {QStringLiteral("set-default-source"), QStringLiteral("mizzpet_speech.monitor")});
+        pactl.start(QStringLiteral("pactl"), {QStringLiteral("set-default-source"), QStringLiteral("mizzpet_microphone")});
         pactl.waitForFinished(10000);
     }
 

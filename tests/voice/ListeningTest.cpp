@@ -68,6 +68,9 @@ struct Listening : ::testing::Test {
         server.route("/api/tags", [](const LoopbackServer::Request &) {
             return LoopbackServer::json(fixture(QStringLiteral("wire/ollama-tags.json")));
         });
+        server.route("/api/embed", [](const LoopbackServer::Request &) {
+            return LoopbackServer::json(fixture(QStringLiteral("wire/ollama-embed.json")));
+        });
         server.route("/api/chat", [](const LoopbackServer::Request &) {
             return LoopbackServer::json(R"({"model":"llama3.2:latest","message":{"role":"assistant","content":"Meow."},"done":true})");
         });
