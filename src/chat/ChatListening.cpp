@@ -33,7 +33,7 @@ ChatListening::ChatListening(ChatPanelController &chat, SpeechInput &input, QObj
 }
 
 void ChatListening::showState(SpeechInput::State state) {
-    if (m_button) m_button->setListening(state == SpeechInput::State::listening);
+    m_button->setListening(state == SpeechInput::State::listening);
     // What the status line said before the cat started listening (or writing down) comes back after.
     if (state != SpeechInput::State::idle && !std::exchange(m_busy, true))
         m_statusBefore = m_chat.view()->status()->text();

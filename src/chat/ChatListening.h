@@ -3,7 +3,6 @@
 #include "voice/SpeechInput.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
 class ChatPanelController;
@@ -25,7 +24,7 @@ private:
 
     ChatPanelController &m_chat;
     SpeechInput &m_input;
-    QPointer<MicButton> m_button;
+    MicButton *m_button = nullptr; // the composer's child, which outlives this
     QString m_statusBefore; // the status line before listening, put back once heard
     bool m_busy = false;    // listening or writing down
 };

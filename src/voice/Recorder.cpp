@@ -66,10 +66,16 @@ bool Recorder::start() {
     m_sink = std::make_unique<Sink>(this);
     m_source = std::make_unique<QAudioSource>(device, format);
     connect(m_source.get(), &QAudioSource::stateChanged, this, [this](QAudio::State state) {
-        if (state == QAudio::StoppedState && m_source && m_source->error() != QAudio::NoError) {
-            end(false, false);
-            Q_EMIT failed(tr("The microphone stopped working."));
-        }
+        if (state != QAudio::StoppedState || !m_source || m_source->error() == QAudio::NoError) return;
+        // Ended from the event loop: the source is still inside its own signal here.
+        QMetaObject::invokeMethod(
+            this,
+            [this, take = m_take] {
+                if (take != m_take || !m_source) return;
+                end(false, false);
+                Q_EMIT failed(tr("The microphone stopped working."));
+            },
+            Qt::QueuedConnection);
     });
     m_source->start(m_sink.get());
     if (m_source->error() != QAudio::NoError) {
