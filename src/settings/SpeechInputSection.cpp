@@ -57,15 +57,6 @@ SpeechInputSection::SpeechInputSection(QWidget *parent)
     box->addWidget(heading);
     box->addLayout(grid);
     box->addWidget(m_note);
-    connect(m_enabled, &QCheckBox::toggled, this, &SpeechInputSection::updateEnabled);
-    updateEnabled();
-}
-
-void SpeechInputSection::updateEnabled() {
-    const bool on = m_enabled->isChecked();
-    m_endpoint->setEnabled(on);
-    m_model->setEnabled(on);
-    m_sendAfterSpeaking->setEnabled(on);
 }
 
 SpeechInputSettings SpeechInputSection::shown() const {
@@ -84,7 +75,6 @@ void SpeechInputSection::load(const AppSettings &settings) {
     m_endpoint->setText(speech.endpoint);
     m_model->setText(speech.model == SpeechInputSettings::defaultModel ? QString() : speech.model);
     m_sendAfterSpeaking->setChecked(speech.sendAfterSpeaking);
-    updateEnabled();
 }
 
 void SpeechInputSection::save(AppSettings &settings) const {

@@ -28,8 +28,6 @@ public:
     bool differsFrom(const AppSettings &settings) const;
 
 private:
-    void updateEnabled();
-
     QCheckBox *m_enabled;
     QLineEdit *m_endpoint;
     QLineEdit *m_model;

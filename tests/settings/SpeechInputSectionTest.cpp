@@ -17,7 +17,6 @@ TEST(SpeechInputSection, OffByDefaultAndKeptAcrossARestart) {
     SpeechInputSection section;
     section.load(settings);
     EXPECT_FALSE(section.enabled()->isChecked());
-    EXPECT_FALSE(section.endpoint()->isEnabled()); // nothing to set while off
     EXPECT_EQ(settings.speechInput().model, QStringLiteral("whisper-1"));
     EXPECT_TRUE(section.privacyNote()->text().contains(QStringLiteral("sent to the speech endpoint you chose")));
     EXPECT_FALSE(section.differsFrom(settings));
