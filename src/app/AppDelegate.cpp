@@ -5,6 +5,7 @@
 #include "app/ReminderBubble.h"
 #include "app/UpdateNotices.h"
 #include "assistant/AssistantEngine.h"
+#include "chat/ChatListening.h"
 #include "chat/ChatPanelController.h"
 #include "chat/MemoryWindow.h"
 #include "chat/PasteFriendlyTextField.h"
@@ -33,6 +34,7 @@
 #include "settings/ToolServersSection.h"
 #include "toolservers/ToolServerManager.h"
 #include "updates/UpdateChecker.h"
+#include "voice/SpeechInput.h"
 #include "widgets/CursorBlinkTimeout.h"
 #include "widgets/FloatingWindow.h"
 #include "widgets/GlobalShortcut.h"
@@ -70,6 +72,8 @@ struct AppDelegate::Impl {
     std::unique_ptr<ReducedMotion> motion;
     std::unique_ptr<PetKeyboardRoute> petKeys;
     std::unique_ptr<GlobalShortcutsPortal> shortcutsPortal; // Wayland only
+    std::unique_ptr<SpeechInput> speechInput;
+    std::unique_ptr<ChatListening> listening; // after the input it shows, so it goes first
     CursorBlinkTimeout cursorBlink; // the chat's input keeps focus for as long as the chat is open
     QString firstRunOllamaEndpoint = ModelSettings::defaultOllamaEndpoint;
     bool launchedAtLogin = false;
@@ -254,6 +258,17 @@ void AppDelegate::applicationDidFinishLaunching() {
         connect(d->settings.get(), &AppSettings::chatShortcutChanged, this, bindChatKey);
         bindChatKey(d->settings->chatShortcut());
     }
+    // Push to talk: the chat key held, or the chat's microphone button, while speech input is on.
+    d->speechInput = std::make_unique<SpeechInput>(d->settings, credentials);
+    d->listening = std::make_unique<ChatListening>(*chat, *d->speechInput);
+    d->globalShortcut->setHoldEnabled(d->speechInput->isEnabled());
+    connect(d->speechInput.get(), &SpeechInput::enabledChanged, d->globalShortcut.get(),
+            &GlobalShortcut::setHoldEnabled);
+    connect(d->globalShortcut.get(), &GlobalShortcut::holdStarted, this, [this] {
+        showChat();
+        d->speechInput->holdStarted();
+    });
+    connect(d->globalShortcut.get(), &GlobalShortcut::holdEnded, d->speechInput.get(), &SpeechInput::holdEnded);
 
     // Reminders from the calendar speak through the bubble, the pet and the desktop's notifications.
     d->reminders = std::make_unique<Reminders>(d->settings, reminderBubble(chat, view, panel, [this] { showChat(); }));

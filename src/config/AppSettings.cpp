@@ -214,3 +214,29 @@ void AppSettings::setReduceMotion(bool on) {
         store().remove(SettingsKey::reduceMotion);
     Q_EMIT reduceMotionChanged(on);
 }
+
+SpeechInputSettings AppSettings::speechInput() const {
+    SpeechInputSettings speech;
+    speech.enabled = store().string(SettingsKey::speechInputEnabled) == QStringLiteral("true");
+    speech.endpoint = store().string(SettingsKey::speechInputEndpoint).value_or(QString());
+    speech.model = store().string(SettingsKey::speechInputModel).value_or(SpeechInputSettings::defaultModel);
+    if (speech.model.trimmed().isEmpty()) speech.model = SpeechInputSettings::defaultModel;
+    speech.sendAfterSpeaking = store().string(SettingsKey::sendAfterSpeaking) == QStringLiteral("true");
+    return speech;
+}
+
+void AppSettings::setSpeechInput(const SpeechInputSettings &speech) {
+    const auto flag = [this](const QString &key, bool on) {
+        if (on)
+            store().setString(key, QStringLiteral("true"));
+        else
+            store().remove(key);
+    };
+    flag(SettingsKey::speechInputEnabled, speech.enabled);
+    flag(SettingsKey::sendAfterSpeaking, speech.sendAfterSpeaking);
+    storeString(SettingsKey::speechInputEndpoint, speech.endpoint.trimmed());
+    const QString model = speech.model.trimmed();
+    storeString(SettingsKey::speechInputModel,
+                model == SpeechInputSettings::defaultModel ? QString() : model);
+    Q_EMIT speechInputChanged(speechInput());
+}

@@ -43,7 +43,25 @@ inline const QString showDesktopNotifications = QStringLiteral("showDesktopNotif
 inline const QString chatShortcut = QStringLiteral("chatShortcut");
 // "true" when animations stay still whatever the desktop says.
 inline const QString reduceMotion = QStringLiteral("reduceMotion");
+// Speech input: on or off, the transcription endpoint (empty: the gateway's), its model, and
+// whether what was heard is sent at once.
+inline const QString speechInputEnabled = QStringLiteral("speechInputEnabled");
+inline const QString speechInputEndpoint = QStringLiteral("speechInputEndpoint");
+inline const QString speechInputModel = QStringLiteral("speechInputModel");
+inline const QString sendAfterSpeaking = QStringLiteral("sendAfterSpeaking");
 } // namespace SettingsKey
+
+// How the cat listens (see SpeechInputSection). Off by default.
+struct SpeechInputSettings {
+    // The name OpenAI-compatible transcription servers take: OpenAI's own, and the alias
+    // whisper servers (LocalAI, speaches) answer to; whisper.cpp's server ignores the name.
+    static inline const QString defaultModel = QStringLiteral("whisper-1");
+    bool enabled = false;
+    QString endpoint; // empty: the gateway's address, with its key
+    QString model = defaultModel;
+    bool sendAfterSpeaking = false;
+    bool operator==(const SpeechInputSettings &) const = default;
+};
 
 // The one owner of the user's choices: the model, the integration switches, the pet's look, the
 // integrations' folders and access answers, and the update check's mark. Writes each change
@@ -122,6 +140,8 @@ public:
     void setChatShortcut(const QString &portableText);
     bool reduceMotion() const;
     void setReduceMotion(bool on);
+    SpeechInputSettings speechInput() const;
+    void setSpeechInput(const SpeechInputSettings &speech);
 
     // `settings`, or an owner over the standard store when there is none (the one place such a
     // default owner is made, for parts constructed without the app's).
@@ -147,6 +167,7 @@ Q_SIGNALS:
     void showDesktopNotificationsChanged(bool on);
     void chatShortcutChanged(const QString &portableText);
     void reduceMotionChanged(bool on);
+    void speechInputChanged(const SpeechInputSettings &speech);
 
 private:
     // Stores a plain string (empty or absent removes the key).

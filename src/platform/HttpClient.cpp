@@ -135,10 +135,9 @@ QCoro::Task<HttpResponse> QtHttpClient::run(HttpRequest request, HttpChunkHandle
     const bool cutShort =
         reply->error() != QNetworkReply::NoError && reply->error() < QNetworkReply::ContentAccessDenied;
     if (!status.isValid() || cutShort) {
-        const QString message = reply->error() == QNetworkReply::OperationCanceledError
-                                    ? QStringLiteral("The request timed out.")
-                                    : reply->errorString();
-        throw TransportError(message);
+        if (reply->error() == QNetworkReply::OperationCanceledError)
+            throw RequestTimeoutError(QStringLiteral("The request timed out."));
+        throw TransportError(reply->errorString());
     }
     HttpResponse response;
     response.statusCode = status.toInt();

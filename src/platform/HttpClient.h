@@ -43,6 +43,12 @@ public:
     using TransportError::TransportError;
 };
 
+// No reply came within the request's timeout.
+class RequestTimeoutError : public TransportError {
+public:
+    using TransportError::TransportError;
+};
+
 // Ephemeral HTTP: no stored cookies, cache or credentials. `send` throws TransportError
 // when no HTTP reply arrives (refused, timeout, cancelled, reply too large).
 class HttpClient {

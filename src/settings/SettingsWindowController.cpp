@@ -12,6 +12,7 @@
 #include "providers/ServerWords.h"
 #include "settings/ReminderSettingsRows.h"
 #include "settings/KeyboardSection.h"
+#include "settings/SpeechInputSection.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -114,6 +115,7 @@ void SettingsWindowController::loadSettings() {
     v.musicEnabled()->setChecked(integrations.appleMusicEnabled);
     v.startAtLogin()->setChecked(Autostart::isEnabled());
     v.keyboard()->load(settings);
+    v.speechInput()->load(settings);
 
     if (v.defaultCalendar()) {
         // The stored choice stands in until the calendars are listed.
@@ -178,7 +180,7 @@ bool SettingsWindowController::hasUnsavedChanges() const {
            shownGatewayURL() != (pinned ? std::optional<QString>(m_credentials->baseURL()) : std::nullopt) ||
            !m_view->apiKey()->text().trimmed().isEmpty() ||
            m_view->startAtLogin()->isChecked() != Autostart::isEnabled() || !m_chosenFolders.isEmpty() ||
-           m_view->keyboard()->differsFrom(settings) ||
+           m_view->keyboard()->differsFrom(settings) || m_view->speechInput()->differsFrom(settings) ||
            (m_view->defaultCalendar() &&
             m_view->defaultCalendar()->currentData().toString() != settings.defaultCalendar());
 }
@@ -301,6 +303,7 @@ void SettingsWindowController::saveAndTest() {
 
     if (QComboBox *calendars = v.defaultCalendar()) settings.setDefaultCalendar(calendars->currentData().toString());
     v.keyboard()->save(settings);
+    v.speechInput()->save(settings);
 
     v.saveButton()->setEnabled(false);
     v.showStatus(tr("Testing connection…"));

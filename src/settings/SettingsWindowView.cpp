@@ -6,6 +6,7 @@
 #include "platform/Translations.h"
 #include "platform/Wording.h"
 #include "settings/KeyboardSection.h"
+#include "settings/SpeechInputSection.h"
 #include "widgets/Contrast.h"
 #include "widgets/FocusRing.h"
 #include "widgets/TabOrder.h"
@@ -284,6 +285,9 @@ SettingsWindowView::SettingsWindowView(QWidget *parent)
     m_keyboard = new KeyboardSection(page);
     rows->addSpacing(16);
     rows->addLayout(inset(m_keyboard, 22, 22));
+    m_speechInput = new SpeechInputSection(page);
+    rows->addSpacing(16);
+    rows->addLayout(inset(m_speechInput, 22, 22));
     rows->addStretch(1);
     m_rows = rows;
 

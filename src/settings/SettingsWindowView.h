@@ -8,6 +8,7 @@
 #include <QSize>
 
 class KeyboardSection;
+class SpeechInputSection;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -87,6 +88,7 @@ public:
     QScrollArea *scrollArea() const { return m_scroll; }
     // The chat key and "Reduce motion".
     KeyboardSection *keyboard() const { return m_keyboard; }
+    SpeechInputSection *speechInput() const { return m_speechInput; }
     // Adds a section of its own (the tool servers) below the integrations.
     void addSection(QWidget *section);
 
@@ -131,6 +133,7 @@ private:
     QPushButton *m_saveButton = nullptr;
     QScrollArea *m_scroll = nullptr;
     KeyboardSection *m_keyboard = nullptr;
+    SpeechInputSection *m_speechInput = nullptr;
     QComboBox *m_language = nullptr;
     Retranslator m_texts;
     QVBoxLayout *m_rows = nullptr;

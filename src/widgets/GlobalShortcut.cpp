@@ -85,6 +85,13 @@ quint8 keycodeOf(xcb_connection_t *c, quint32 keysym) {
 
 GlobalShortcut::GlobalShortcut(QObject *parent) : QObject(parent) {
     if (QCoreApplication *app = QCoreApplication::instance()) app->installNativeEventFilter(this);
+    m_holdTimer.setSingleShot(true);
+    m_holdTimer.setInterval(holdDelay);
+    connect(&m_holdTimer, &QTimer::timeout, this, &GlobalShortcut::heldLong);
+    // The auto-repeat's press comes in the same batch as its release; this is ample.
+    m_releaseTimer.setSingleShot(true);
+    m_releaseTimer.setInterval(std::chrono::milliseconds(40));
+    connect(&m_releaseTimer, &QTimer::timeout, this, &GlobalShortcut::releasedForReal);
 }
 
 GlobalShortcut::~GlobalShortcut() {
@@ -166,16 +173,65 @@ bool GlobalShortcut::nativeEventFilter(const QByteArray &eventType, void *messag
     auto *key = reinterpret_cast<xcb_key_press_event_t *>(event);
     const quint16 relevant = shiftMask | controlMask | mod1Mask | mod4Mask;
     if (key->detail != m_keycode || (key->state & relevant) != m_modifiers) return false;
-    if (type == XCB_KEY_RELEASE) {
-        m_lastReleaseTime = key->time;
-        return true;
-    }
-    // The server's auto-repeat sends a release and a press at the same moment: one toggle per press.
-    if (key->time != m_lastReleaseTime) Q_EMIT activated();
+    keyEvent(type == XCB_KEY_PRESS, key->time);
     return true;
 #else
     Q_UNUSED(eventType);
     Q_UNUSED(message);
     return false;
 #endif
+}
+
+void GlobalShortcut::setHoldEnabled(bool on) {
+    if (m_holdEnabled == on) return;
+    m_holdEnabled = on;
+    m_holdTimer.stop();
+    m_releaseTimer.stop();
+    m_down = m_releasePending = false;
+    if (std::exchange(m_holding, false)) Q_EMIT holdEnded();
+}
+
+void GlobalShortcut::keyEvent(bool pressed, quint32 time) {
+    if (!m_holdEnabled) {
+        // The server's auto-repeat sends a release and a press at the same moment: one toggle per press.
+        if (!pressed)
+            m_lastReleaseTime = time;
+        else if (time != m_lastReleaseTime)
+            Q_EMIT activated();
+        return;
+    }
+    if (!pressed) {
+        if (!m_down) return;
+        m_lastReleaseTime = time;
+        m_releasePending = true;
+        m_releaseTimer.start();
+        return;
+    }
+    if (m_releasePending && time == m_lastReleaseTime) { // auto-repeat: the key is still down
+        m_releasePending = false;
+        m_releaseTimer.stop();
+        return;
+    }
+    if (m_releasePending) releasedForReal(); // a new press after a release not yet settled
+    if (m_down) return;
+    m_down = true;
+    m_holdTimer.start();
+}
+
+void GlobalShortcut::heldLong() {
+    // A release waiting to be confirmed means the key came up before the delay.
+    if (!m_down || m_releasePending) return;
+    m_holding = true;
+    Q_EMIT holdStarted();
+}
+
+void GlobalShortcut::releasedForReal() {
+    m_releaseTimer.stop();
+    m_holdTimer.stop();
+    m_releasePending = false;
+    m_down = false;
+    if (std::exchange(m_holding, false))
+        Q_EMIT holdEnded();
+    else
+        Q_EMIT activated();
 }

@@ -3,6 +3,8 @@
 #include <QAbstractNativeEventFilter>
 #include <QKeySequence>
 #include <QObject>
+#include <QTimer>
+#include <chrono>
 #include <optional>
 
 // A key that brings the chat from anywhere on the desktop. On X11 (and XWayland) the key is
@@ -33,17 +35,37 @@ public:
 
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
 
+    // Push to talk. With holding on, a short press still toggles (on its release) and a press
+    // held longer than `holdDelay` reports `holdStarted` and, at its real release, `holdEnded`.
+    static constexpr std::chrono::milliseconds holdDelay{500};
+    void setHoldEnabled(bool on);
+    bool holdEnabled() const { return m_holdEnabled; }
+    // One press or release of the grabbed key at the X server's `time` (ms). The server's
+    // auto-repeat sends a release and a press with the same time; only a release not followed
+    // by such a press ends the hold.
+    void keyEvent(bool pressed, quint32 time);
+
 Q_SIGNALS:
     void activated();
+    void holdStarted();
+    void holdEnded();
     void stateChanged(GlobalShortcut::State state);
 
 private:
     void release();
     State grab();
+    void heldLong();
+    void releasedForReal();
 
     QKeySequence m_key;
     State m_state = State::off;
     quint8 m_keycode = 0;
     quint16 m_modifiers = 0;
     quint32 m_lastReleaseTime = 0;
+    bool m_holdEnabled = false;
+    bool m_down = false;
+    bool m_holding = false;
+    bool m_releasePending = false; // a release waits to be told from an auto-repeat's
+    QTimer m_holdTimer;
+    QTimer m_releaseTimer;
 };

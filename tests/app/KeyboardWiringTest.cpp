@@ -2,6 +2,7 @@
 // chat, the pet menu's Ctrl+, works from the chat, and "Reduce motion" stills the cat.
 #include "app/AppDelegate.h"
 #include "chat/ChatPanelController.h"
+#include "chat/MicButton.h"
 #include "chat/PasteFriendlyTextField.h"
 #include "config/AppSettings.h"
 #include "pet/PetView.h"
@@ -72,4 +73,19 @@ TEST_F(LaunchedApp, ReduceMotionStillsTheCatAndTheSettingsSayWhatBecameOfTheChat
     delegate->settings().setChatShortcut(QString());
     EXPECT_EQ(delegate->globalShortcut()->state(), GlobalShortcut::State::off);
     EXPECT_TRUE(keys->shortcutState()->text().startsWith(QStringLiteral("Off")));
+}
+
+TEST_F(LaunchedApp, SpeechInputOnHoldsTheChatKeyToTalkAndShowsTheMicrophone) {
+    auto *mic = delegate->chatController()->view()->findChild<MicButton *>(QStringLiteral("micButton"));
+    ASSERT_TRUE(mic);
+    EXPECT_TRUE(mic->isHidden()); // off by default: no button, the key only toggles
+    EXPECT_FALSE(delegate->globalShortcut()->holdEnabled());
+    SpeechInputSettings on;
+    on.enabled = true;
+    delegate->settings().setSpeechInput(on);
+    EXPECT_FALSE(mic->isHidden());
+    EXPECT_TRUE(delegate->globalShortcut()->holdEnabled());
+    delegate->settings().setSpeechInput({});
+    EXPECT_TRUE(mic->isHidden());
+    EXPECT_FALSE(delegate->globalShortcut()->holdEnabled());
 }

@@ -25,6 +25,8 @@ struct LoopbackServer::Impl {
     void handle(const httplib::Request &req, httplib::Response &res) {
         Request r{req.method, req.path, req.body, {}};
         for (const auto &[k, v] : req.headers) r.headers.emplace(k, v);
+        for (const auto &[name, file] : req.files)
+            r.parts.emplace(name, Request::Part{file.filename, file.content_type, file.content});
         Reply reply;
         bool found = false;
         {

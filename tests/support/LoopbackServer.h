@@ -19,6 +19,13 @@ public:
         std::string path;
         std::string body;
         std::multimap<std::string, std::string> headers;
+        // A multipart/form-data body's parts by name, as cpp-httplib parsed them (`body` is then empty).
+        struct Part {
+            std::string filename;
+            std::string contentType;
+            std::string content;
+        };
+        std::multimap<std::string, Part> parts;
         QByteArray bodyBytes() const { return QByteArray::fromStdString(body); }
         std::string header(const std::string &name) const;
     };

@@ -2,6 +2,7 @@
 // unsupported rather than silently dead.
 #include "widgets/GlobalShortcut.h"
 #include "widgets/ReducedMotion.h"
+#include "support/Await.h"
 
 #include <gtest/gtest.h>
 
@@ -38,4 +39,39 @@ TEST(ReducedMotion, EitherTheChoiceOrTheDesktopStillsTheAnimations) {
     motion.setDesktopReduces(false);
     motion.setChosen(false);
     EXPECT_EQ(changes, (QList<bool>{true, false}));
+}
+
+// Push to talk on the chat key: a short press still toggles the chat; held past half a second
+// it starts listening, and only the real release (not the auto-repeat's release and press at
+// one moment) ends it.
+TEST(GlobalShortcut, AHeldKeyTalksAndAShortPressStillToggles) {
+    GlobalShortcut shortcut;
+    QStringList heard;
+    QObject::connect(&shortcut, &GlobalShortcut::activated, [&] { heard << QStringLiteral("toggle"); });
+    QObject::connect(&shortcut, &GlobalShortcut::holdStarted, [&] { heard << QStringLiteral("hold"); });
+    QObject::connect(&shortcut, &GlobalShortcut::holdEnded, [&] { heard << QStringLiteral("release"); });
+
+    // Without holding on, a press toggles at once, as before.
+    shortcut.keyEvent(true, 100);
+    EXPECT_EQ(heard, QStringList{QStringLiteral("toggle")});
+    heard.clear();
+
+    shortcut.setHoldEnabled(true);
+    shortcut.keyEvent(true, 1000);
+    shortcut.keyEvent(false, 1120);
+    ASSERT_TRUE(spinUntil([&] { return !heard.isEmpty(); }));
+    EXPECT_EQ(heard, QStringList{QStringLiteral("toggle")});
+    heard.clear();
+
+    shortcut.keyEvent(true, 2000);
+    ASSERT_TRUE(spinUntil([&] { return !heard.isEmpty(); }));
+    EXPECT_EQ(heard, QStringList{QStringLiteral("hold")});
+    for (quint32 time = 2530; time < 2700; time += 33) { // the server's auto-repeat
+        shortcut.keyEvent(false, time);
+        shortcut.keyEvent(true, time);
+    }
+    EXPECT_EQ(heard, QStringList{QStringLiteral("hold")});
+    shortcut.keyEvent(false, 2900);
+    ASSERT_TRUE(spinUntil([&] { return heard.size() == 2; }));
+    EXPECT_EQ(heard, (QStringList{QStringLiteral("hold"), QStringLiteral("release")}));
 }
