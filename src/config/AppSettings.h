@@ -43,6 +43,12 @@ inline const QString showDesktopNotifications = QStringLiteral("showDesktopNotif
 inline const QString chatShortcut = QStringLiteral("chatShortcut");
 // "true" when animations stay still whatever the desktop says.
 inline const QString reduceMotion = QStringLiteral("reduceMotion");
+// Replies read aloud: "true" when on; the engine and voice by name (absent: automatic, the
+// engine's default); the rate from -1 to 1 (absent: 0).
+inline const QString readRepliesAloud = QStringLiteral("readRepliesAloud");
+inline const QString speechEngine = QStringLiteral("speechEngine");
+inline const QString speechVoice = QStringLiteral("speechVoice");
+inline const QString speechRate = QStringLiteral("speechRate");
 } // namespace SettingsKey
 
 // The one owner of the user's choices: the model, the integration switches, the pet's look, the
@@ -122,6 +128,15 @@ public:
     void setChatShortcut(const QString &portableText);
     bool reduceMotion() const;
     void setReduceMotion(bool on);
+    // Spoken replies: off by default; empty engine and voice choose automatically.
+    bool readRepliesAloud() const;
+    void setReadRepliesAloud(bool on);
+    QString speechEngine() const;
+    void setSpeechEngine(const QString &name); // empty removes it
+    QString speechVoice() const;
+    void setSpeechVoice(const QString &name); // empty removes it
+    double speechRate() const;                // -1 to 1
+    void setSpeechRate(double rate);
 
     // `settings`, or an owner over the standard store when there is none (the one place such a
     // default owner is made, for parts constructed without the app's).
@@ -147,6 +162,10 @@ Q_SIGNALS:
     void showDesktopNotificationsChanged(bool on);
     void chatShortcutChanged(const QString &portableText);
     void reduceMotionChanged(bool on);
+    void readRepliesAloudChanged(bool on);
+    void speechEngineChanged(const QString &name);
+    void speechVoiceChanged(const QString &name);
+    void speechRateChanged(double rate);
 
 private:
     // Stores a plain string (empty or absent removes the key).
