@@ -45,6 +45,8 @@ public:
                           QStringLiteral("--format=s16le"), QStringLiteral("--rate=16000"),
                           QStringLiteral("--channels=1"), QStringLiteral("--latency-msec=20")});
         m_recorder.waitForStarted(10000);
+        // Recording starts once the server lists the recorder's stream.
+        spinUntil([&] { return !pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("source-outputs")}).isEmpty() || m_recorder.state() != QProcess::Running; });
         QObject::connect(&m_recorder, &QProcess::readyReadStandardOutput, [this] {
             const QByteArray bytes = m_recorder.readAllStandardOutput();
             for (qsizetype i = 0; i + 1 < bytes.size(); i += 2) {
@@ -63,6 +65,14 @@ public:
         return m_server.state() == QProcess::Running && m_recorder.state() == QProcess::Running;
     }
     qint64 loudSamples() const { return m_loudSamples; }
+
+    QByteArray pactl(const QStringList &arguments) const {
+        QProcess pactl;
+        pactl.setProcessEnvironment(m_env);
+        pactl.start(QStringLiteral("pactl"), arguments);
+        pactl.waitForFinished(10000);
+        return pactl.readAllStandardOutput().trimmed();
+    }
 
 private:
     QProcessEnvironment m_env;
