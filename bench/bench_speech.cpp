@@ -20,10 +20,10 @@ namespace {
 
 // A long reply as a model writes it: markdown, stage directions, code, links and numbers.
 QString longReply() {
-    const QString paragraph = QStringLiteral(
-        "*stretches* Sure! Here is what I found about **naps**, e.g. the best ones last 3.5 hours. "
-        "Try `sleep 3600` if you want to [read more](https://example.com/naps) about it… Really? Yes!\n"
-        "- first, a sunny window\n- then a warm blanket 😺\n\n");
+    const QString paragraph =
+        QStringLiteral("*stretches* Sure! Here is what I found about **naps**, e.g. the best ones last 3.5 hours. "
+                       "Try `sleep 3600` if you want to [read more](https://example.com/naps) about it… Really? Yes!\n"
+                       "- first, a sunny window\n- then a warm blanket 😺\n\n");
     QString reply;
     while (reply.size() < 6000) reply += paragraph;
     return reply;

@@ -9,8 +9,7 @@
 
 SpokenReplies::SpokenReplies(AppSettings &settings, ChatPanelController &chat, std::unique_ptr<SpeechEngine> engine,
                              QObject *parent)
-    : QObject(parent), m_settings(settings),
-      m_engine(engine ? std::move(engine) : std::make_unique<QtSpeechEngine>()),
+    : QObject(parent), m_settings(settings), m_engine(engine ? std::move(engine) : std::make_unique<QtSpeechEngine>()),
       m_speaker(std::make_unique<Speaker>(*m_engine)) {
     connect(&settings, &AppSettings::readRepliesAloudChanged, this, &SpokenReplies::apply);
     connect(&settings, &AppSettings::speechEngineChanged, m_engine.get(), &SpeechEngine::setEngine);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/PetMood.h"
+#include "voice/SpeechEngine.h"
 
 #include <QObject>
 #include <memory>
@@ -8,7 +9,6 @@
 class AppSettings;
 class ChatPanelController;
 class Speaker;
-class SpeechEngine;
 
 // Replies read aloud while the setting is on: follows each chat turn into the speaker, stops
 // with Stop, Escape and a new message, and keeps the pet talking for as long as it speaks.

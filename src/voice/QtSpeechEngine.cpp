@@ -55,9 +55,9 @@ public:
         } else if (order.isEmpty()) {
             failure = QStringLiteral("none");
         }
-        QMetaObject::invokeMethod(m_owner, [owner = m_owner, engine, voices, failure] {
-            owner->opened(engine, voices, failure);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            m_owner, [owner = m_owner, engine, voices, failure] { owner->opened(engine, voices, failure); },
+            Qt::QueuedConnection);
     }
 
     void say(const QString &text, int generation) {
@@ -119,8 +119,8 @@ private:
     }
 
     void finished(int generation) {
-        QMetaObject::invokeMethod(m_owner, [owner = m_owner, generation] { owner->done(generation); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            m_owner, [owner = m_owner, generation] { owner->done(generation); }, Qt::QueuedConnection);
     }
 
     QtSpeechEngine *m_owner;
@@ -180,9 +180,9 @@ void QtSpeechEngine::setEngine(const QString &name) {
     setOutstanding(0);
     ++m_generation;
     m_ready = false;
-    QMetaObject::invokeMethod(m_worker, [worker = m_worker, name, voice = m_voice, rate = m_rate] {
-        worker->open(name, voice, rate);
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_worker, [worker = m_worker, name, voice = m_voice, rate = m_rate] { worker->open(name, voice, rate); },
+        Qt::QueuedConnection);
 }
 
 void QtSpeechEngine::setVoice(const QString &name) {
@@ -198,9 +198,8 @@ void QtSpeechEngine::setRate(double rate) {
 void QtSpeechEngine::say(const QString &text) {
     start();
     setOutstanding(m_outstanding + 1);
-    QMetaObject::invokeMethod(m_worker, [worker = m_worker, text, generation = m_generation] {
-        worker->say(text, generation);
-    });
+    QMetaObject::invokeMethod(m_worker,
+                              [worker = m_worker, text, generation = m_generation] { worker->say(text, generation); });
 }
 
 void QtSpeechEngine::stop() {

@@ -49,10 +49,10 @@ bool isTerminal(QChar c) { return QStringLiteral(".!?…。！？").contains(c);
 
 // The word before a period that does not end a sentence.
 bool isAbbreviation(QStringView word) {
-    static const QStringList known{QStringLiteral("e.g"),  QStringLiteral("i.e"), QStringLiteral("mr"),
-                                   QStringLiteral("mrs"),  QStringLiteral("ms"),  QStringLiteral("dr"),
-                                   QStringLiteral("prof"), QStringLiteral("st"),  QStringLiteral("vs"),
-                                   QStringLiteral("cf"),   QStringLiteral("jr"),  QStringLiteral("sr"),
+    static const QStringList known{QStringLiteral("e.g"),    QStringLiteral("i.e"), QStringLiteral("mr"),
+                                   QStringLiteral("mrs"),    QStringLiteral("ms"),  QStringLiteral("dr"),
+                                   QStringLiteral("prof"),   QStringLiteral("st"),  QStringLiteral("vs"),
+                                   QStringLiteral("cf"),     QStringLiteral("jr"),  QStringLiteral("sr"),
                                    QStringLiteral("approx"), QStringLiteral("fig")};
     if (word.size() == 1 && word[0].isUpper()) return true; // an initial: "J. R. R."
     return known.contains(word.toString().toLower());

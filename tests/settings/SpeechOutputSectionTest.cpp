@@ -1,6 +1,6 @@
+#include "settings/SpeechOutputSection.h"
 #include "config/AppSettings.h"
 #include "platform/UserDefaults.h"
-#include "settings/SpeechOutputSection.h"
 #include "support/FakeSpeechEngine.h"
 
 #include <QCheckBox>

@@ -8,8 +8,8 @@
 // Records what it is asked to say; an utterance ends when the test says so.
 class FakeSpeechEngine : public SpeechEngine {
 public:
-    QStringList said;    // everything ever asked for, in order
-    QStringList queue;   // what is still to be spoken
+    QStringList said;  // everything ever asked for, in order
+    QStringList queue; // what is still to be spoken
     int stops = 0;
 
     void say(const QString &text) override {

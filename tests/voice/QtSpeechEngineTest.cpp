@@ -1,5 +1,5 @@
-#include "support/Await.h"
 #include "voice/QtSpeechEngine.h"
+#include "support/Await.h"
 
 #include <QDir>
 #include <QLocalSocket>
@@ -46,7 +46,11 @@ public:
                           QStringLiteral("--channels=1"), QStringLiteral("--latency-msec=20")});
         m_recorder.waitForStarted(10000);
         // Recording starts once the server lists the recorder's stream.
-        spinUntil([&] { return !pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("source-outputs")}).isEmpty() || m_recorder.state() != QProcess::Running; });
+        spinUntil([&] {
+            return !pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("source-outputs")})
+                        .isEmpty() ||
+                   m_recorder.state() != QProcess::Running;
+        });
         QObject::connect(&m_recorder, &QProcess::readyReadStandardOutput, [this] {
             const QByteArray bytes = m_recorder.readAllStandardOutput();
             for (qsizetype i = 0; i + 1 < bytes.size(); i += 2) {
@@ -61,9 +65,7 @@ public:
             p->waitForFinished(5000);
         }
     }
-    bool isRunning() const {
-        return m_server.state() == QProcess::Running && m_recorder.state() == QProcess::Running;
-    }
+    bool isRunning() const { return m_server.state() == QProcess::Running && m_recorder.state() == QProcess::Running; }
     qint64 loudSamples() const { return m_loudSamples; }
 
     QByteArray pactl(const QStringList &arguments) const {

@@ -1,5 +1,5 @@
-#include "support/FakeSpeechEngine.h"
 #include "voice/Speaker.h"
+#include "support/FakeSpeechEngine.h"
 
 #include <QList>
 #include <gtest/gtest.h>
@@ -44,8 +44,8 @@ TEST_F(SpeakerTest, withdrawnTextIsDroppedAndSilenced) {
     EXPECT_FALSE(engine.isSpeaking());
     speaker.append(QStringLiteral("You have a dentist at three. "));
     speaker.finish(QStringLiteral("You have a dentist at three."));
-    EXPECT_EQ(engine.said,
-              (QStringList{QStringLiteral("Let me check your calendar."), QStringLiteral("You have a dentist at three.")}));
+    EXPECT_EQ(engine.said, (QStringList{QStringLiteral("Let me check your calendar."),
+                                        QStringLiteral("You have a dentist at three.")}));
     EXPECT_EQ(engine.queue, QStringList{QStringLiteral("You have a dentist at three.")});
 }
 

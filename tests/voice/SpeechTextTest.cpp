@@ -96,9 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
         Splitting{"stageDirectionHoldsTogether",
                   {QStringLiteral("*yawns. Stretches.* Hi. ")},
                   {QStringLiteral("*yawns. Stretches.* Hi."), QString()}},
-        Splitting{"boldSentenceEnd",
-                  {QStringLiteral("**Done.** Next. ")},
-                  {QStringLiteral("**Done.**|Next."), QString()}},
+        Splitting{
+            "boldSentenceEnd", {QStringLiteral("**Done.** Next. ")}, {QStringLiteral("**Done.**|Next."), QString()}},
         Splitting{"codeBlockIsOneSentence",
                   {QStringLiteral("Look:\n```\nx = 1. y = 2.\n"), QStringLiteral("```\nOk.")},
                   {QStringLiteral("Look:"), QStringLiteral("```\nx = 1. y = 2.\n```"), QStringLiteral("Ok.")}},
