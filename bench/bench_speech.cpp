@@ -14,6 +14,7 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <benchmark/benchmark.h>
+#include <ctime>
 #include <sys/resource.h>
 
 namespace {
@@ -27,6 +28,14 @@ QString longReply() {
     QString reply;
     while (reply.size() < 6000) reply += paragraph;
     return reply;
+}
+
+// CPU time of the calling thread: what the main thread spends, not the time another process
+// took the core from it on a loaded machine.
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
 // Streams the reply in chunks of 4 characters; times each chunk that completes a sentence,
@@ -44,10 +53,9 @@ void BM_SentenceToEngine(benchmark::State &state) {
         for (qsizetype at = 0; at < reply.size(); at += 4) {
             const QString chunk = reply.mid(at, 4);
             const qsizetype before = engine.said.size();
-            QElapsedTimer timer;
-            timer.start();
+            const double start = threadCpuMs();
             speaker.append(chunk);
-            const double ms = double(timer.nsecsElapsed()) / 1e6;
+            const double ms = threadCpuMs() - start;
             if (engine.said.size() > before) {
                 worst = std::max(worst, ms);
                 total += ms;
@@ -79,23 +87,28 @@ void runEventsUntil(const std::function<bool()> &done, int timeoutMs) {
     }
 }
 
-// The share of one core the process uses while idle between replies, in percent.
+// The share of one core the process uses while idle between replies, in percent. Argument 0:
+// no engine at all (the floor); 1: the engine loaded; 2: loaded and one sentence spoken.
 void BM_IdleWithEngine(benchmark::State &state) {
     QtSpeechEngine engine;
-    engine.start();
-    runEventsUntil([&] { return engine.isReady(); }, 30000);
-    if (!engine.unavailableReason().isEmpty()) {
-        state.SkipWithError(engine.unavailableReason().toUtf8().constData());
-        return;
+    if (state.range(0) > 0) {
+        engine.start();
+        runEventsUntil([&] { return engine.isReady(); }, 30000);
+        if (!engine.unavailableReason().isEmpty()) {
+            state.SkipWithError(engine.unavailableReason().toUtf8().constData());
+            return;
+        }
     }
-    engine.say(QStringLiteral("Hello. I am the cat."));
-    runEventsUntil([&] { return !engine.isSpeaking(); }, 30000);
+    if (state.range(0) > 1) {
+        engine.say(QStringLiteral("Hello. I am the cat."));
+        runEventsUntil([&] { return !engine.isSpeaking(); }, 30000);
+    }
     for (auto _ : state) {
         const double cpu = processCpuSeconds();
         QElapsedTimer wall;
         wall.start();
         QEventLoop idle;
-        QTimer::singleShot(10000, &idle, &QEventLoop::quit);
+        QTimer::singleShot(30000, &idle, &QEventLoop::quit);
         idle.exec();
         const double seconds = double(wall.nsecsElapsed()) / 1e9;
         state.SetIterationTime(seconds);
@@ -107,7 +120,7 @@ void BM_IdleWithEngine(benchmark::State &state) {
 } // namespace
 
 BENCHMARK(BM_SentenceToEngine)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_IdleWithEngine)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_IdleWithEngine)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);

@@ -5,24 +5,28 @@
 #include <QMediaDevices>
 #include <QPointer>
 #include <QTextToSpeech>
+#include <QTimer>
 #include <QVoice>
 #include <algorithm>
 #include <memory>
 
 namespace {
 const QStringList preferredEngines{QStringLiteral("speechd"), QStringLiteral("flite")};
-}
+} // namespace
 
 // On the engine's thread: the engine itself and the queue of texts it has not spoken yet.
 // Everything it tells the main object goes there as a queued call.
 class QtSpeechEngine::Worker : public QObject {
 public:
-    explicit Worker(QtSpeechEngine *owner) : m_owner(owner) {}
+    Worker(QtSpeechEngine *owner, int releaseAfterMs) : m_owner(owner), m_releaseAfterMs(releaseAfterMs) {}
 
     void open(const QString &wanted, const QString &voice, double rate) {
         m_queue.clear();
-        m_busy = m_stopping = false;
+        m_busy = m_stopping = m_released = false;
+        if (m_release) m_release->stop();
         m_tts.reset();
+        m_voice = voice;
+        m_rate = rate;
         QStringList order = QTextToSpeech::availableEngines();
         std::stable_sort(order.begin(), order.end(), [](const QString &a, const QString &b) {
             const auto rank = [](const QString &name) {
@@ -34,23 +38,14 @@ public:
         if (order.removeAll(wanted) > 0) order.prepend(wanted);
         QString failure;
         for (const QString &name : order) {
-            auto tts = std::make_unique<QTextToSpeech>(name);
-            if (tts->state() != QTextToSpeech::Error) {
-                m_tts = std::move(tts);
-                break;
-            }
-            if (failure.isEmpty()) failure = tts->errorString();
+            if (load(name)) break;
+            if (failure.isEmpty()) failure = m_loadError;
         }
         QString engine;
         QStringList voices;
         if (m_tts) {
-            engine = m_tts->engine();
-            m_voices = m_tts->availableVoices();
+            engine = m_engine;
             for (const QVoice &v : m_voices) voices.append(v.name());
-            QObject::connect(m_tts.get(), &QTextToSpeech::stateChanged, this,
-                             [this](QTextToSpeech::State state) { stateChanged(state); });
-            setVoice(voice);
-            m_tts->setRate(rate);
             failure.clear();
         } else if (order.isEmpty()) {
             failure = QStringLiteral("none");
@@ -75,16 +70,52 @@ public:
     }
 
     void setVoice(const QString &name) {
+        m_voice = name;
         if (!m_tts) return;
         for (const QVoice &v : m_voices)
             if (v.name() == name) m_tts->setVoice(v);
     }
 
     void setRate(double rate) {
+        m_rate = rate;
         if (m_tts) m_tts->setRate(rate);
     }
 
 private:
+    // Makes the engine `name`; false (and m_loadError) when it cannot start.
+    bool load(const QString &name) {
+        auto tts = std::make_unique<QTextToSpeech>(name);
+        if (tts->state() == QTextToSpeech::Error) {
+            m_loadError = tts->errorString();
+            return false;
+        }
+        m_tts = std::move(tts);
+        m_engine = m_tts->engine();
+        m_voices = m_tts->availableVoices();
+        QObject::connect(m_tts.get(), &QTextToSpeech::stateChanged, this,
+                         [this](QTextToSpeech::State state) { stateChanged(state); });
+        setVoice(m_voice);
+        m_tts->setRate(m_rate);
+        return true;
+    }
+
+    // Once an engine has spoken, Qt 6.4's flite keeps a timer running on its thread for as long
+    // as it lives (close to 1% of a core). After a quiet spell the engine goes, and the next
+    // text loads it again (a fraction of a second, on this thread).
+    void releaseLater() {
+        if (!m_release) {
+            m_release = new QTimer(this);
+            m_release->setSingleShot(true);
+            m_release->setInterval(m_releaseAfterMs);
+            QObject::connect(m_release, &QTimer::timeout, this, [this] {
+                if (m_busy || m_stopping || !m_queue.isEmpty()) return;
+                m_tts.reset();
+                m_released = true;
+            });
+        }
+        m_release->start();
+    }
+
     struct Utterance {
         QString text;
         int generation = 0;
@@ -101,6 +132,7 @@ private:
         if (m_busy && (m_started || state == QTextToSpeech::Error)) {
             m_busy = false;
             finished(m_current);
+            if (m_queue.isEmpty()) releaseLater();
         }
         next();
     }
@@ -108,10 +140,12 @@ private:
     void next() {
         if (m_busy || m_stopping || m_queue.isEmpty()) return;
         const Utterance utterance = m_queue.takeFirst();
+        if (!m_tts && m_released && !load(m_engine)) m_released = false;
         if (!m_tts) {
             finished(utterance.generation);
             return next();
         }
+        if (m_release) m_release->stop();
         m_busy = true;
         m_started = false;
         m_current = utterance.generation;
@@ -124,7 +158,14 @@ private:
     }
 
     QtSpeechEngine *m_owner;
+    int m_releaseAfterMs;
     std::unique_ptr<QTextToSpeech> m_tts;
+    QString m_engine;
+    QString m_loadError;
+    QString m_voice;
+    double m_rate = 0;
+    QTimer *m_release = nullptr;
+    bool m_released = false; // m_tts went after a quiet spell and comes back with the next text
     QList<QVoice> m_voices;
     QList<Utterance> m_queue;
     int m_current = 0;
@@ -133,7 +174,8 @@ private:
     bool m_stopping = false; // stopped while speaking: waits for the engine's Ready
 };
 
-QtSpeechEngine::QtSpeechEngine(QObject *parent) : SpeechEngine(parent) {
+QtSpeechEngine::QtSpeechEngine(QObject *parent, int releaseAfterMs)
+    : SpeechEngine(parent), m_releaseAfterMs(releaseAfterMs) {
     m_thread.setObjectName(QStringLiteral("speech"));
 }
 
@@ -148,7 +190,7 @@ void QtSpeechEngine::start() {
     m_started = true;
     m_devices = new QMediaDevices(this);
     connect(m_devices, &QMediaDevices::audioOutputsChanged, this, &SpeechEngine::engineChanged);
-    m_worker = new Worker(this);
+    m_worker = new Worker(this, m_releaseAfterMs);
     m_worker->moveToThread(&m_thread);
     connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
     m_thread.start(QThread::LowPriority);

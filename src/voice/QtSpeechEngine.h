@@ -13,7 +13,9 @@ class QMediaDevices;
 class QtSpeechEngine : public SpeechEngine {
     Q_OBJECT
 public:
-    explicit QtSpeechEngine(QObject *parent = nullptr);
+    // After `releaseAfterMs` without a word the engine is let go (Qt 6.4's flite costs close to
+    // 1% of a core while it stays after speaking) and loaded again for the next text.
+    explicit QtSpeechEngine(QObject *parent = nullptr, int releaseAfterMs = 5000);
     ~QtSpeechEngine() override;
 
     void start() override;
@@ -41,6 +43,7 @@ private:
     QThread m_thread;
     Worker *m_worker = nullptr; // lives on m_thread
     QMediaDevices *m_devices = nullptr;
+    int m_releaseAfterMs;
     QString m_wanted; // the engine asked for; empty: the preferred one
     QString m_engine;
     QStringList m_voices;

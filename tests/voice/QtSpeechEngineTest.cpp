@@ -86,11 +86,13 @@ private:
 } // namespace
 
 // The real flite engine speaks into the private null sink: sound arrives, the utterance ends
-// by itself, and Stop silences a long text at once.
+// by itself, the engine let go while quiet comes back for the next text, and Stop silences a
+// long text at once.
 TEST(QtSpeechEngineTest, fliteSpeaksIntoTheNullSink) {
     NullSinkRecorder audio;
     ASSERT_TRUE(audio.isRunning()) << "pulseaudio and parec are needed (scripts/bootstrap installs them)";
-    QtSpeechEngine engine;
+    // Let go of the engine as soon as it is quiet, so speaking again loads it anew.
+    QtSpeechEngine engine(nullptr, 0);
     if (!engine.engines().contains(QStringLiteral("flite"))) GTEST_SKIP() << "qt6-speech-flite-plugin is missing";
     engine.setEngine(QStringLiteral("flite"));
     engine.start();
