@@ -3,6 +3,7 @@
 #include "app/PetKeyboardRoute.h"
 #include "app/PetPanel.h"
 #include "app/ReminderBubble.h"
+#include "app/SpokenReplies.h"
 #include "app/UpdateNotices.h"
 #include "assistant/AssistantEngine.h"
 #include "chat/ChatListening.h"
@@ -31,6 +32,7 @@
 #include "providers/ModelService.h"
 #include "settings/KeyboardSection.h"
 #include "settings/SettingsWindowController.h"
+#include "settings/SpeechOutputSection.h"
 #include "settings/ToolServersSection.h"
 #include "toolservers/ToolServerManager.h"
 #include "updates/UpdateChecker.h"
@@ -78,6 +80,7 @@ struct AppDelegate::Impl {
     QString firstRunOllamaEndpoint = ModelSettings::defaultOllamaEndpoint;
     bool launchedAtLogin = false;
     std::unique_ptr<MemoryWindow> memoryWindow; // made when first asked for
+    std::unique_ptr<SpokenReplies> spoken;
     // Last, so it goes first: its tools leave the engine's registry and its servers end.
     std::unique_ptr<ToolServerManager> toolServers;
 };
@@ -200,6 +203,11 @@ void AppDelegate::applicationDidFinishLaunching() {
     });
     connect(settingsWindow, &SettingsWindowController::startAtLoginChanged, view, &PetView::setStartsAtLogin);
     connect(chat, &ChatPanelController::moodChanged, view, &PetView::setMood);
+    // Replies read aloud once the user turns it on; the pet talks while the cat speaks.
+    d->spoken = std::make_unique<SpokenReplies>(*d->settings, *chat);
+    connect(d->spoken.get(), &SpokenReplies::moodChanged, view, &PetView::setMood);
+    if (settingsWindow->window())
+        settingsWindow->window()->addSection(new SpeechOutputSection(*d->settings, &d->spoken->engine()));
     connect(chat, &ChatPanelController::unreadReplyChanged, view, &PetView::setHasUnreadReply);
     connect(chat, &ChatPanelController::settingsRequested, settingsWindow, &SettingsWindowController::show);
     connect(chat, &ChatPanelController::gatewayKeyRequested, settingsWindow, &SettingsWindowController::showGatewayKey);

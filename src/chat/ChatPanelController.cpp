@@ -194,6 +194,7 @@ void ChatPanelController::send() {
     connect(turn, &ChatTurn::activity, m_thinking.get(), &ThinkingLine::showActivity);
     connect(turn, &ChatTurn::activity, m_view->liveStatus(), &LiveStatus::announce);
     connect(turn, &ChatTurn::finished, this, &ChatPanelController::turnFinished);
+    Q_EMIT turnStarted(turn);
     turn->start();
 }
 

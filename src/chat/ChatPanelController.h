@@ -82,6 +82,8 @@ Q_SIGNALS:
     void gatewayKeyRequested();
     // True when a reply finished while the chat was closed; false once the chat opens.
     void unreadReplyChanged(bool unread);
+    // A message went out; `turn` reports its reply until it finishes, then goes.
+    void turnStarted(ChatTurn *turn);
 
 private:
     void setTurnRunning(bool running);

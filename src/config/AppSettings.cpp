@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 template <typename Record> Record stored(UserDefaults &defaults, const QString &key) {
@@ -239,4 +240,45 @@ void AppSettings::setSpeechInput(const SpeechInputSettings &speech) {
     storeString(SettingsKey::speechInputModel,
                 model == SpeechInputSettings::defaultModel ? QString() : model);
     Q_EMIT speechInputChanged(speechInput());
+}
+
+bool AppSettings::readRepliesAloud() const {
+    return store().string(SettingsKey::readRepliesAloud) == QStringLiteral("true");
+}
+
+void AppSettings::setReadRepliesAloud(bool on) {
+    if (on)
+        store().setString(SettingsKey::readRepliesAloud, QStringLiteral("true"));
+    else
+        store().remove(SettingsKey::readRepliesAloud);
+    Q_EMIT readRepliesAloudChanged(on);
+}
+
+QString AppSettings::speechEngine() const { return store().string(SettingsKey::speechEngine).value_or(QString()); }
+
+void AppSettings::setSpeechEngine(const QString &name) {
+    storeString(SettingsKey::speechEngine, name);
+    Q_EMIT speechEngineChanged(name);
+}
+
+QString AppSettings::speechVoice() const { return store().string(SettingsKey::speechVoice).value_or(QString()); }
+
+void AppSettings::setSpeechVoice(const QString &name) {
+    storeString(SettingsKey::speechVoice, name);
+    Q_EMIT speechVoiceChanged(name);
+}
+
+double AppSettings::speechRate() const {
+    bool ok = false;
+    const double rate = store().string(SettingsKey::speechRate).value_or(QString()).toDouble(&ok);
+    return ok && std::isfinite(rate) ? std::clamp(rate, -1.0, 1.0) : 0.0;
+}
+
+void AppSettings::setSpeechRate(double rate) {
+    rate = std::isfinite(rate) ? std::clamp(rate, -1.0, 1.0) : 0.0;
+    if (rate == 0)
+        store().remove(SettingsKey::speechRate);
+    else
+        store().setString(SettingsKey::speechRate, QString::number(rate));
+    Q_EMIT speechRateChanged(rate);
 }

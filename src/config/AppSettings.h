@@ -49,6 +49,12 @@ inline const QString speechInputEnabled = QStringLiteral("speechInputEnabled");
 inline const QString speechInputEndpoint = QStringLiteral("speechInputEndpoint");
 inline const QString speechInputModel = QStringLiteral("speechInputModel");
 inline const QString sendAfterSpeaking = QStringLiteral("sendAfterSpeaking");
+// Replies read aloud: "true" when on; the engine and voice by name (absent: automatic, the
+// engine's default); the rate from -1 to 1 (absent: 0).
+inline const QString readRepliesAloud = QStringLiteral("readRepliesAloud");
+inline const QString speechEngine = QStringLiteral("speechEngine");
+inline const QString speechVoice = QStringLiteral("speechVoice");
+inline const QString speechRate = QStringLiteral("speechRate");
 } // namespace SettingsKey
 
 // How the cat listens (see SpeechInputSection). Off by default.
@@ -142,6 +148,15 @@ public:
     void setReduceMotion(bool on);
     SpeechInputSettings speechInput() const;
     void setSpeechInput(const SpeechInputSettings &speech);
+    // Spoken replies: off by default; empty engine and voice choose automatically.
+    bool readRepliesAloud() const;
+    void setReadRepliesAloud(bool on);
+    QString speechEngine() const;
+    void setSpeechEngine(const QString &name); // empty removes it
+    QString speechVoice() const;
+    void setSpeechVoice(const QString &name); // empty removes it
+    double speechRate() const;                // -1 to 1
+    void setSpeechRate(double rate);
 
     // `settings`, or an owner over the standard store when there is none (the one place such a
     // default owner is made, for parts constructed without the app's).
@@ -168,6 +183,10 @@ Q_SIGNALS:
     void chatShortcutChanged(const QString &portableText);
     void reduceMotionChanged(bool on);
     void speechInputChanged(const SpeechInputSettings &speech);
+    void readRepliesAloudChanged(bool on);
+    void speechEngineChanged(const QString &name);
+    void speechVoiceChanged(const QString &name);
+    void speechRateChanged(double rate);
 
 private:
     // Stores a plain string (empty or absent removes the key).
