@@ -9,6 +9,7 @@
 #include "support/Await.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListView>
@@ -28,6 +29,16 @@ double threadMs() {
 void settle() {
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
 }
+
+// Counts the paint events a widget gets.
+struct PaintCounter : QObject {
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+    int paints = 0;
+};
 
 struct Loaded {
     QTemporaryDir dir;
@@ -72,17 +83,25 @@ void BM_FilterKeystroke(benchmark::State &state) {
     MemoryWindow window(loaded().store, nullptr);
     window.present();
     spinUntil([&] { return window.listModel()->rowCount() == benchdata::kHeavyRecords; });
+    settle(); // the window's first paint
+    window.repaint();
     const QStringList &words = benchdata::vocabulary();
     const QString typed = words[3] + u' ' + words[17];
     double worst = 0;
+    double total = 0;
     int keystrokes = 0;
+    PaintCounter listPaints(window.list()->viewport());
     for (auto _ : state) {
         for (int n = 1; n <= typed.size(); ++n) {
             const double start = threadMs();
             window.searchField()->setText(typed.left(n));
-            settle();
-            worst = std::max(worst, threadMs() - start);
-            if (qEnvironmentVariableIsSet("BENCH_VERBOSE")) fprintf(stderr, "%d %.2f\n", n, threadMs() - start);
+            settle(); // the list's update
+            window.list()->viewport()->repaint();
+            const double spent = threadMs() - start;
+            worst = std::max(worst, spent);
+            total += spent;
+            if (qEnvironmentVariableIsSet("BENCH_VERBOSE"))
+                fprintf(stderr, "%d %.2f shown %d\n", n, spent, window.filterModel()->rowCount());
             ++keystrokes;
         }
         state.PauseTiming();
@@ -91,33 +110,46 @@ void BM_FilterKeystroke(benchmark::State &state) {
         state.ResumeTiming();
     }
     state.counters["keystrokes"] = keystrokes;
+    state.counters["mean_keystroke_ms"] = total / keystrokes;
     state.counters["worst_keystroke_ms"] = worst;
+    state.counters["list_paints_per_keystroke"] = double(listPaints.paints) / keystrokes;
 }
 
-// Forgetting the selected memory: the store's change and the list's update, not the save,
-// which runs on the store's worker. Undo and the saves are outside the timing.
+// Forgetting the selected memory, all of it on the main thread: the store's change, the list's
+// update that follows its signal, and the repaint of the visible rows. The save runs on the
+// store's worker meanwhile. Undo and the saves are outside the timing.
 void BM_ForgetOne(benchmark::State &state) {
     const std::shared_ptr<MemoryStore> store = loaded().store;
     MemoryWindow window(store, nullptr);
     window.present();
     spinUntil([&] { return window.listModel()->rowCount() == benchdata::kHeavyRecords; });
-    double worstReload = 0;
+    settle();
+    double worst = 0;
+    double total = 0;
+    int forgets = 0;
+    // The rows are painted for real, on the offscreen platform's backing store.
+    PaintCounter listPaints(window.list()->viewport());
     for (auto _ : state) {
+        const double start = threadMs();
         window.list()->selectionModel()->setCurrentIndex(window.filterModel()->index(5, 0),
                                                          QItemSelectionModel::ClearAndSelect);
         auto task = window.forgetSelected(); // runs to its end here: the store is idle
+        settle(); // the change signal and the list's update
+        window.list()->viewport()->repaint(); // the visible rows painted, whether or not settle did
+        const double spent = threadMs() - start;
+        worst = std::max(worst, spent);
+        total += spent;
+        ++forgets;
         state.PauseTiming();
         await(std::move(task));
-        // The reload the change signal starts, measured on its own.
-        const double start = threadMs();
-        settle();
-        worstReload = std::max(worstReload, threadMs() - start);
         await(window.undoForget());
         await(store->flush());
         settle();
         state.ResumeTiming();
     }
-    state.counters["reload_after_ms"] = worstReload;
+    state.counters["mean_forget_ms"] = total / forgets;
+    state.counters["list_paints_per_forget"] = double(listPaints.paints) / forgets;
+    state.counters["worst_forget_ms"] = worst;
 }
 
 } // namespace

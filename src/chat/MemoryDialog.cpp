@@ -14,6 +14,11 @@ QString displayPath(const QString &path) {
     if (!home.isEmpty() && path.startsWith(home + u'/')) return u'~' + path.mid(home.size());
     return path;
 }
+
+QCoro::Task<> retitle(std::shared_ptr<MemoryStore> memory, QPointer<AlertTexts> texts, QString information) {
+    const int count = co_await memory->count();
+    if (texts) Q_EMIT texts->changed(ChatPanelLogic::memoryTitle(count), information);
+}
 } // namespace
 
 MemoryDialog::MemoryDialog(std::shared_ptr<MemoryStore> memory, std::function<void()> forgetConversation,
@@ -33,6 +38,11 @@ QCoro::Task<bool> MemoryDialog::show() {
                                .arg(displayPath(memory->filePath()));
     question.buttons = {tr("Done"), tr("Forget Everything"), tr("Show Memories…")};
     question.cancelButton = 0;
+    // The count follows the store while the sheet is open (a memory forgotten in the window).
+    AlertTexts texts;
+    question.updates = &texts;
+    QObject::connect(memory->notifier(), &MemoryStoreNotifier::changed, &texts,
+                     [memory, &texts, information = question.information] { retitle(memory, &texts, information); });
     const int choice = co_await alerts->present(question);
     if (self && choice == AlertPresenter::firstButton + 2) Q_EMIT showMemoriesRequested();
     if (!self || choice != AlertPresenter::firstButton + 1) co_return false;

@@ -7,6 +7,7 @@
 
 namespace {
 constexpr qsizetype shownCharacters = 140;
+constexpr int manyFlips = 1000;
 
 // Equality that first asks whether both share the same text and vector, as a reload's copies
 // of unchanged records do, before comparing them character by character.
@@ -54,6 +55,22 @@ QString MemoryListModel::folded(const QString &text) {
     return out.toCaseFolded();
 }
 
+quint32 MemoryListModel::gramBit(const char *three) {
+    const quint32 packed = quint32(uchar(three[0])) << 16 | quint32(uchar(three[1])) << 8 | uchar(three[2]);
+    return (packed * 2654435761u) >> (32 - gramBitsLog2);
+}
+
+MemoryListModel::SearchKey MemoryListModel::searchKeyOf(const QString &text) {
+    SearchKey key{folded(text).toUtf8(), QByteArray(gramBytes, '\0')};
+    char *bits = key.grams.data();
+    const char *bytes = key.text.constData();
+    for (qsizetype i = 0; i + 3 <= key.text.size(); ++i) {
+        const quint32 bit = gramBit(bytes + i);
+        bits[bit >> 3] = char(bits[bit >> 3] | (1 << (bit & 7)));
+    }
+    return key;
+}
+
 bool MemoryListModel::setRecords(QList<MemoryRecord> records, bool newestFirst) {
     if (newestFirst) {
         // The store keeps the oldest first, so reversed they are usually in order already.
@@ -72,7 +89,7 @@ bool MemoryListModel::setRecords(QList<MemoryRecord> records, bool newestFirst) 
         for (int i = 0; i < m_rows.size(); ++i) {
             Row &row = m_rows[i];
             if (sameRecord(row.record, records[i])) continue;
-            if (row.record.text != records[i].text) row.key = folded(records[i].text).toUtf8();
+            if (row.record.text != records[i].text) row.key = searchKeyOf(records[i].text);
             row.record = std::move(records[i]);
             Q_EMIT dataChanged(index(i), index(i));
         }
@@ -83,7 +100,7 @@ bool MemoryListModel::setRecords(QList<MemoryRecord> records, bool newestFirst) 
     for (MemoryRecord &r : records) {
         const int known = rowOf(r.id);
         const bool sameText = known >= 0 && m_rows[known].record.text == r.text;
-        QByteArray key = sameText ? m_rows[known].key : folded(r.text).toUtf8();
+        SearchKey key = sameText ? m_rows[known].key : searchKeyOf(r.text);
         rows.append(Row{std::move(r), std::move(key)});
     }
     beginResetModel();
@@ -104,6 +121,44 @@ void MemoryListModel::removeIds(const QSet<QUuid> &ids) {
         row = first;
     }
     m_rowsMoved = true;
+}
+
+void MemoryListModel::apply(const MemoryChange &change) {
+    if (!change.removed.isEmpty()) removeIds(QSet<QUuid>(change.removed.cbegin(), change.removed.cend()));
+    for (const MemoryRecord &r : change.changed) {
+        const int row = rowOf(r.id);
+        if (row < 0) {
+            insertRecord(r);
+            continue;
+        }
+        Row &known = m_rows[row];
+        if (sameRecord(known.record, r)) continue;
+        if (known.record.createdAt != r.createdAt) {
+            // Its place in the list moves: out, then in where its date puts it.
+            beginRemoveRows({}, row, row);
+            m_rows.remove(row);
+            endRemoveRows();
+            m_rowsMoved = true;
+            insertRecord(r);
+            continue;
+        }
+        if (known.record.text != r.text) known.key = searchKeyOf(r.text);
+        known.record = r;
+        Q_EMIT dataChanged(index(row), index(row));
+    }
+}
+
+void MemoryListModel::insertRecord(MemoryRecord record) {
+    // Newest first; before the rows made at the same time, as a fresh read of the store orders them.
+    const auto at = std::partition_point(m_rows.cbegin(), m_rows.cend(), [&](const Row &row) {
+        return row.record.createdAt > record.createdAt;
+    });
+    const int row = int(at - m_rows.cbegin());
+    SearchKey key = searchKeyOf(record.text);
+    beginInsertRows({}, row, row);
+    m_rows.insert(row, Row{std::move(record), std::move(key)});
+    m_rowsMoved = true;
+    endInsertRows();
 }
 
 int MemoryListModel::rowOf(const QUuid &id) const {
@@ -138,7 +193,7 @@ QVariant MemoryListModel::data(const QModelIndex &index, int role) const {
     case KindRole:
         return int(r.kind);
     case SearchKeyRole:
-        return QString::fromUtf8(m_rows[index.row()].key);
+        return QString::fromUtf8(m_rows[index.row()].key.text);
     default:
         return {};
     }
@@ -146,13 +201,27 @@ QVariant MemoryListModel::data(const QModelIndex &index, int role) const {
 
 MemoryFilterModel::MemoryFilterModel(MemoryListModel *source, QObject *parent)
     : QSortFilterProxyModel(parent), m_source(source) {
+    // The cache follows the rows one change at a time, so the next keystroke can still narrow.
+    // Connected before the proxy's own handlers, so that it is up to date when they filter.
+    // A changed row keeps its place in the view until the query changes (dynamic filtering is
+    // off): an edited memory does not vanish under the user.
+    connect(source, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_cacheValid = false; });
+    connect(source, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex &, int first, int last) {
+        if (m_cacheValid) m_accepted.erase(m_accepted.begin() + first, m_accepted.begin() + last + 1);
+    });
+    connect(source, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int first, int last) {
+        if (!m_cacheValid) return;
+        std::vector<char> added;
+        for (int row = first; row <= last; ++row) added.push_back(accepts(row));
+        m_accepted.insert(m_accepted.begin() + first, added.cbegin(), added.cend());
+    });
+    connect(source, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
+                if (!m_cacheValid) return;
+                for (int row = topLeft.row(); row <= bottomRight.row(); ++row) m_accepted[size_t(row)] = accepts(row);
+            });
     setSourceModel(source);
     setDynamicSortFilter(false);
-    // Rows that moved or changed are checked afresh until the next query fills the cache again.
-    connect(source, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_cacheValid = false; });
-    connect(source, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this] { m_cacheValid = false; });
-    connect(source, &QAbstractItemModel::rowsAboutToBeInserted, this, [this] { m_cacheValid = false; });
-    connect(source, &QAbstractItemModel::dataChanged, this, [this] { m_cacheValid = false; });
 }
 
 void MemoryFilterModel::setQuery(const QString &query) {
@@ -164,8 +233,12 @@ void MemoryFilterModel::setQuery(const QString &query) {
     bool narrower = m_cacheValid && !m_words.isEmpty() && words.size() >= m_words.size();
     for (qsizetype i = 0; narrower && i < m_words.size(); ++i) narrower = words[i].contains(m_words[i]);
     m_words = std::move(words);
-    fillCache(narrower);
-    invalidateRowsFilter();
+    m_wordGrams.clear();
+    for (const QByteArray &word : std::as_const(m_words))
+        for (qsizetype i = 0; i + 3 <= word.size(); ++i) m_wordGrams.push_back(MemoryListModel::gramBit(word.constData() + i));
+    std::sort(m_wordGrams.begin(), m_wordGrams.end());
+    m_wordGrams.erase(std::unique(m_wordGrams.begin(), m_wordGrams.end()), m_wordGrams.end());
+    refilter(fillCache(narrower));
 }
 
 void MemoryFilterModel::setKindShown(MemoryRecord::Kind kind, bool shown) {
@@ -173,24 +246,47 @@ void MemoryFilterModel::setKindShown(MemoryRecord::Kind kind, bool shown) {
     const unsigned next = shown ? (m_shownKinds | bit) : (m_shownKinds & ~bit);
     if (next == m_shownKinds) return;
     m_shownKinds = next;
-    fillCache(false);
-    invalidateRowsFilter();
+    refilter(fillCache(false));
+}
+
+void MemoryFilterModel::refilter(int flipped) {
+    // Row by row, the proxy tells the view of each run of rows that comes or goes, and moves its
+    // whole mapping each time: costly for thousands of runs. Past a few, the view lays the list
+    // out once instead (selection and current row are kept).
+    if (flipped > manyFlips)
+        invalidate();
+    else
+        invalidateRowsFilter();
 }
 
 bool MemoryFilterModel::accepts(int sourceRow) const {
     if (!isKindShown(m_source->record(sourceRow).kind)) return false;
+    // A text lacking one of a word's three-byte runs cannot hold the word: most rows a
+    // keystroke rules out go without reading their text.
+    const char *grams = m_source->searchGrams(sourceRow).constData();
+    for (quint32 bit : m_wordGrams)
+        if (!(uchar(grams[bit >> 3]) & (1u << (bit & 7)))) return false;
     const QByteArray &key = m_source->searchKey(sourceRow);
     return std::all_of(m_words.cbegin(), m_words.cend(), [&](const QByteArray &word) {
         return memmem(key.constData(), size_t(key.size()), word.constData(), size_t(word.size())) != nullptr;
     });
 }
 
-void MemoryFilterModel::fillCache(bool onlyShown) {
+int MemoryFilterModel::fillCache(bool onlyShown) {
     const int rows = m_source->rowCount();
+    // Rows the cache did not know were shown until now (none known: all of them).
+    if (!m_cacheValid) m_accepted.assign(size_t(rows), 1);
     m_accepted.resize(size_t(rows), 1);
-    for (int row = 0; row < rows; ++row)
-        if (!onlyShown || m_accepted[size_t(row)]) m_accepted[size_t(row)] = accepts(row);
+    int flipped = 0;
+    for (int row = 0; row < rows; ++row) {
+        char &accepted = m_accepted[size_t(row)];
+        if (onlyShown && !accepted) continue;
+        const char now = accepts(row);
+        flipped += now != accepted;
+        accepted = now;
+    }
     m_cacheValid = true;
+    return flipped;
 }
 
 bool MemoryFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex &) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "memory/MemoryRecord.h"
+#include "memory/MemoryStore.h"
 
 #include <QAbstractListModel>
 #include <QHash>
@@ -11,8 +12,9 @@
 #include <vector>
 
 // The memories as a list, newest first. Each row keeps its text folded for search (no case,
-// no accents), computed once per text so that reloading after a change stays cheap.
-// Matching looks for a word's bytes with memmem, several times faster than QString::contains.
+// no accents) and the set of its three-byte runs, computed once per text so that a change costs
+// only its own rows. Matching first rules rows out by their runs, then looks for a word's bytes
+// with memmem, several times faster than QString::contains.
 class MemoryListModel : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -24,12 +26,18 @@ public:
     // update in place, so views keep their selection and scroll position.
     // Tells whether the rows were replaced (a reset).
     bool setRecords(QList<MemoryRecord> records, bool newestFirst = true);
-    // Drops these rows at once, ahead of the reload that the store's change brings.
+    // Drops these rows at once, ahead of the store's change signal, which then finds them gone.
     void removeIds(const QSet<QUuid> &ids);
+    // Follows one store change row by row (newest first), so views keep their selection and
+    // scroll position and only what changed is painted again. Applying it twice changes nothing.
+    void apply(const MemoryChange &change);
     const MemoryRecord &record(int row) const { return m_rows[row].record; }
     int rowOf(const QUuid &id) const;
     // The folded text in UTF-8: a word's bytes occur in it where the word occurs in the text.
-    const QByteArray &searchKey(int row) const { return m_rows[row].key; }
+    const QByteArray &searchKey(int row) const { return m_rows[row].key.text; }
+    // One bit per run of three bytes of the search key (gramBit()), set when the key holds it.
+    const QByteArray &searchGrams(int row) const { return m_rows[row].key.grams; }
+    static quint32 gramBit(const char *three);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
@@ -39,10 +47,18 @@ public:
     static QString folded(const QString &text);
 
 private:
+    static constexpr int gramBitsLog2 = 12;
+    static constexpr int gramBytes = (1 << gramBitsLog2) / 8;
+    struct SearchKey {
+        QByteArray text;
+        QByteArray grams;
+    };
+    static SearchKey searchKeyOf(const QString &text);
     struct Row {
         MemoryRecord record;
-        QByteArray key;
+        SearchKey key;
     };
+    void insertRecord(MemoryRecord record);
     QList<Row> m_rows;
     mutable QHash<QUuid, int> m_rowOfId; // rebuilt on demand after rows moved
     mutable bool m_rowsMoved = false;
@@ -63,12 +79,16 @@ protected:
 
 private:
     bool accepts(int sourceRow) const;
-    // `onlyShown`: rows hidden before stay hidden (the query narrowed).
-    void fillCache(bool onlyShown);
+    // `onlyShown`: rows hidden before stay hidden (the query narrowed). Returns how many rows
+    // turned shown or hidden.
+    int fillCache(bool onlyShown);
+    void refilter(int flipped);
 
     MemoryListModel *m_source;
     QList<QByteArray> m_words; // folded, in UTF-8
+    std::vector<quint32> m_wordGrams; // the words' three-byte runs, as gram bits
     unsigned m_shownKinds = 0xF;
     std::vector<char> m_accepted; // per source row, while m_cacheValid
     bool m_cacheValid = false;
+
 };

@@ -73,8 +73,15 @@ MemoryWindow::MemoryWindow(std::shared_ptr<MemoryStore> store, std::shared_ptr<M
     setWindowTitle(tr("Memories"));
     setAccessibleName(tr("Memories"));
     buildUi();
-    connect(m_store->notifier(), &MemoryStoreNotifier::changed, this, [this] {
-        if (isVisible()) reload();
+    // Hidden, it reads everything again when shown; shown, it follows row by row.
+    connect(m_store->notifier(), &MemoryStoreNotifier::changed, this, [this](const MemoryChange &change) {
+        if (!isVisible()) return;
+        if (change.everything || m_reloading) {
+            reload();
+            return;
+        }
+            m_model->apply(change);
+        showCurrent();
     });
 }
 
@@ -165,6 +172,11 @@ void MemoryWindow::buildUi() {
     undoRow->addWidget(forgottenLabel);
     undoRow->addWidget(m_undo);
     undoRow->addStretch();
+    // Its room stays when hidden, and the status keeps one line: a forget then repaints those
+    // two and the list's rows, without laying out the whole window again.
+    QSizePolicy undoPolicy = m_undoBar->sizePolicy();
+    undoPolicy.setRetainSizeWhenHidden(true);
+    m_undoBar->setSizePolicy(undoPolicy);
     m_undoBar->hide();
     connect(m_undo, &QPushButton::clicked, this, [this] { undoForget(); });
     m_undoTimer = new QTimer(this);
@@ -200,6 +212,7 @@ void MemoryWindow::buildUi() {
     m_status = new QLabel(this);
     m_status->setWordWrap(true);
     m_status->setAccessibleName(tr("Status"));
+    m_status->setMinimumHeight(m_status->fontMetrics().height());
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_search);
@@ -302,11 +315,14 @@ void MemoryWindow::showCurrent() {
         return;
     }
     const MemoryRecord &r = m_model->record(index.row());
-    // A reload keeps what the user is typing into the same memory.
+    // A change keeps what the user is typing into the same memory; an unchanged text is not set
+    // again (laying it out again costs).
     const bool sameRecord = r.id == m_shownId;
     if (!sameRecord || !m_text->document()->isModified()) {
-        m_text->setPlainText(r.text);
-        m_text->document()->setModified(false);
+        if (!sameRecord || m_text->toPlainText() != r.text) {
+            m_text->setPlainText(r.text);
+            m_text->document()->setModified(false);
+        }
         m_kind->setCurrentIndex(m_kind->findData(int(r.kind)));
         m_importance->setValue(r.importance);
     }
@@ -360,8 +376,10 @@ QCoro::Task<> MemoryWindow::forgetSelected() {
     m_undoTimer->start();
     const int count = int(m_forgotten.size());
     setStatus(count == 1 ? tr("1 memory forgotten.") : tr("%1 memories forgotten.").arg(count));
-    // The list drops the rows now; the reload that follows the change finds the same rows.
+    // The list drops the rows now; the change signal that follows finds them gone.
     m_model->removeIds(QSet<QUuid>(ids.cbegin(), ids.cend()));
+    // Laid out now rather than on the view's timer, so the rows are painted once, not twice.
+    m_list->doItemsLayout();
     const int rows = m_filter->rowCount();
     if (rows > 0) {
         const QModelIndex next = m_filter->index(std::clamp(nextRow, 0, rows - 1), 0);
@@ -379,8 +397,11 @@ QCoro::Task<> MemoryWindow::undoForget() {
     co_await m_store->restore(back);
     if (!self) co_return;
     setStatus(tr("Brought back."));
-    co_await reload();
-    if (self && !back.isEmpty()) select(back.first().id);
+    // The rows come back now, so that they can be selected; the change signal finds them there.
+    MemoryChange change;
+    change.changed = back;
+    m_model->apply(change);
+    select(back.first().id);
 }
 
 QCoro::Task<bool> MemoryWindow::saveEdit() {

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QRegularExpression>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
@@ -188,6 +189,10 @@ struct MemoryStore::State {
 
     std::unique_ptr<MemoryStoreNotifier> notifier = std::make_unique<MemoryStoreNotifier>();
     bool changePosted = false;
+    // What the next change signal tells: ids forgotten, ids added or edited (never both).
+    QSet<QUuid> removedIds;
+    QSet<QUuid> changedIds;
+    bool changedEverything = false;
     quint64 removals = 0;
     QHash<QString, quint64> forgotten; // kind and case-folded text -> the removal that forgot it
 
@@ -267,6 +272,29 @@ QCoro::Task<> runWriter(std::shared_ptr<State> s) {
     s->writing = false;
 }
 
+void noteRemoved(State *s, const QUuid &id) {
+    s->changedIds.remove(id);
+    s->removedIds.insert(id);
+}
+
+void noteChanged(State *s, const QUuid &id) {
+    s->removedIds.remove(id);
+    s->changedIds.insert(id);
+}
+
+MemoryChange takeChange(State *s) {
+    MemoryChange change;
+    const QSet<QUuid> removed = std::exchange(s->removedIds, {});
+    const QSet<QUuid> changed = std::exchange(s->changedIds, {});
+    change.everything = std::exchange(s->changedEverything, false);
+    if (change.everything) return change;
+    change.removed = removed.values();
+    if (!changed.isEmpty())
+        for (const MemoryRecord &r : std::as_const(s->records))
+            if (changed.contains(r.id)) change.changed.append(r);
+    return change;
+}
+
 void save(const std::shared_ptr<State> &s) {
     ++s->changes;
     if (!s->writing) runWriter(s);
@@ -276,7 +304,7 @@ void save(const std::shared_ptr<State> &s) {
         s->notifier.get(),
         [state] {
             state->changePosted = false;
-            Q_EMIT state->notifier->changed();
+            Q_EMIT state->notifier->changed(takeChange(state));
         },
         Qt::QueuedConnection);
 }
@@ -379,6 +407,7 @@ QCoro::Task<> MemoryStore::add(MemoryRecord::Kind kind, QString text, double imp
         MemoryRecord &found = s->records[i];
         found.lastAccessedAt = now;
         found.importance = std::max(found.importance, importance);
+        noteChanged(s.get(), found.id);
         save(s);
         co_return;
     }
@@ -392,6 +421,7 @@ QCoro::Task<> MemoryStore::add(MemoryRecord::Kind kind, QString text, double imp
     record.importance = std::clamp(importance, 0.0, 1.0);
     record.embedding = std::move(embedding);
     s->tokens.push_back(s->index.intern(record.text));
+    noteChanged(s.get(), record.id);
     s->records.append(std::move(record));
     save(s);
 }
@@ -405,23 +435,28 @@ QCoro::Task<QList<MemoryRecord>> MemoryStore::remove(QList<QUuid> ids) {
     co_await Gate{s.get()};
     std::sort(ids.begin(), ids.end());
     QList<MemoryRecord> removed;
-    QList<MemoryRecord> kept;
-    std::vector<TokenList> keptTokens;
-    kept.reserve(s->records.size());
-    keptTokens.reserve(s->tokens.size());
-    for (qsizetype i = 0; i < s->records.size(); ++i) {
-        if (std::binary_search(ids.begin(), ids.end(), s->records[i].id)) {
-            removed.append(s->records[i]);
+    // Compacted in place: no copy of the other records (unless a write still reads them).
+    const QList<MemoryRecord> &records = s->records;
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        if (std::binary_search(ids.begin(), ids.end(), records[i].id)) {
+            removed.append(records[i]);
             continue;
         }
-        kept.append(s->records[i]);
-        keptTokens.push_back(std::move(s->tokens[size_t(i)]));
+        if (kept != i) {
+            s->records[kept] = std::move(s->records[i]);
+            s->tokens[size_t(kept)] = std::move(s->tokens[size_t(i)]);
+        }
+        ++kept;
     }
     if (removed.isEmpty()) co_return removed;
-    s->records = std::move(kept);
-    s->tokens = std::move(keptTokens);
+    s->records.resize(kept);
+    s->tokens.resize(size_t(kept));
     ++s->removals;
-    for (const MemoryRecord &r : std::as_const(removed)) s->forgotten.insert(forgottenKey(r.kind, r.text), s->removals);
+    for (const MemoryRecord &r : std::as_const(removed)) {
+        s->forgotten.insert(forgottenKey(r.kind, r.text), s->removals);
+        noteRemoved(s.get(), r.id);
+    }
     save(s);
     co_return removed;
 }
@@ -433,6 +468,7 @@ QCoro::Task<> MemoryStore::restore(QList<MemoryRecord> records) {
     for (MemoryRecord &r : records) {
         if (r.id.isNull() || indexOf(s.get(), r.id) >= 0) continue;
         s->forgotten.remove(forgottenKey(r.kind, r.text));
+        noteChanged(s.get(), r.id);
         insertRecord(s.get(), std::move(r));
         changed = true;
     }
@@ -449,6 +485,7 @@ QCoro::Task<bool> MemoryStore::update(MemoryRecord record) {
     if (record.embedding && !allFinite(*record.embedding)) record.embedding.reset();
     if (s->records[at] == record) co_return true;
     s->tokens[size_t(at)] = s->index.intern(record.text);
+    noteChanged(s.get(), record.id);
     s->records[at] = std::move(record);
     save(s);
     co_return true;
@@ -460,6 +497,7 @@ QCoro::Task<bool> MemoryStore::setEmbedding(QUuid id, QString text, Embedding em
     const qsizetype at = indexOf(s.get(), id);
     if (at < 0 || s->records[at].text != text || embedding.isEmpty() || !allFinite(embedding)) co_return false;
     s->records[at].embedding = std::move(embedding);
+    noteChanged(s.get(), id);
     save(s);
     co_return true;
 }
@@ -470,6 +508,7 @@ QCoro::Task<MemoryMergeReport> MemoryStore::merge(QList<MemoryRecord> incoming, 
     const MemoryMergeReport report = MemoryTransfer::merge(s->records, std::move(incoming), width);
     if (report.added + report.replaced == 0) co_return report;
     reindex(s.get());
+    s->changedEverything = true;
     save(s);
     co_return report;
 }
@@ -483,6 +522,7 @@ QCoro::Task<> MemoryStore::removeAll() {
     s->tokens.clear();
     s->index.clear();
     s->forgetCopies = true;
+    s->changedEverything = true;
     save(s);
 }
 
@@ -532,7 +572,9 @@ QCoro::Task<QList<MemoryRecord>> retrieveFrom(std::shared_ptr<State> s, QString 
         std::sort(ids.begin(), ids.end());
         const QList<MemoryRecord> &records = s->records;
         for (qsizetype i = 0; i < records.size(); ++i) {
-            if (std::binary_search(ids.begin(), ids.end(), records[i].id)) s->records[i].lastAccessedAt = now;
+            if (!std::binary_search(ids.begin(), ids.end(), records[i].id)) continue;
+            s->records[i].lastAccessedAt = now;
+            noteChanged(s.get(), records[i].id);
         }
         save(s);
     }
@@ -584,6 +626,10 @@ QCoro::Task<int> MemoryStore::prune(QDateTime now, Retention retention) {
     std::stable_sort(kept.begin(), kept.end(),
                      [&](qsizetype a, qsizetype b) { return records[a].createdAt < records[b].createdAt; });
 
+    std::vector<char> keep(size_t(before), 0);
+    for (qsizetype i : kept) keep[size_t(i)] = 1;
+    for (qsizetype i = 0; i < before; ++i)
+        if (!keep[size_t(i)]) noteRemoved(s.get(), records[i].id);
     QList<MemoryRecord> nextRecords;
     std::vector<TokenList> nextTokens;
     nextRecords.reserve(qsizetype(kept.size()));

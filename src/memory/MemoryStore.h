@@ -22,12 +22,19 @@ struct MemoryRetention {
     int maxSummaries = 48;
 };
 
+// What one change signal covers, so that a view can follow without reading every record again.
+struct MemoryChange {
+    QList<QUuid> removed;
+    QList<MemoryRecord> changed; // added, restored or edited: as they are now, in store order
+    bool everything = false;     // too much to tell (an import, forgetting everything): read again
+};
+
 // Tells that a store's records changed: posted once to the event loop after one or more
 // changes, so listeners never run inside a store operation.
 class MemoryStoreNotifier : public QObject {
     Q_OBJECT
 Q_SIGNALS:
-    void changed();
+    void changed(const MemoryChange &change);
 };
 
 // What merging an import did.

@@ -2,9 +2,20 @@
 
 #include <QCoroTask>
 #include <QList>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <memory>
+
+// New texts for an alert that is already shown, when what it tells changes meanwhile (a count).
+class AlertTexts : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+Q_SIGNALS:
+    void changed(const QString &title, const QString &information);
+};
 
 // Modal questions (alerts, consent prompts, confirmations) go through this one seam, so the
 // UI shows them without a nested event loop and tests answer them in advance.
@@ -19,6 +30,7 @@ struct AlertRequest {
     // then answers `AlertPresenter::dismissed`.
     static constexpr int noButton = -1;
     int cancelButton = noButton;
+    QPointer<AlertTexts> updates; // null: the texts stay as they are
 };
 
 class AlertPresenter {

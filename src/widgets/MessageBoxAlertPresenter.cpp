@@ -61,6 +61,13 @@ QCoro::Task<int> MessageBoxAlertPresenter::present(AlertRequest request) {
     for (const QString &title : titles) buttons.append(box->addButton(title, QMessageBox::ActionRole));
     box->setDefaultButton(qobject_cast<QPushButton *>(buttons.first()));
     FocusRing::install(box);
+    if (request.updates)
+        QObject::connect(request.updates, &AlertTexts::changed, box, [box](const QString &title, const QString &info) {
+            box->setText(title);
+            box->setInformativeText(info);
+            box->setAccessibleName(title);
+            box->setAccessibleDescription(info);
+        });
 
     // QCoro hands `finished` over queued, on the box itself: the box must outlive that hand-over,
     // so it is not deleted on close, and one closing along with its window leaves it first.

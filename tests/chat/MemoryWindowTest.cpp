@@ -8,6 +8,7 @@
 #include "chat/MemoryListModel.h"
 #include "memory/MemoryFile.h"
 #include "platform/Alerts.h"
+#include "widgets/MessageBoxAlertPresenter.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,8 +20,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QAbstractButton>
 #include <atomic>
 #include <future>
 
@@ -93,6 +96,29 @@ protected:
         QItemSelectionModel *selection = window->list()->selectionModel();
         selection->setCurrentIndex(window->filterModel()->index(rows.first(), 0), QItemSelectionModel::ClearAndSelect);
         for (int row : rows) selection->select(window->filterModel()->index(row, 0), QItemSelectionModel::Select);
+    }
+
+    QList<QUuid> idsOf(const QModelIndexList &indexes) const {
+        QList<QUuid> out;
+        for (const QModelIndex &index : indexes) out.append(index.data(MemoryListModel::RecordIdRole).toUuid());
+        return out;
+    }
+
+    QList<QUuid> shownIds() const {
+        QModelIndexList rows;
+        for (int row = 0; row < window->filterModel()->rowCount(); ++row) rows.append(window->filterModel()->index(row, 0));
+        return idsOf(rows);
+    }
+
+    // What a window opened afresh on the store shows for the same search.
+    QList<QUuid> freshIds() {
+        MemoryListModel model;
+        model.setRecords(await(store->records()));
+        MemoryFilterModel filter(&model);
+        filter.setQuery(window->searchField()->text());
+        QModelIndexList rows;
+        for (int row = 0; row < filter.rowCount(); ++row) rows.append(filter.index(row, 0));
+        return idsOf(rows);
     }
 
     QList<MemoryRecord> fileRecords() {
@@ -186,6 +212,94 @@ TEST_F(MemoryWindowTest, ForgettingASelectionAndUndoRestoresExactlyWhatWasThere)
     ASSERT_TRUE(spinUntil([&] { return window->listModel()->rowCount() == 3; }));
     EXPECT_FALSE(window->undoButton()->isVisible());
     EXPECT_EQ(fileRecords(), records);
+}
+
+TEST_F(MemoryWindowTest, FollowsTheStoreRowByRowUnderASearchKeepingTheSelection) {
+    QList<MemoryRecord> records;
+    for (int i = 0; i < 8; ++i)
+        records.append(record(MemoryRecord::Kind::semantic,
+                              (i % 3 ? u"The user drinks tea, note %1."_qs : u"The user walks, note %1."_qs).arg(i), 20 - i));
+    openWindow(records, false);
+    window->searchField()->setText(u"TEA"_qs);
+    ASSERT_EQ(shownIds(), freshIds());
+    int resets = 0;
+    QObject::connect(window->listModel(), &QAbstractItemModel::modelAboutToBeReset, window.get(), [&] { ++resets; });
+    int changes = 0;
+    QObject::connect(store->notifier(), &MemoryStoreNotifier::changed, window.get(), [&] { ++changes; });
+    const auto nextChange = [&] {
+        const int seen = changes;
+        return spinUntil([&] { return changes > seen; });
+    };
+    QItemSelectionModel *selection = window->list()->selectionModel();
+
+    // Forget: the row after it becomes the current and only selected one, and can be forgotten next.
+    selectRows({1});
+    const QList<QUuid> before = shownIds();
+    await(window->forgetSelected());
+    ASSERT_TRUE(nextChange());
+    EXPECT_EQ(shownIds(), freshIds());
+    EXPECT_EQ(idsOf({selection->currentIndex()}), QList<QUuid>{before[2]});
+    EXPECT_EQ(idsOf(selection->selectedIndexes()), QList<QUuid>{before[2]});
+    EXPECT_EQ(window->textEditor()->toPlainText(), selection->currentIndex().data().toString());
+
+    // Undo: back in its place, and selected.
+    await(window->undoForget());
+    ASSERT_TRUE(nextChange());
+    EXPECT_EQ(shownIds(), before);
+    EXPECT_EQ(idsOf(selection->selectedIndexes()), QList<QUuid>{before[1]});
+
+    // Edited elsewhere: changed in place. A row no longer matching stays until the search changes.
+    MemoryRecord edited = records.last(); // shown first
+    ASSERT_EQ(before.first(), edited.id);
+    edited.text = u"The user now drinks coffee."_qs;
+    ASSERT_TRUE(await(store->update(edited)));
+    ASSERT_TRUE(nextChange());
+    EXPECT_EQ(shownIds(), before);
+    EXPECT_EQ(window->filterModel()->index(0, 0).data().toString(), edited.text);
+    EXPECT_EQ(idsOf(selection->selectedIndexes()), QList<QUuid>{before[1]});
+    window->searchField()->setText(u"TEA NOTE"_qs);
+    EXPECT_EQ(shownIds(), freshIds());
+    EXPECT_FALSE(shownIds().contains(edited.id));
+    window->searchField()->setText(u"TEA"_qs);
+    EXPECT_EQ(shownIds(), freshIds());
+
+    // A new memory comes in at the top when it matches, and not at all when it does not.
+    await(store->add(MemoryRecord::Kind::semantic, u"The user likes teapots."_qs, 0.5, std::nullopt));
+    await(store->add(MemoryRecord::Kind::semantic, u"The user likes bikes."_qs, 0.5, std::nullopt));
+    ASSERT_TRUE(nextChange());
+    EXPECT_EQ(window->filterModel()->index(0, 0).data().toString(), u"The user likes teapots."_qs);
+    EXPECT_EQ(shownIds(), freshIds());
+    window->searchField()->setText(u"TEA N"_qs); // narrows from the rows shown
+    EXPECT_EQ(shownIds(), freshIds());
+    window->searchField()->clear();
+    EXPECT_EQ(shownIds(), freshIds());
+    EXPECT_EQ(resets, 0);
+
+    // Forgetting everything reads the store again.
+    await(store->removeAll());
+    ASSERT_TRUE(spinUntil([&] { return window->listModel()->rowCount() == 0; }));
+}
+
+TEST_F(MemoryWindowTest, AnOpenMemorySheetCountsWhatTheWindowForgets) {
+    openWindow({record(MemoryRecord::Kind::semantic, u"The user likes tea."_qs, 2),
+                record(MemoryRecord::Kind::semantic, u"The user has a cat."_qs, 1)},
+               false);
+    QWidget chat;
+    chat.show();
+    MessageBoxAlertPresenter alerts(&chat);
+    MemoryDialog sheet(store, [] {}, &alerts);
+    auto shown = sheet.show();
+    QMessageBox *box = nullptr;
+    ASSERT_TRUE(spinUntil([&] { return (box = chat.findChild<QMessageBox *>()) != nullptr; }));
+    EXPECT_EQ(box->text(), u"Dodav remembers 2 items"_qs);
+
+    selectRows({0});
+    await(window->forgetSelected());
+    ASSERT_TRUE(spinUntil([&] { return box->text() == u"Dodav remembers 1 item"_qs; }));
+    EXPECT_EQ(box->accessibleName(), box->text());
+    for (QAbstractButton *button : box->buttons())
+        if (button->text() == u"Done"_qs) button->click();
+    EXPECT_FALSE(await(std::move(shown)));
 }
 
 TEST_F(MemoryWindowTest, AnEditIsSavedThroughTheStoreAndGetsANewVector) {
