@@ -133,6 +133,17 @@
     </message>
 </context>
 <context>
+    <name>ChatListening</name>
+    <message>
+        <source>Listening…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Writing down what you said…</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ChatPanelController</name>
     <message>
         <source>Connected · %1 · %2</source>
@@ -358,6 +369,13 @@ Notita de patita: elijo no navegar por la web. Sencillamente no tengo tiempo par
     <message>
         <source>Install and start Ollama, or add your gateway key in Settings.</source>
         <translation>Instala e inicia Ollama, o añade tu clave del gateway en Ajustes.</translation>
+    </message>
+</context>
+<context>
+    <name>GlobalShortcutsPortal</name>
+    <message>
+        <source>Open or close the chat with Dodav</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -648,6 +666,21 @@ Notita de patita: elijo no navegar por la web. Sencillamente no tengo tiempo par
     </message>
 </context>
 <context>
+    <name>MicButton</name>
+    <message>
+        <source>Hold to Talk</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Listening; release to stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hold to speak a message; what you say is sent to the speech endpoint chosen in Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ModelProvider</name>
     <message>
         <source>Vercel AI Gateway</source>
@@ -718,6 +751,40 @@ Notita de patita: elijo no navegar por la web. Sencillamente no tengo tiempo par
     <message>
         <source>Dodav: %1</source>
         <translation>Dodav: %1</translation>
+    </message>
+</context>
+<context>
+    <name>QtSpeechEngine</name>
+    <message>
+        <source>The speech engine is starting…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No speech engine is installed (speech-dispatcher or flite for Qt TextToSpeech).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The speech engine could not start: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No audio output was found.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Recorder</name>
+    <message>
+        <source>There is no microphone to listen with.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The microphone stopped working.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The microphone cannot be opened.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -811,6 +878,49 @@ Notita de patita: elijo no navegar por la web. Sencillamente no tengo tiempo par
     <message>
         <source>Dodav: </source>
         <translation>Dodav: </translation>
+    </message>
+</context>
+<context>
+    <name>ServerWords</name>
+    <message>
+        <source>Ollama is not reachable. Open Ollama, then try again.</source>
+        <translation>No se puede conectar con Ollama. Abre Ollama y vuelve a intentarlo.</translation>
+    </message>
+    <message>
+        <source>No local chat model is installed. Run: ollama pull qwen3:4b</source>
+        <translation>No hay ningún modelo de chat local instalado. Ejecuta: ollama pull qwen3:4b</translation>
+    </message>
+    <message>
+        <source>%1 is not installed in Ollama. Run `ollama pull %1`, or pick another model in Settings.</source>
+        <translation>%1 no está instalado en Ollama. Ejecuta `ollama pull %1` o elige otro modelo en Ajustes.</translation>
+    </message>
+    <message>
+        <source>Ollama says: %1</source>
+        <translation>Ollama dice: %1</translation>
+    </message>
+    <message>
+        <source>Ollama returned an invalid response: %1</source>
+        <translation>Ollama devolvió una respuesta no válida: %1</translation>
+    </message>
+    <message>
+        <source>Gateway error: %1</source>
+        <translation>Error del gateway: %1</translation>
+    </message>
+    <message>
+        <source>This build has no Vercel AI Gateway key.</source>
+        <translation>Esta versión no incluye una clave de Vercel AI Gateway.</translation>
+    </message>
+    <message>
+        <source>The Vercel AI Gateway address must start with https:// (plain http is allowed only to this computer).</source>
+        <translation>La dirección de Vercel AI Gateway debe empezar por https:// (http sin cifrar solo se permite hacia este ordenador).</translation>
+    </message>
+    <message>
+        <source>The gateway has no model %1. Pick another model in Settings.</source>
+        <translation>El gateway no tiene el modelo %1. Elige otro modelo en Ajustes.</translation>
+    </message>
+    <message>
+        <source>Using %1…</source>
+        <translation>Usando %1…</translation>
     </message>
 </context>
 <context>
@@ -1165,6 +1275,115 @@ Notita de patita: elijo no navegar por la web. Sencillamente no tengo tiempo par
     </message>
 </context>
 <context>
+    <name>SpeechInput</name>
+    <message>
+        <source>Hold the key or the button while you speak.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nothing was heard. Try again a little closer to the microphone.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SpeechInputSection</name>
+    <message>
+        <source>Speech input</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Send after speaking</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Listening</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hold the chat key or the microphone button in the chat to speak a message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The gateway’s, with its key</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>An OpenAI-compatible address such as http://127.0.0.1:8080/v1; empty uses the gateway</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>What was heard is sent at once instead of waiting in the field</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nothing is recorded unless you hold the key or the button. What you say is sent to the speech endpoint you chose (the gateway when empty) to be written down; the recording is never saved.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Endpoint</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SpeechOutputSection</name>
+    <message>
+        <source>Voice</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Read replies aloud</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The cat speaks each reply as it arrives</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Engine</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Speaking rate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Try</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Speaks a sentence with these choices</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Spoken replies are made on this computer by the desktop’s own speech engine and never leave it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hello! This is how I will read my replies to you.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Speech is not available in this build.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Automático</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>SpeechPanel</name>
     <message>
         <source>Dodav</source>
@@ -1378,6 +1597,45 @@ Notita de patita: elijo no navegar por la web. Sencillamente no tengo tiempo par
     <message>
         <source>Ask Again Before Its Tools Run</source>
         <translation>Volver a preguntar antes de usar sus herramientas</translation>
+    </message>
+</context>
+<context>
+    <name>TranscriptionClient</name>
+    <message>
+        <source>The speech service refused the key. Check it in Settings.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>That was too long for the speech service. Try a shorter message.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The speech service answered with error %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is no gateway key for speech. Add one in Settings, or choose a speech endpoint.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The gateway address must start with https:// to carry the key.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The speech endpoint is not a web address. Check it in Settings.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The speech service did not answer in time.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The speech service’s reply could not be read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The speech service at %1 cannot be reached.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

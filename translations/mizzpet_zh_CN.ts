@@ -130,6 +130,17 @@
     </message>
 </context>
 <context>
+    <name>ChatListening</name>
+    <message>
+        <source>Listening…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Writing down what you said…</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ChatPanelController</name>
     <message>
         <source>Connected · %1 · %2</source>
@@ -355,6 +366,13 @@ Tiny pawnote — I choose not to browse the web. I simply don’t have time for 
     <message>
         <source>Install and start Ollama, or add your gateway key in Settings.</source>
         <translation>请安装并启动 Ollama，或在“设置”中添加你的网关密钥。</translation>
+    </message>
+</context>
+<context>
+    <name>GlobalShortcutsPortal</name>
+    <message>
+        <source>Open or close the chat with Dodav</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -643,6 +661,21 @@ Tiny pawnote — I choose not to browse the web. I simply don’t have time for 
     </message>
 </context>
 <context>
+    <name>MicButton</name>
+    <message>
+        <source>Hold to Talk</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Listening; release to stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hold to speak a message; what you say is sent to the speech endpoint chosen in Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ModelProvider</name>
     <message>
         <source>Vercel AI Gateway</source>
@@ -712,6 +745,40 @@ Tiny pawnote — I choose not to browse the web. I simply don’t have time for 
     <message>
         <source>Dodav: %1</source>
         <translation>Dodav：%1</translation>
+    </message>
+</context>
+<context>
+    <name>QtSpeechEngine</name>
+    <message>
+        <source>The speech engine is starting…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No speech engine is installed (speech-dispatcher or flite for Qt TextToSpeech).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The speech engine could not start: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No audio output was found.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Recorder</name>
+    <message>
+        <source>There is no microphone to listen with.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The microphone stopped working.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The microphone cannot be opened.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -805,6 +872,49 @@ Tiny pawnote — I choose not to browse the web. I simply don’t have time for 
     <message>
         <source>Dodav: </source>
         <translation>Dodav：</translation>
+    </message>
+</context>
+<context>
+    <name>ServerWords</name>
+    <message>
+        <source>Ollama is not reachable. Open Ollama, then try again.</source>
+        <translation>无法连接 Ollama。请打开 Ollama，然后重试。</translation>
+    </message>
+    <message>
+        <source>No local chat model is installed. Run: ollama pull qwen3:4b</source>
+        <translation>未安装本地聊天模型。请运行：ollama pull qwen3:4b</translation>
+    </message>
+    <message>
+        <source>%1 is not installed in Ollama. Run `ollama pull %1`, or pick another model in Settings.</source>
+        <translation>Ollama 中未安装 %1。请运行 `ollama pull %1`，或在设置中选择其他模型。</translation>
+    </message>
+    <message>
+        <source>Ollama says: %1</source>
+        <translation>Ollama 返回：%1</translation>
+    </message>
+    <message>
+        <source>Ollama returned an invalid response: %1</source>
+        <translation>Ollama 返回了无效的响应：%1</translation>
+    </message>
+    <message>
+        <source>Gateway error: %1</source>
+        <translation>网关错误：%1</translation>
+    </message>
+    <message>
+        <source>This build has no Vercel AI Gateway key.</source>
+        <translation>此版本未内置 Vercel AI Gateway 密钥。</translation>
+    </message>
+    <message>
+        <source>The Vercel AI Gateway address must start with https:// (plain http is allowed only to this computer).</source>
+        <translation>Vercel AI Gateway 地址必须以 https:// 开头（仅连接本机时允许使用未加密的 http）。</translation>
+    </message>
+    <message>
+        <source>The gateway has no model %1. Pick another model in Settings.</source>
+        <translation>网关没有模型 %1。请在设置中选择其他模型。</translation>
+    </message>
+    <message>
+        <source>Using %1…</source>
+        <translation>正在使用 %1…</translation>
     </message>
 </context>
 <context>
@@ -1160,6 +1270,115 @@ Tiny pawnote — I choose not to browse the web. I simply don’t have time for 
     </message>
 </context>
 <context>
+    <name>SpeechInput</name>
+    <message>
+        <source>Hold the key or the button while you speak.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nothing was heard. Try again a little closer to the microphone.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SpeechInputSection</name>
+    <message>
+        <source>Speech input</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Send after speaking</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Listening</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hold the chat key or the microphone button in the chat to speak a message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The gateway’s, with its key</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>An OpenAI-compatible address such as http://127.0.0.1:8080/v1; empty uses the gateway</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>What was heard is sent at once instead of waiting in the field</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nothing is recorded unless you hold the key or the button. What you say is sent to the speech endpoint you chose (the gateway when empty) to be written down; the recording is never saved.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Endpoint</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SpeechOutputSection</name>
+    <message>
+        <source>Voice</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Read replies aloud</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The cat speaks each reply as it arrives</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Engine</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Speaking rate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Try</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Speaks a sentence with these choices</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Spoken replies are made on this computer by the desktop’s own speech engine and never leave it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hello! This is how I will read my replies to you.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Speech is not available in this build.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>自动</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>SpeechPanel</name>
     <message>
         <source>Dodav</source>
@@ -1372,6 +1591,45 @@ Tiny pawnote — I choose not to browse the web. I simply don’t have time for 
     <message>
         <source>Ask Again Before Its Tools Run</source>
         <translation>运行其工具前再次询问</translation>
+    </message>
+</context>
+<context>
+    <name>TranscriptionClient</name>
+    <message>
+        <source>The speech service refused the key. Check it in Settings.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>That was too long for the speech service. Try a shorter message.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The speech service answered with error %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is no gateway key for speech. Add one in Settings, or choose a speech endpoint.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The gateway address must start with https:// to carry the key.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The speech endpoint is not a web address. Check it in Settings.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The speech service did not answer in time.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The speech service’s reply could not be read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The speech service at %1 cannot be reached.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
