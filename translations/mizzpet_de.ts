@@ -134,11 +134,11 @@
     <name>ChatListening</name>
     <message>
         <source>Listening…</source>
-        <translation type="unfinished"></translation>
+        <translation>Hört zu …</translation>
     </message>
     <message>
         <source>Writing down what you said…</source>
-        <translation type="unfinished"></translation>
+        <translation>Schreibt auf, was du gesagt hast …</translation>
     </message>
 </context>
 <context>
@@ -373,7 +373,7 @@ Kleine Pfotennotiz – ich surfe bewusst nicht im Web. Für Live-Ereignisse und 
     <name>GlobalShortcutsPortal</name>
     <message>
         <source>Open or close the chat with Dodav</source>
-        <translation type="unfinished"></translation>
+        <translation>Chat mit Dodav öffnen oder schließen</translation>
     </message>
 </context>
 <context>
@@ -667,15 +667,15 @@ Kleine Pfotennotiz – ich surfe bewusst nicht im Web. Für Live-Ereignisse und 
     <name>MicButton</name>
     <message>
         <source>Hold to Talk</source>
-        <translation type="unfinished"></translation>
+        <translation>Zum Sprechen gedrückt halten</translation>
     </message>
     <message>
         <source>Listening; release to stop</source>
-        <translation type="unfinished"></translation>
+        <translation>Hört zu; zum Beenden loslassen</translation>
     </message>
     <message>
         <source>Hold to speak a message; what you say is sent to the speech endpoint chosen in Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Gedrückt halten, um eine Nachricht zu sprechen; was du sagst, geht an den in den Einstellungen gewählten Sprach-Endpunkt</translation>
     </message>
 </context>
 <context>
@@ -755,34 +755,34 @@ Kleine Pfotennotiz – ich surfe bewusst nicht im Web. Für Live-Ereignisse und 
     <name>QtSpeechEngine</name>
     <message>
         <source>The speech engine is starting…</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Sprach-Engine startet …</translation>
     </message>
     <message>
         <source>No speech engine is installed (speech-dispatcher or flite for Qt TextToSpeech).</source>
-        <translation type="unfinished"></translation>
+        <translation>Es ist keine Sprach-Engine installiert (speech-dispatcher oder flite für Qt TextToSpeech).</translation>
     </message>
     <message>
         <source>The speech engine could not start: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Sprach-Engine konnte nicht starten: %1</translation>
     </message>
     <message>
         <source>No audio output was found.</source>
-        <translation type="unfinished"></translation>
+        <translation>Es wurde keine Audioausgabe gefunden.</translation>
     </message>
 </context>
 <context>
     <name>Recorder</name>
     <message>
         <source>There is no microphone to listen with.</source>
-        <translation type="unfinished"></translation>
+        <translation>Es gibt kein Mikrofon zum Zuhören.</translation>
     </message>
     <message>
         <source>The microphone stopped working.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Mikrofon funktioniert nicht mehr.</translation>
     </message>
     <message>
         <source>The microphone cannot be opened.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Mikrofon lässt sich nicht öffnen.</translation>
     </message>
 </context>
 <context>
@@ -1277,101 +1277,102 @@ Kleine Pfotennotiz – ich surfe bewusst nicht im Web. Für Live-Ereignisse und 
     <name>SpeechInput</name>
     <message>
         <source>Hold the key or the button while you speak.</source>
-        <translation type="unfinished"></translation>
+        <translation>Halte das Tastenkürzel oder den Knopf gedrückt, während du sprichst.</translation>
     </message>
     <message>
         <source>Nothing was heard. Try again a little closer to the microphone.</source>
-        <translation type="unfinished"></translation>
+        <translation>Es war nichts zu hören. Versuch es noch einmal etwas näher am Mikrofon.</translation>
     </message>
 </context>
 <context>
     <name>SpeechInputSection</name>
     <message>
         <source>Speech input</source>
-        <translation type="unfinished"></translation>
+        <translation>Spracheingabe</translation>
     </message>
     <message>
         <source>Send after speaking</source>
-        <translation type="unfinished"></translation>
+        <translation>Nach dem Sprechen senden</translation>
     </message>
     <message>
         <source>Listening</source>
-        <translation type="unfinished"></translation>
+        <translation>Zuhören</translation>
     </message>
     <message>
         <source>Hold the chat key or the microphone button in the chat to speak a message</source>
-        <translation type="unfinished"></translation>
+        <translation>Halte das Chat-Tastenkürzel oder den Mikrofonknopf im Chat gedrückt, um eine Nachricht zu sprechen</translation>
     </message>
     <message>
         <source>The gateway’s, with its key</source>
-        <translation type="unfinished"></translation>
+        <translatorcomment>Platzhalter im leeren Endpunkt-Feld: Ohne Eintrag wird der Endpunkt des Gateways mit dem Gateway-Schlüssel genutzt.</translatorcomment>
+        <translation>Endpunkt des Gateways, mit dessen Schlüssel</translation>
     </message>
     <message>
         <source>An OpenAI-compatible address such as http://127.0.0.1:8080/v1; empty uses the gateway</source>
-        <translation type="unfinished"></translation>
+        <translation>Eine OpenAI-kompatible Adresse wie http://127.0.0.1:8080/v1; ohne Eintrag wird das Gateway genutzt</translation>
     </message>
     <message>
         <source>What was heard is sent at once instead of waiting in the field</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Gehörte wird sofort gesendet, statt im Eingabefeld zu warten</translation>
     </message>
     <message>
         <source>Nothing is recorded unless you hold the key or the button. What you say is sent to the speech endpoint you chose (the gateway when empty) to be written down; the recording is never saved.</source>
-        <translation type="unfinished"></translation>
+        <translation>Aufgenommen wird nur, während du das Tastenkürzel oder den Knopf gedrückt hältst. Was du sagst, geht an den gewählten Sprach-Endpunkt (ist keiner eingetragen, an das Gateway) und wird dort in Text umgewandelt; die Aufnahme wird nie gespeichert.</translation>
     </message>
     <message>
         <source>Endpoint</source>
-        <translation type="unfinished"></translation>
+        <translation>Endpunkt</translation>
     </message>
     <message>
         <source>Model</source>
-        <translation type="unfinished"></translation>
+        <translation>Modell</translation>
     </message>
 </context>
 <context>
     <name>SpeechOutputSection</name>
     <message>
         <source>Voice</source>
-        <translation type="unfinished"></translation>
+        <translation>Stimme</translation>
     </message>
     <message>
         <source>Read replies aloud</source>
-        <translation type="unfinished"></translation>
+        <translation>Antworten vorlesen</translation>
     </message>
     <message>
         <source>The cat speaks each reply as it arrives</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Katze spricht jede Antwort, sobald sie eintrifft</translation>
     </message>
     <message>
         <source>Engine</source>
-        <translation type="unfinished"></translation>
+        <translation>Engine</translation>
     </message>
     <message>
         <source>Rate</source>
-        <translation type="unfinished"></translation>
+        <translation>Tempo</translation>
     </message>
     <message>
         <source>Speaking rate</source>
-        <translation type="unfinished"></translation>
+        <translation>Sprechtempo</translation>
     </message>
     <message>
         <source>Try</source>
-        <translation type="unfinished"></translation>
+        <translation>Ausprobieren</translation>
     </message>
     <message>
         <source>Speaks a sentence with these choices</source>
-        <translation type="unfinished"></translation>
+        <translation>Spricht einen Satz mit diesen Einstellungen</translation>
     </message>
     <message>
         <source>Spoken replies are made on this computer by the desktop’s own speech engine and never leave it.</source>
-        <translation type="unfinished"></translation>
+        <translation>Gesprochene Antworten entstehen auf diesem Computer durch die Sprach-Engine deiner Arbeitsumgebung und verlassen ihn nie.</translation>
     </message>
     <message>
         <source>Hello! This is how I will read my replies to you.</source>
-        <translation type="unfinished"></translation>
+        <translation>Hallo! So lese ich dir meine Antworten vor.</translation>
     </message>
     <message>
         <source>Speech is not available in this build.</source>
-        <translation type="unfinished"></translation>
+        <translation>Sprachausgabe ist in diesem Build nicht verfügbar.</translation>
     </message>
     <message>
         <source>Automatic</source>
@@ -1379,7 +1380,7 @@ Kleine Pfotennotiz – ich surfe bewusst nicht im Web. Für Live-Ereignisse und 
     </message>
     <message>
         <source>Default</source>
-        <translation type="unfinished"></translation>
+        <translation>Standard</translation>
     </message>
 </context>
 <context>
@@ -1602,39 +1603,39 @@ Kleine Pfotennotiz – ich surfe bewusst nicht im Web. Für Live-Ereignisse und 
     <name>TranscriptionClient</name>
     <message>
         <source>The speech service refused the key. Check it in Settings.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Sprachdienst hat den Schlüssel abgelehnt. Prüfe ihn in den Einstellungen.</translation>
     </message>
     <message>
         <source>That was too long for the speech service. Try a shorter message.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das war zu lang für den Sprachdienst. Versuch es mit einer kürzeren Nachricht.</translation>
     </message>
     <message>
         <source>The speech service answered with error %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Sprachdienst hat mit Fehler %1 geantwortet.</translation>
     </message>
     <message>
         <source>There is no gateway key for speech. Add one in Settings, or choose a speech endpoint.</source>
-        <translation type="unfinished"></translation>
+        <translation>Für die Spracheingabe gibt es keinen Gateway-Schlüssel. Trage in den Einstellungen einen ein oder wähle einen Sprach-Endpunkt.</translation>
     </message>
     <message>
         <source>The gateway address must start with https:// to carry the key.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Gateway-Adresse muss mit https:// beginnen, damit der Schlüssel mitgeschickt werden kann.</translation>
     </message>
     <message>
         <source>The speech endpoint is not a web address. Check it in Settings.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Sprach-Endpunkt ist keine Webadresse. Prüfe ihn in den Einstellungen.</translation>
     </message>
     <message>
         <source>The speech service did not answer in time.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Sprachdienst hat nicht rechtzeitig geantwortet.</translation>
     </message>
     <message>
         <source>The speech service’s reply could not be read.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Antwort des Sprachdienstes konnte nicht gelesen werden.</translation>
     </message>
     <message>
         <source>The speech service at %1 cannot be reached.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Sprachdienst unter %1 ist nicht erreichbar.</translation>
     </message>
 </context>
 <context>

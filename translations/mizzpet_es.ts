@@ -136,11 +136,11 @@
     <name>ChatListening</name>
     <message>
         <source>Listening…</source>
-        <translation type="unfinished"></translation>
+        <translation>Escuchando…</translation>
     </message>
     <message>
         <source>Writing down what you said…</source>
-        <translation type="unfinished"></translation>
+        <translation>Escribiendo lo que has dicho…</translation>
     </message>
 </context>
 <context>
@@ -375,7 +375,7 @@ Notita de patita: elijo no navegar por la web. Sencillamente no tengo tiempo par
     <name>GlobalShortcutsPortal</name>
     <message>
         <source>Open or close the chat with Dodav</source>
-        <translation type="unfinished"></translation>
+        <translation>Abrir o cerrar el chat con Dodav</translation>
     </message>
 </context>
 <context>
@@ -669,15 +669,15 @@ Notita de patita: elijo no navegar por la web. Sencillamente no tengo tiempo par
     <name>MicButton</name>
     <message>
         <source>Hold to Talk</source>
-        <translation type="unfinished"></translation>
+        <translation>Mantén pulsado para hablar</translation>
     </message>
     <message>
         <source>Listening; release to stop</source>
-        <translation type="unfinished"></translation>
+        <translation>Escuchando; suelta para terminar</translation>
     </message>
     <message>
         <source>Hold to speak a message; what you say is sent to the speech endpoint chosen in Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Mantén pulsado para dictar un mensaje; lo que dices se envía al endpoint de voz elegido en Ajustes</translation>
     </message>
 </context>
 <context>
@@ -757,34 +757,34 @@ Notita de patita: elijo no navegar por la web. Sencillamente no tengo tiempo par
     <name>QtSpeechEngine</name>
     <message>
         <source>The speech engine is starting…</source>
-        <translation type="unfinished"></translation>
+        <translation>El motor de voz se está iniciando…</translation>
     </message>
     <message>
         <source>No speech engine is installed (speech-dispatcher or flite for Qt TextToSpeech).</source>
-        <translation type="unfinished"></translation>
+        <translation>No hay ningún motor de voz instalado (speech-dispatcher o flite para Qt TextToSpeech).</translation>
     </message>
     <message>
         <source>The speech engine could not start: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>El motor de voz no pudo iniciarse: %1</translation>
     </message>
     <message>
         <source>No audio output was found.</source>
-        <translation type="unfinished"></translation>
+        <translation>No se encontró ninguna salida de audio.</translation>
     </message>
 </context>
 <context>
     <name>Recorder</name>
     <message>
         <source>There is no microphone to listen with.</source>
-        <translation type="unfinished"></translation>
+        <translation>No hay ningún micrófono con el que escuchar.</translation>
     </message>
     <message>
         <source>The microphone stopped working.</source>
-        <translation type="unfinished"></translation>
+        <translation>El micrófono ha dejado de funcionar.</translation>
     </message>
     <message>
         <source>The microphone cannot be opened.</source>
-        <translation type="unfinished"></translation>
+        <translation>No se puede abrir el micrófono.</translation>
     </message>
 </context>
 <context>
@@ -1278,101 +1278,103 @@ Notita de patita: elijo no navegar por la web. Sencillamente no tengo tiempo par
     <name>SpeechInput</name>
     <message>
         <source>Hold the key or the button while you speak.</source>
-        <translation type="unfinished"></translation>
+        <translation>Mantén pulsado el atajo o el botón mientras hablas.</translation>
     </message>
     <message>
         <source>Nothing was heard. Try again a little closer to the microphone.</source>
-        <translation type="unfinished"></translation>
+        <translation>No se ha oído nada. Vuelve a intentarlo un poco más cerca del micrófono.</translation>
     </message>
 </context>
 <context>
     <name>SpeechInputSection</name>
     <message>
         <source>Speech input</source>
-        <translation type="unfinished"></translation>
+        <translation>Entrada de voz</translation>
     </message>
     <message>
         <source>Send after speaking</source>
-        <translation type="unfinished"></translation>
+        <translation>Enviar al terminar de hablar</translation>
     </message>
     <message>
         <source>Listening</source>
-        <translation type="unfinished"></translation>
+        <translation>Escucha</translation>
     </message>
     <message>
         <source>Hold the chat key or the microphone button in the chat to speak a message</source>
-        <translation type="unfinished"></translation>
+        <translation>Mantén pulsado el atajo del chat o el botón del micrófono en el chat para dictar un mensaje</translation>
     </message>
     <message>
         <source>The gateway’s, with its key</source>
-        <translation type="unfinished"></translation>
+        <translatorcomment>Texto de ejemplo del campo vacío «Endpoint»: si se deja vacío, se usa el endpoint del gateway con la clave del gateway.</translatorcomment>
+        <translation>El del gateway, con su clave</translation>
     </message>
     <message>
         <source>An OpenAI-compatible address such as http://127.0.0.1:8080/v1; empty uses the gateway</source>
-        <translation type="unfinished"></translation>
+        <translation>Una dirección compatible con OpenAI, como http://127.0.0.1:8080/v1; si está vacía, se usa el gateway</translation>
     </message>
     <message>
         <source>What was heard is sent at once instead of waiting in the field</source>
-        <translation type="unfinished"></translation>
+        <translation>Lo que se oye se envía al momento en vez de esperar en el campo de texto</translation>
     </message>
     <message>
         <source>Nothing is recorded unless you hold the key or the button. What you say is sent to the speech endpoint you chose (the gateway when empty) to be written down; the recording is never saved.</source>
-        <translation type="unfinished"></translation>
+        <translation>No se graba nada salvo mientras mantienes pulsado el atajo o el botón. Lo que dices se envía al endpoint de voz que elegiste (el gateway si está vacío) para transcribirlo; la grabación nunca se guarda.</translation>
     </message>
     <message>
         <source>Endpoint</source>
-        <translation type="unfinished"></translation>
+        <translatorcomment>«endpoint» se deja en inglés, como «gateway» en este archivo; «punto de conexión» sería la alternativa.</translatorcomment>
+        <translation>Endpoint</translation>
     </message>
     <message>
         <source>Model</source>
-        <translation type="unfinished"></translation>
+        <translation>Modelo</translation>
     </message>
 </context>
 <context>
     <name>SpeechOutputSection</name>
     <message>
         <source>Voice</source>
-        <translation type="unfinished"></translation>
+        <translation>Voz</translation>
     </message>
     <message>
         <source>Read replies aloud</source>
-        <translation type="unfinished"></translation>
+        <translation>Leer las respuestas en voz alta</translation>
     </message>
     <message>
         <source>The cat speaks each reply as it arrives</source>
-        <translation type="unfinished"></translation>
+        <translation>La gata lee en voz alta cada respuesta en cuanto llega</translation>
     </message>
     <message>
         <source>Engine</source>
-        <translation type="unfinished"></translation>
+        <translation>Motor</translation>
     </message>
     <message>
         <source>Rate</source>
-        <translation type="unfinished"></translation>
+        <translation>Velocidad</translation>
     </message>
     <message>
         <source>Speaking rate</source>
-        <translation type="unfinished"></translation>
+        <translation>Velocidad del habla</translation>
     </message>
     <message>
         <source>Try</source>
-        <translation type="unfinished"></translation>
+        <translation>Probar</translation>
     </message>
     <message>
         <source>Speaks a sentence with these choices</source>
-        <translation type="unfinished"></translation>
+        <translation>Lee una frase con estos ajustes</translation>
     </message>
     <message>
         <source>Spoken replies are made on this computer by the desktop’s own speech engine and never leave it.</source>
-        <translation type="unfinished"></translation>
+        <translation>Las respuestas habladas se generan en este equipo con el motor de voz del propio escritorio y nunca salen de él.</translation>
     </message>
     <message>
         <source>Hello! This is how I will read my replies to you.</source>
-        <translation type="unfinished"></translation>
+        <translation>¡Hola! Así te leeré mis respuestas.</translation>
     </message>
     <message>
         <source>Speech is not available in this build.</source>
-        <translation type="unfinished"></translation>
+        <translation>La síntesis de voz no está disponible en esta compilación.</translation>
     </message>
     <message>
         <source>Automatic</source>
@@ -1380,7 +1382,7 @@ Notita de patita: elijo no navegar por la web. Sencillamente no tengo tiempo par
     </message>
     <message>
         <source>Default</source>
-        <translation type="unfinished"></translation>
+        <translation>Predeterminada</translation>
     </message>
 </context>
 <context>
@@ -1603,39 +1605,39 @@ Notita de patita: elijo no navegar por la web. Sencillamente no tengo tiempo par
     <name>TranscriptionClient</name>
     <message>
         <source>The speech service refused the key. Check it in Settings.</source>
-        <translation type="unfinished"></translation>
+        <translation>El servicio de voz rechazó la clave. Revísala en Ajustes.</translation>
     </message>
     <message>
         <source>That was too long for the speech service. Try a shorter message.</source>
-        <translation type="unfinished"></translation>
+        <translation>Era demasiado largo para el servicio de voz. Prueba con un mensaje más corto.</translation>
     </message>
     <message>
         <source>The speech service answered with error %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>El servicio de voz respondió con el error %1.</translation>
     </message>
     <message>
         <source>There is no gateway key for speech. Add one in Settings, or choose a speech endpoint.</source>
-        <translation type="unfinished"></translation>
+        <translation>No hay ninguna clave del gateway para la voz. Añade una en Ajustes o elige un endpoint de voz.</translation>
     </message>
     <message>
         <source>The gateway address must start with https:// to carry the key.</source>
-        <translation type="unfinished"></translation>
+        <translation>La dirección del gateway debe empezar por https:// para poder enviar la clave.</translation>
     </message>
     <message>
         <source>The speech endpoint is not a web address. Check it in Settings.</source>
-        <translation type="unfinished"></translation>
+        <translation>El endpoint de voz no es una dirección web. Revísalo en Ajustes.</translation>
     </message>
     <message>
         <source>The speech service did not answer in time.</source>
-        <translation type="unfinished"></translation>
+        <translation>El servicio de voz no respondió a tiempo.</translation>
     </message>
     <message>
         <source>The speech service’s reply could not be read.</source>
-        <translation type="unfinished"></translation>
+        <translation>No se pudo leer la respuesta del servicio de voz.</translation>
     </message>
     <message>
         <source>The speech service at %1 cannot be reached.</source>
-        <translation type="unfinished"></translation>
+        <translation>No se puede conectar con el servicio de voz en %1.</translation>
     </message>
 </context>
 <context>

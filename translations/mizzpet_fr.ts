@@ -135,11 +135,11 @@
     <name>ChatListening</name>
     <message>
         <source>Listening…</source>
-        <translation type="unfinished"></translation>
+        <translation>Écoute…</translation>
     </message>
     <message>
         <source>Writing down what you said…</source>
-        <translation type="unfinished"></translation>
+        <translation>Transcription de vos paroles…</translation>
     </message>
 </context>
 <context>
@@ -374,7 +374,7 @@ Petit mot de patte — je choisis de ne pas naviguer sur le Web. Je n’ai tout 
     <name>GlobalShortcutsPortal</name>
     <message>
         <source>Open or close the chat with Dodav</source>
-        <translation type="unfinished"></translation>
+        <translation>Ouvrir ou fermer la discussion avec Dodav</translation>
     </message>
 </context>
 <context>
@@ -668,15 +668,15 @@ Petit mot de patte — je choisis de ne pas naviguer sur le Web. Je n’ai tout 
     <name>MicButton</name>
     <message>
         <source>Hold to Talk</source>
-        <translation type="unfinished"></translation>
+        <translation>Maintenir pour parler</translation>
     </message>
     <message>
         <source>Listening; release to stop</source>
-        <translation type="unfinished"></translation>
+        <translation>Écoute en cours&#xa0;; relâchez pour arrêter</translation>
     </message>
     <message>
         <source>Hold to speak a message; what you say is sent to the speech endpoint chosen in Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Maintenez pour dicter un message&#xa0;; ce que vous dites est envoyé au point de terminaison vocal choisi dans les Paramètres</translation>
     </message>
 </context>
 <context>
@@ -756,34 +756,34 @@ Petit mot de patte — je choisis de ne pas naviguer sur le Web. Je n’ai tout 
     <name>QtSpeechEngine</name>
     <message>
         <source>The speech engine is starting…</source>
-        <translation type="unfinished"></translation>
+        <translation>Le moteur de synthèse vocale démarre…</translation>
     </message>
     <message>
         <source>No speech engine is installed (speech-dispatcher or flite for Qt TextToSpeech).</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucun moteur de synthèse vocale n’est installé (speech-dispatcher ou flite pour Qt TextToSpeech).</translation>
     </message>
     <message>
         <source>The speech engine could not start: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Le moteur de synthèse vocale n’a pas pu démarrer&#xa0;: %1</translation>
     </message>
     <message>
         <source>No audio output was found.</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucune sortie audio n’a été trouvée.</translation>
     </message>
 </context>
 <context>
     <name>Recorder</name>
     <message>
         <source>There is no microphone to listen with.</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucun micro n’est disponible pour écouter.</translation>
     </message>
     <message>
         <source>The microphone stopped working.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le micro a cessé de fonctionner.</translation>
     </message>
     <message>
         <source>The microphone cannot be opened.</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible d’ouvrir le micro.</translation>
     </message>
 </context>
 <context>
@@ -1277,101 +1277,102 @@ Petit mot de patte — je choisis de ne pas naviguer sur le Web. Je n’ai tout 
     <name>SpeechInput</name>
     <message>
         <source>Hold the key or the button while you speak.</source>
-        <translation type="unfinished"></translation>
+        <translation>Maintenez le raccourci ou le bouton enfoncé pendant que vous parlez.</translation>
     </message>
     <message>
         <source>Nothing was heard. Try again a little closer to the microphone.</source>
-        <translation type="unfinished"></translation>
+        <translation>Rien n’a été entendu. Réessayez un peu plus près du micro.</translation>
     </message>
 </context>
 <context>
     <name>SpeechInputSection</name>
     <message>
         <source>Speech input</source>
-        <translation type="unfinished"></translation>
+        <translation>Saisie vocale</translation>
     </message>
     <message>
         <source>Send after speaking</source>
-        <translation type="unfinished"></translation>
+        <translation>Envoyer après avoir parlé</translation>
     </message>
     <message>
         <source>Listening</source>
-        <translation type="unfinished"></translation>
+        <translation>Écoute</translation>
     </message>
     <message>
         <source>Hold the chat key or the microphone button in the chat to speak a message</source>
-        <translation type="unfinished"></translation>
+        <translation>Maintenez le raccourci de discussion ou le bouton du micro dans la discussion pour dicter un message</translation>
     </message>
     <message>
         <source>The gateway’s, with its key</source>
-        <translation type="unfinished"></translation>
+        <translatorcomment>Texte indicatif du champ vide «&#xa0;Point de terminaison&#xa0;»&#xa0;: s’il reste vide, celui de la passerelle est utilisé, avec la clé de passerelle. «&#xa0;Celui&#xa0;» renvoie au point de terminaison.</translatorcomment>
+        <translation>Celui de la passerelle, avec sa clé</translation>
     </message>
     <message>
         <source>An OpenAI-compatible address such as http://127.0.0.1:8080/v1; empty uses the gateway</source>
-        <translation type="unfinished"></translation>
+        <translation>Une adresse compatible OpenAI, comme http://127.0.0.1:8080/v1&#xa0;; vide, la passerelle est utilisée</translation>
     </message>
     <message>
         <source>What was heard is sent at once instead of waiting in the field</source>
-        <translation type="unfinished"></translation>
+        <translation>Ce qui a été entendu est envoyé aussitôt au lieu d’attendre dans le champ de saisie</translation>
     </message>
     <message>
         <source>Nothing is recorded unless you hold the key or the button. What you say is sent to the speech endpoint you chose (the gateway when empty) to be written down; the recording is never saved.</source>
-        <translation type="unfinished"></translation>
+        <translation>Rien n’est enregistré tant que vous ne maintenez pas le raccourci ou le bouton. Ce que vous dites est envoyé au point de terminaison vocal choisi (la passerelle s’il est vide) pour être transcrit&#xa0;; l’enregistrement n’est jamais conservé.</translation>
     </message>
     <message>
         <source>Endpoint</source>
-        <translation type="unfinished"></translation>
+        <translation>Point de terminaison</translation>
     </message>
     <message>
         <source>Model</source>
-        <translation type="unfinished"></translation>
+        <translation>Modèle</translation>
     </message>
 </context>
 <context>
     <name>SpeechOutputSection</name>
     <message>
         <source>Voice</source>
-        <translation type="unfinished"></translation>
+        <translation>Voix</translation>
     </message>
     <message>
         <source>Read replies aloud</source>
-        <translation type="unfinished"></translation>
+        <translation>Lire les réponses à voix haute</translation>
     </message>
     <message>
         <source>The cat speaks each reply as it arrives</source>
-        <translation type="unfinished"></translation>
+        <translation>La chatte lit chaque réponse à voix haute dès qu’elle arrive</translation>
     </message>
     <message>
         <source>Engine</source>
-        <translation type="unfinished"></translation>
+        <translation>Moteur</translation>
     </message>
     <message>
         <source>Rate</source>
-        <translation type="unfinished"></translation>
+        <translation>Vitesse</translation>
     </message>
     <message>
         <source>Speaking rate</source>
-        <translation type="unfinished"></translation>
+        <translation>Vitesse d’élocution</translation>
     </message>
     <message>
         <source>Try</source>
-        <translation type="unfinished"></translation>
+        <translation>Essayer</translation>
     </message>
     <message>
         <source>Speaks a sentence with these choices</source>
-        <translation type="unfinished"></translation>
+        <translation>Prononce une phrase avec ces réglages</translation>
     </message>
     <message>
         <source>Spoken replies are made on this computer by the desktop’s own speech engine and never leave it.</source>
-        <translation type="unfinished"></translation>
+        <translation>Les réponses parlées sont produites sur cet ordinateur par le moteur de synthèse vocale du bureau et ne le quittent jamais.</translation>
     </message>
     <message>
         <source>Hello! This is how I will read my replies to you.</source>
-        <translation type="unfinished"></translation>
+        <translation>Bonjour&#xa0;! Voici comment je vous lirai mes réponses.</translation>
     </message>
     <message>
         <source>Speech is not available in this build.</source>
-        <translation type="unfinished"></translation>
+        <translation>La synthèse vocale n’est pas disponible dans cette version.</translation>
     </message>
     <message>
         <source>Automatic</source>
@@ -1379,7 +1380,7 @@ Petit mot de patte — je choisis de ne pas naviguer sur le Web. Je n’ai tout 
     </message>
     <message>
         <source>Default</source>
-        <translation type="unfinished"></translation>
+        <translation>Par défaut</translation>
     </message>
 </context>
 <context>
@@ -1602,39 +1603,39 @@ Petit mot de patte — je choisis de ne pas naviguer sur le Web. Je n’ai tout 
     <name>TranscriptionClient</name>
     <message>
         <source>The speech service refused the key. Check it in Settings.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le service vocal a refusé la clé. Vérifiez-la dans les Paramètres.</translation>
     </message>
     <message>
         <source>That was too long for the speech service. Try a shorter message.</source>
-        <translation type="unfinished"></translation>
+        <translation>C’était trop long pour le service vocal. Essayez un message plus court.</translation>
     </message>
     <message>
         <source>The speech service answered with error %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le service vocal a répondu avec l’erreur %1.</translation>
     </message>
     <message>
         <source>There is no gateway key for speech. Add one in Settings, or choose a speech endpoint.</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucune clé de passerelle pour la voix. Ajoutez-en une dans les Paramètres, ou choisissez un point de terminaison vocal.</translation>
     </message>
     <message>
         <source>The gateway address must start with https:// to carry the key.</source>
-        <translation type="unfinished"></translation>
+        <translation>L’adresse de la passerelle doit commencer par https:// pour que la clé puisse être transmise.</translation>
     </message>
     <message>
         <source>The speech endpoint is not a web address. Check it in Settings.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le point de terminaison vocal n’est pas une adresse Web. Vérifiez-le dans les Paramètres.</translation>
     </message>
     <message>
         <source>The speech service did not answer in time.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le service vocal n’a pas répondu à temps.</translation>
     </message>
     <message>
         <source>The speech service’s reply could not be read.</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible de lire la réponse du service vocal.</translation>
     </message>
     <message>
         <source>The speech service at %1 cannot be reached.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le service vocal à l’adresse %1 est injoignable.</translation>
     </message>
 </context>
 <context>

@@ -134,11 +134,11 @@
     <name>ChatListening</name>
     <message>
         <source>Listening…</source>
-        <translation type="unfinished"></translation>
+        <translation>聞き取り中…</translation>
     </message>
     <message>
         <source>Writing down what you said…</source>
-        <translation type="unfinished"></translation>
+        <translation>話した内容を書き起こし中…</translation>
     </message>
 </context>
 <context>
@@ -374,7 +374,7 @@ Tiny pawnote — I choose not to browse the web. I simply don’t have time for 
     <name>GlobalShortcutsPortal</name>
     <message>
         <source>Open or close the chat with Dodav</source>
-        <translation type="unfinished"></translation>
+        <translation>Dodav とのチャットを開く・閉じる</translation>
     </message>
 </context>
 <context>
@@ -666,15 +666,15 @@ Tiny pawnote — I choose not to browse the web. I simply don’t have time for 
     <name>MicButton</name>
     <message>
         <source>Hold to Talk</source>
-        <translation type="unfinished"></translation>
+        <translation>押したまま話す</translation>
     </message>
     <message>
         <source>Listening; release to stop</source>
-        <translation type="unfinished"></translation>
+        <translation>聞き取り中です。離すと終了します</translation>
     </message>
     <message>
         <source>Hold to speak a message; what you say is sent to the speech endpoint chosen in Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>押したまま話すとメッセージを入力できます。話した内容は、設定で選んだ音声認識のエンドポイントに送信されます</translation>
     </message>
 </context>
 <context>
@@ -753,34 +753,34 @@ Tiny pawnote — I choose not to browse the web. I simply don’t have time for 
     <name>QtSpeechEngine</name>
     <message>
         <source>The speech engine is starting…</source>
-        <translation type="unfinished"></translation>
+        <translation>音声エンジンを起動しています…</translation>
     </message>
     <message>
         <source>No speech engine is installed (speech-dispatcher or flite for Qt TextToSpeech).</source>
-        <translation type="unfinished"></translation>
+        <translation>音声エンジンがインストールされていません (Qt TextToSpeech 用の speech-dispatcher または flite)。</translation>
     </message>
     <message>
         <source>The speech engine could not start: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>音声エンジンを起動できませんでした: %1</translation>
     </message>
     <message>
         <source>No audio output was found.</source>
-        <translation type="unfinished"></translation>
+        <translation>オーディオ出力が見つかりませんでした。</translation>
     </message>
 </context>
 <context>
     <name>Recorder</name>
     <message>
         <source>There is no microphone to listen with.</source>
-        <translation type="unfinished"></translation>
+        <translation>聞き取りに使えるマイクがありません。</translation>
     </message>
     <message>
         <source>The microphone stopped working.</source>
-        <translation type="unfinished"></translation>
+        <translation>マイクが動作しなくなりました。</translation>
     </message>
     <message>
         <source>The microphone cannot be opened.</source>
-        <translation type="unfinished"></translation>
+        <translation>マイクを開けません。</translation>
     </message>
 </context>
 <context>
@@ -1275,101 +1275,103 @@ Tiny pawnote — I choose not to browse the web. I simply don’t have time for 
     <name>SpeechInput</name>
     <message>
         <source>Hold the key or the button while you speak.</source>
-        <translation type="unfinished"></translation>
+        <translation>話している間は、ショートカットかボタンを押し続けてください。</translation>
     </message>
     <message>
         <source>Nothing was heard. Try again a little closer to the microphone.</source>
-        <translation type="unfinished"></translation>
+        <translation>何も聞き取れませんでした。もう少しマイクに近づいて、もう一度お試しください。</translation>
     </message>
 </context>
 <context>
     <name>SpeechInputSection</name>
     <message>
         <source>Speech input</source>
-        <translation type="unfinished"></translation>
+        <translation>音声入力</translation>
     </message>
     <message>
         <source>Send after speaking</source>
-        <translation type="unfinished"></translation>
+        <translation>話し終えたら送信</translation>
     </message>
     <message>
         <source>Listening</source>
-        <translation type="unfinished"></translation>
+        <translation>聞き取り</translation>
     </message>
     <message>
         <source>Hold the chat key or the microphone button in the chat to speak a message</source>
-        <translation type="unfinished"></translation>
+        <translation>チャットのショートカットか、チャット内のマイクボタンを押したまま話すと、メッセージを入力できます</translation>
     </message>
     <message>
         <source>The gateway’s, with its key</source>
-        <translation type="unfinished"></translation>
+        <translatorcomment>エンドポイント欄が空のときのプレースホルダー。「ゲートウェイのエンドポイントをそのキーで使う」という意味と解釈しました。</translatorcomment>
+        <translation>ゲートウェイのもの (そのキーを使用)</translation>
     </message>
     <message>
         <source>An OpenAI-compatible address such as http://127.0.0.1:8080/v1; empty uses the gateway</source>
-        <translation type="unfinished"></translation>
+        <translation>OpenAI 互換のアドレス (例: http://127.0.0.1:8080/v1)。空欄の場合はゲートウェイを使います</translation>
     </message>
     <message>
         <source>What was heard is sent at once instead of waiting in the field</source>
-        <translation type="unfinished"></translation>
+        <translation>聞き取った内容を入力欄に残さず、すぐに送信します</translation>
     </message>
     <message>
         <source>Nothing is recorded unless you hold the key or the button. What you say is sent to the speech endpoint you chose (the gateway when empty) to be written down; the recording is never saved.</source>
-        <translation type="unfinished"></translation>
+        <translation>ショートカットかボタンを押している間しか録音しません。話した内容は、書き起こしのため、選択した音声認識のエンドポイント (空欄の場合はゲートウェイ) に送信されます。録音が保存されることはありません。</translation>
     </message>
     <message>
         <source>Endpoint</source>
-        <translation type="unfinished"></translation>
+        <translation>エンドポイント</translation>
     </message>
     <message>
         <source>Model</source>
-        <translation type="unfinished"></translation>
+        <translation>モデル</translation>
     </message>
 </context>
 <context>
     <name>SpeechOutputSection</name>
     <message>
         <source>Voice</source>
-        <translation type="unfinished"></translation>
+        <translatorcomment>セクション見出しと音声の選択欄のラベルの両方に使われるため、どちらにも合う「音声」としました。</translatorcomment>
+        <translation>音声</translation>
     </message>
     <message>
         <source>Read replies aloud</source>
-        <translation type="unfinished"></translation>
+        <translation>返事を読み上げる</translation>
     </message>
     <message>
         <source>The cat speaks each reply as it arrives</source>
-        <translation type="unfinished"></translation>
+        <translation>返事が届くたびに猫が読み上げます</translation>
     </message>
     <message>
         <source>Engine</source>
-        <translation type="unfinished"></translation>
+        <translation>エンジン</translation>
     </message>
     <message>
         <source>Rate</source>
-        <translation type="unfinished"></translation>
+        <translation>速度</translation>
     </message>
     <message>
         <source>Speaking rate</source>
-        <translation type="unfinished"></translation>
+        <translation>読み上げ速度</translation>
     </message>
     <message>
         <source>Try</source>
-        <translation type="unfinished"></translation>
+        <translation>試す</translation>
     </message>
     <message>
         <source>Speaks a sentence with these choices</source>
-        <translation type="unfinished"></translation>
+        <translation>この設定で文を 1 つ読み上げます</translation>
     </message>
     <message>
         <source>Spoken replies are made on this computer by the desktop’s own speech engine and never leave it.</source>
-        <translation type="unfinished"></translation>
+        <translation>読み上げの音声は、このコンピュータ上でデスクトップ標準の音声エンジンが生成するため、外部に送信されることはありません。</translation>
     </message>
     <message>
         <source>Hello! This is how I will read my replies to you.</source>
-        <translation type="unfinished"></translation>
+        <translation>こんにちは! こんなふうに返事を読み上げますね。</translation>
     </message>
     <message>
         <source>Speech is not available in this build.</source>
-        <translation type="unfinished"></translation>
+        <translation>このビルドでは音声を使用できません。</translation>
     </message>
     <message>
         <source>Automatic</source>
@@ -1377,7 +1379,7 @@ Tiny pawnote — I choose not to browse the web. I simply don’t have time for 
     </message>
     <message>
         <source>Default</source>
-        <translation type="unfinished"></translation>
+        <translation>デフォルト</translation>
     </message>
 </context>
 <context>
@@ -1599,39 +1601,39 @@ Tiny pawnote — I choose not to browse the web. I simply don’t have time for 
     <name>TranscriptionClient</name>
     <message>
         <source>The speech service refused the key. Check it in Settings.</source>
-        <translation type="unfinished"></translation>
+        <translation>音声認識サービスにキーが拒否されました。設定で確認してください。</translation>
     </message>
     <message>
         <source>That was too long for the speech service. Try a shorter message.</source>
-        <translation type="unfinished"></translation>
+        <translation>音声認識サービスで扱うには長すぎました。もっと短いメッセージでお試しください。</translation>
     </message>
     <message>
         <source>The speech service answered with error %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>音声認識サービスからエラー %1 が返されました。</translation>
     </message>
     <message>
         <source>There is no gateway key for speech. Add one in Settings, or choose a speech endpoint.</source>
-        <translation type="unfinished"></translation>
+        <translation>音声認識用のゲートウェイキーがありません。設定でキーを追加するか、音声認識のエンドポイントを選んでください。</translation>
     </message>
     <message>
         <source>The gateway address must start with https:// to carry the key.</source>
-        <translation type="unfinished"></translation>
+        <translation>キーを送信するには、ゲートウェイのアドレスが https:// で始まっている必要があります。</translation>
     </message>
     <message>
         <source>The speech endpoint is not a web address. Check it in Settings.</source>
-        <translation type="unfinished"></translation>
+        <translation>音声認識のエンドポイントが Web アドレスではありません。設定で確認してください。</translation>
     </message>
     <message>
         <source>The speech service did not answer in time.</source>
-        <translation type="unfinished"></translation>
+        <translation>音声認識サービスが時間内に応答しませんでした。</translation>
     </message>
     <message>
         <source>The speech service’s reply could not be read.</source>
-        <translation type="unfinished"></translation>
+        <translation>音声認識サービスの応答を読み取れませんでした。</translation>
     </message>
     <message>
         <source>The speech service at %1 cannot be reached.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 の音声認識サービスに接続できません。</translation>
     </message>
 </context>
 <context>

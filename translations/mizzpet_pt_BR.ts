@@ -134,11 +134,11 @@
     <name>ChatListening</name>
     <message>
         <source>Listening…</source>
-        <translation type="unfinished"></translation>
+        <translation>Ouvindo…</translation>
     </message>
     <message>
         <source>Writing down what you said…</source>
-        <translation type="unfinished"></translation>
+        <translation>Anotando o que você disse…</translation>
     </message>
 </context>
 <context>
@@ -374,7 +374,7 @@ Notinha de patinha — eu escolho não navegar na web. Simplesmente não tenho t
     <name>GlobalShortcutsPortal</name>
     <message>
         <source>Open or close the chat with Dodav</source>
-        <translation type="unfinished"></translation>
+        <translation>Abrir ou fechar a conversa com a Dodav</translation>
     </message>
 </context>
 <context>
@@ -668,15 +668,15 @@ Notinha de patinha — eu escolho não navegar na web. Simplesmente não tenho t
     <name>MicButton</name>
     <message>
         <source>Hold to Talk</source>
-        <translation type="unfinished"></translation>
+        <translation>Segure para falar</translation>
     </message>
     <message>
         <source>Listening; release to stop</source>
-        <translation type="unfinished"></translation>
+        <translation>Ouvindo; solte para parar</translation>
     </message>
     <message>
         <source>Hold to speak a message; what you say is sent to the speech endpoint chosen in Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Segure para ditar uma mensagem; o que você disser é enviado ao endpoint de voz escolhido nas Configurações</translation>
     </message>
 </context>
 <context>
@@ -755,34 +755,34 @@ Notinha de patinha — eu escolho não navegar na web. Simplesmente não tenho t
     <name>QtSpeechEngine</name>
     <message>
         <source>The speech engine is starting…</source>
-        <translation type="unfinished"></translation>
+        <translation>O mecanismo de voz está iniciando…</translation>
     </message>
     <message>
         <source>No speech engine is installed (speech-dispatcher or flite for Qt TextToSpeech).</source>
-        <translation type="unfinished"></translation>
+        <translation>Nenhum mecanismo de voz está instalado (speech-dispatcher ou flite para o Qt TextToSpeech).</translation>
     </message>
     <message>
         <source>The speech engine could not start: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Não foi possível iniciar o mecanismo de voz: %1</translation>
     </message>
     <message>
         <source>No audio output was found.</source>
-        <translation type="unfinished"></translation>
+        <translation>Nenhuma saída de áudio foi encontrada.</translation>
     </message>
 </context>
 <context>
     <name>Recorder</name>
     <message>
         <source>There is no microphone to listen with.</source>
-        <translation type="unfinished"></translation>
+        <translation>Não há nenhum microfone para ouvir você.</translation>
     </message>
     <message>
         <source>The microphone stopped working.</source>
-        <translation type="unfinished"></translation>
+        <translation>O microfone parou de funcionar.</translation>
     </message>
     <message>
         <source>The microphone cannot be opened.</source>
-        <translation type="unfinished"></translation>
+        <translation>Não é possível abrir o microfone.</translation>
     </message>
 </context>
 <context>
@@ -1276,101 +1276,103 @@ Notinha de patinha — eu escolho não navegar na web. Simplesmente não tenho t
     <name>SpeechInput</name>
     <message>
         <source>Hold the key or the button while you speak.</source>
-        <translation type="unfinished"></translation>
+        <translation>Segure o atalho ou o botão enquanto fala.</translation>
     </message>
     <message>
         <source>Nothing was heard. Try again a little closer to the microphone.</source>
-        <translation type="unfinished"></translation>
+        <translation>Nada foi ouvido. Tente de novo um pouco mais perto do microfone.</translation>
     </message>
 </context>
 <context>
     <name>SpeechInputSection</name>
     <message>
         <source>Speech input</source>
-        <translation type="unfinished"></translation>
+        <translation>Entrada de voz</translation>
     </message>
     <message>
         <source>Send after speaking</source>
-        <translation type="unfinished"></translation>
+        <translation>Enviar depois de falar</translation>
     </message>
     <message>
         <source>Listening</source>
-        <translation type="unfinished"></translation>
+        <translatorcomment>Título da seção de entrada de voz (o microfone que ouve você); traduzido como substantivo “Escuta”. “Ouvir” ou “Microfone” também serviriam.</translatorcomment>
+        <translation>Escuta</translation>
     </message>
     <message>
         <source>Hold the chat key or the microphone button in the chat to speak a message</source>
-        <translation type="unfinished"></translation>
+        <translation>Segure o atalho da conversa ou o botão do microfone na conversa para ditar uma mensagem</translation>
     </message>
     <message>
         <source>The gateway’s, with its key</source>
-        <translation type="unfinished"></translation>
+        <translatorcomment>Texto de exemplo no campo Endpoint quando está vazio: usa-se o endpoint do gateway, com a chave do gateway. Interpretação minha da frase elíptica.</translatorcomment>
+        <translation>O do gateway, com a chave dele</translation>
     </message>
     <message>
         <source>An OpenAI-compatible address such as http://127.0.0.1:8080/v1; empty uses the gateway</source>
-        <translation type="unfinished"></translation>
+        <translation>Um endereço compatível com a OpenAI, como http://127.0.0.1:8080/v1; se ficar vazio, usa o gateway</translation>
     </message>
     <message>
         <source>What was heard is sent at once instead of waiting in the field</source>
-        <translation type="unfinished"></translation>
+        <translation>O que foi ouvido é enviado na hora, em vez de esperar no campo de mensagem</translation>
     </message>
     <message>
         <source>Nothing is recorded unless you hold the key or the button. What you say is sent to the speech endpoint you chose (the gateway when empty) to be written down; the recording is never saved.</source>
-        <translation type="unfinished"></translation>
+        <translation>Nada é gravado a menos que você segure o atalho ou o botão. O que você diz é enviado ao endpoint de voz escolhido (o gateway, se ficar vazio) para ser transcrito; a gravação nunca é salva.</translation>
     </message>
     <message>
         <source>Endpoint</source>
-        <translation type="unfinished"></translation>
+        <translation>Endpoint</translation>
     </message>
     <message>
         <source>Model</source>
-        <translation type="unfinished"></translation>
+        <translation>Modelo</translation>
     </message>
 </context>
 <context>
     <name>SpeechOutputSection</name>
     <message>
         <source>Voice</source>
-        <translation type="unfinished"></translation>
+        <translation>Voz</translation>
     </message>
     <message>
         <source>Read replies aloud</source>
-        <translation type="unfinished"></translation>
+        <translation>Ler as respostas em voz alta</translation>
     </message>
     <message>
         <source>The cat speaks each reply as it arrives</source>
-        <translation type="unfinished"></translation>
+        <translation>A gata fala cada resposta assim que ela chega</translation>
     </message>
     <message>
         <source>Engine</source>
-        <translation type="unfinished"></translation>
+        <translation>Mecanismo</translation>
     </message>
     <message>
         <source>Rate</source>
-        <translation type="unfinished"></translation>
+        <translation>Velocidade</translation>
     </message>
     <message>
         <source>Speaking rate</source>
-        <translation type="unfinished"></translation>
+        <translation>Velocidade da fala</translation>
     </message>
     <message>
         <source>Try</source>
-        <translation type="unfinished"></translation>
+        <translation>Testar</translation>
     </message>
     <message>
         <source>Speaks a sentence with these choices</source>
-        <translation type="unfinished"></translation>
+        <translation>Fala uma frase com estas opções</translation>
     </message>
     <message>
         <source>Spoken replies are made on this computer by the desktop’s own speech engine and never leave it.</source>
-        <translation type="unfinished"></translation>
+        <translation>As respostas faladas são geradas neste computador pelo próprio mecanismo de voz da área de trabalho e nunca saem dele.</translation>
     </message>
     <message>
         <source>Hello! This is how I will read my replies to you.</source>
-        <translation type="unfinished"></translation>
+        <translation>Olá! É assim que vou ler minhas respostas para você.</translation>
     </message>
     <message>
         <source>Speech is not available in this build.</source>
-        <translation type="unfinished"></translation>
+        <translation>A voz não está disponível nesta versão.</translation>
     </message>
     <message>
         <source>Automatic</source>
@@ -1378,7 +1380,7 @@ Notinha de patinha — eu escolho não navegar na web. Simplesmente não tenho t
     </message>
     <message>
         <source>Default</source>
-        <translation type="unfinished"></translation>
+        <translation>Padrão</translation>
     </message>
 </context>
 <context>
@@ -1601,39 +1603,39 @@ Notinha de patinha — eu escolho não navegar na web. Simplesmente não tenho t
     <name>TranscriptionClient</name>
     <message>
         <source>The speech service refused the key. Check it in Settings.</source>
-        <translation type="unfinished"></translation>
+        <translation>O serviço de voz recusou a chave. Confira nas Configurações.</translation>
     </message>
     <message>
         <source>That was too long for the speech service. Try a shorter message.</source>
-        <translation type="unfinished"></translation>
+        <translation>Isso ficou longo demais para o serviço de voz. Tente uma mensagem mais curta.</translation>
     </message>
     <message>
         <source>The speech service answered with error %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>O serviço de voz respondeu com o erro %1.</translation>
     </message>
     <message>
         <source>There is no gateway key for speech. Add one in Settings, or choose a speech endpoint.</source>
-        <translation type="unfinished"></translation>
+        <translation>Não há chave do gateway para a voz. Adicione uma nas Configurações ou escolha um endpoint de voz.</translation>
     </message>
     <message>
         <source>The gateway address must start with https:// to carry the key.</source>
-        <translation type="unfinished"></translation>
+        <translation>O endereço do gateway precisa começar com https:// para enviar a chave.</translation>
     </message>
     <message>
         <source>The speech endpoint is not a web address. Check it in Settings.</source>
-        <translation type="unfinished"></translation>
+        <translation>O endpoint de voz não é um endereço da web. Confira nas Configurações.</translation>
     </message>
     <message>
         <source>The speech service did not answer in time.</source>
-        <translation type="unfinished"></translation>
+        <translation>O serviço de voz não respondeu a tempo.</translation>
     </message>
     <message>
         <source>The speech service’s reply could not be read.</source>
-        <translation type="unfinished"></translation>
+        <translation>Não foi possível ler a resposta do serviço de voz.</translation>
     </message>
     <message>
         <source>The speech service at %1 cannot be reached.</source>
-        <translation type="unfinished"></translation>
+        <translation>Não foi possível acessar o serviço de voz em %1.</translation>
     </message>
 </context>
 <context>

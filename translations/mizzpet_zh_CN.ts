@@ -133,11 +133,11 @@
     <name>ChatListening</name>
     <message>
         <source>Listening…</source>
-        <translation type="unfinished"></translation>
+        <translation>正在聆听…</translation>
     </message>
     <message>
         <source>Writing down what you said…</source>
-        <translation type="unfinished"></translation>
+        <translation>正在把你说的话转成文字…</translation>
     </message>
 </context>
 <context>
@@ -372,7 +372,7 @@ Tiny pawnote — I choose not to browse the web. I simply don’t have time for 
     <name>GlobalShortcutsPortal</name>
     <message>
         <source>Open or close the chat with Dodav</source>
-        <translation type="unfinished"></translation>
+        <translation>打开或关闭与 Dodav 的聊天</translation>
     </message>
 </context>
 <context>
@@ -664,15 +664,15 @@ Tiny pawnote — I choose not to browse the web. I simply don’t have time for 
     <name>MicButton</name>
     <message>
         <source>Hold to Talk</source>
-        <translation type="unfinished"></translation>
+        <translation>按住说话</translation>
     </message>
     <message>
         <source>Listening; release to stop</source>
-        <translation type="unfinished"></translation>
+        <translation>正在聆听；松开即停止</translation>
     </message>
     <message>
         <source>Hold to speak a message; what you say is sent to the speech endpoint chosen in Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>按住即可用语音输入消息；你说的话会发送到在设置中选择的语音识别端点</translation>
     </message>
 </context>
 <context>
@@ -751,34 +751,34 @@ Tiny pawnote — I choose not to browse the web. I simply don’t have time for 
     <name>QtSpeechEngine</name>
     <message>
         <source>The speech engine is starting…</source>
-        <translation type="unfinished"></translation>
+        <translation>语音引擎正在启动…</translation>
     </message>
     <message>
         <source>No speech engine is installed (speech-dispatcher or flite for Qt TextToSpeech).</source>
-        <translation type="unfinished"></translation>
+        <translation>未安装语音引擎（Qt TextToSpeech 需要 speech-dispatcher 或 flite）。</translation>
     </message>
     <message>
         <source>The speech engine could not start: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>语音引擎无法启动：%1</translation>
     </message>
     <message>
         <source>No audio output was found.</source>
-        <translation type="unfinished"></translation>
+        <translation>未找到音频输出设备。</translation>
     </message>
 </context>
 <context>
     <name>Recorder</name>
     <message>
         <source>There is no microphone to listen with.</source>
-        <translation type="unfinished"></translation>
+        <translation>没有可用于聆听的麦克风。</translation>
     </message>
     <message>
         <source>The microphone stopped working.</source>
-        <translation type="unfinished"></translation>
+        <translation>麦克风已停止工作。</translation>
     </message>
     <message>
         <source>The microphone cannot be opened.</source>
-        <translation type="unfinished"></translation>
+        <translation>无法打开麦克风。</translation>
     </message>
 </context>
 <context>
@@ -1273,101 +1273,103 @@ Tiny pawnote — I choose not to browse the web. I simply don’t have time for 
     <name>SpeechInput</name>
     <message>
         <source>Hold the key or the button while you speak.</source>
-        <translation type="unfinished"></translation>
+        <translation>说话时请按住快捷键或按钮。</translation>
     </message>
     <message>
         <source>Nothing was heard. Try again a little closer to the microphone.</source>
-        <translation type="unfinished"></translation>
+        <translation>什么也没听到。请离麦克风近一点再试一次。</translation>
     </message>
 </context>
 <context>
     <name>SpeechInputSection</name>
     <message>
         <source>Speech input</source>
-        <translation type="unfinished"></translation>
+        <translation>语音输入</translation>
     </message>
     <message>
         <source>Send after speaking</source>
-        <translation type="unfinished"></translation>
+        <translation>说完后发送</translation>
     </message>
     <message>
         <source>Listening</source>
-        <translation type="unfinished"></translation>
+        <translation>聆听</translation>
     </message>
     <message>
         <source>Hold the chat key or the microphone button in the chat to speak a message</source>
-        <translation type="unfinished"></translation>
+        <translation>按住聊天快捷键或聊天中的麦克风按钮，即可用语音输入消息</translation>
     </message>
     <message>
         <source>The gateway’s, with its key</source>
-        <translation type="unfinished"></translation>
+        <translatorcomment>端点输入框为空时的占位文字，理解为“使用网关的端点及其密钥”。</translatorcomment>
+        <translation>网关的端点，使用网关密钥</translation>
     </message>
     <message>
         <source>An OpenAI-compatible address such as http://127.0.0.1:8080/v1; empty uses the gateway</source>
-        <translation type="unfinished"></translation>
+        <translation>兼容 OpenAI 的地址，例如 http://127.0.0.1:8080/v1；留空则使用网关</translation>
     </message>
     <message>
         <source>What was heard is sent at once instead of waiting in the field</source>
-        <translation type="unfinished"></translation>
+        <translation>听到的内容会立即发送，而不是留在输入框中等待</translation>
     </message>
     <message>
         <source>Nothing is recorded unless you hold the key or the button. What you say is sent to the speech endpoint you chose (the gateway when empty) to be written down; the recording is never saved.</source>
-        <translation type="unfinished"></translation>
+        <translation>只有在你按住快捷键或按钮时才会录音。你说的话会发送到你选择的语音识别端点（留空时为网关）转成文字；录音从不保存。</translation>
     </message>
     <message>
         <source>Endpoint</source>
-        <translation type="unfinished"></translation>
+        <translation>端点</translation>
     </message>
     <message>
         <source>Model</source>
-        <translation type="unfinished"></translation>
+        <translation>模型</translation>
     </message>
 </context>
 <context>
     <name>SpeechOutputSection</name>
     <message>
         <source>Voice</source>
-        <translation type="unfinished"></translation>
+        <translatorcomment>同时用作小节标题和声音选择框的标签，因此译为“语音”。</translatorcomment>
+        <translation>语音</translation>
     </message>
     <message>
         <source>Read replies aloud</source>
-        <translation type="unfinished"></translation>
+        <translation>朗读回复</translation>
     </message>
     <message>
         <source>The cat speaks each reply as it arrives</source>
-        <translation type="unfinished"></translation>
+        <translation>每条回复一到，猫咪就会把它读出来</translation>
     </message>
     <message>
         <source>Engine</source>
-        <translation type="unfinished"></translation>
+        <translation>引擎</translation>
     </message>
     <message>
         <source>Rate</source>
-        <translation type="unfinished"></translation>
+        <translation>语速</translation>
     </message>
     <message>
         <source>Speaking rate</source>
-        <translation type="unfinished"></translation>
+        <translation>朗读语速</translation>
     </message>
     <message>
         <source>Try</source>
-        <translation type="unfinished"></translation>
+        <translation>试听</translation>
     </message>
     <message>
         <source>Speaks a sentence with these choices</source>
-        <translation type="unfinished"></translation>
+        <translation>用这些设置朗读一句话</translation>
     </message>
     <message>
         <source>Spoken replies are made on this computer by the desktop’s own speech engine and never leave it.</source>
-        <translation type="unfinished"></translation>
+        <translation>朗读的语音由桌面环境自带的语音引擎在这台电脑上生成，绝不会离开这台电脑。</translation>
     </message>
     <message>
         <source>Hello! This is how I will read my replies to you.</source>
-        <translation type="unfinished"></translation>
+        <translation>你好！我会这样为你朗读我的回复。</translation>
     </message>
     <message>
         <source>Speech is not available in this build.</source>
-        <translation type="unfinished"></translation>
+        <translation>此版本不支持语音。</translation>
     </message>
     <message>
         <source>Automatic</source>
@@ -1375,7 +1377,7 @@ Tiny pawnote — I choose not to browse the web. I simply don’t have time for 
     </message>
     <message>
         <source>Default</source>
-        <translation type="unfinished"></translation>
+        <translation>默认</translation>
     </message>
 </context>
 <context>
@@ -1597,39 +1599,39 @@ Tiny pawnote — I choose not to browse the web. I simply don’t have time for 
     <name>TranscriptionClient</name>
     <message>
         <source>The speech service refused the key. Check it in Settings.</source>
-        <translation type="unfinished"></translation>
+        <translation>语音识别服务拒绝了密钥。请在设置中检查。</translation>
     </message>
     <message>
         <source>That was too long for the speech service. Try a shorter message.</source>
-        <translation type="unfinished"></translation>
+        <translation>内容太长，语音识别服务无法处理。请试试短一点的消息。</translation>
     </message>
     <message>
         <source>The speech service answered with error %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>语音识别服务返回了错误 %1。</translation>
     </message>
     <message>
         <source>There is no gateway key for speech. Add one in Settings, or choose a speech endpoint.</source>
-        <translation type="unfinished"></translation>
+        <translation>没有用于语音识别的网关密钥。请在设置中添加，或选择一个语音识别端点。</translation>
     </message>
     <message>
         <source>The gateway address must start with https:// to carry the key.</source>
-        <translation type="unfinished"></translation>
+        <translation>网关地址必须以 https:// 开头才能携带密钥。</translation>
     </message>
     <message>
         <source>The speech endpoint is not a web address. Check it in Settings.</source>
-        <translation type="unfinished"></translation>
+        <translation>语音识别端点不是有效的网址。请在设置中检查。</translation>
     </message>
     <message>
         <source>The speech service did not answer in time.</source>
-        <translation type="unfinished"></translation>
+        <translation>语音识别服务未能及时响应。</translation>
     </message>
     <message>
         <source>The speech service’s reply could not be read.</source>
-        <translation type="unfinished"></translation>
+        <translation>无法读取语音识别服务的回复。</translation>
     </message>
     <message>
         <source>The speech service at %1 cannot be reached.</source>
-        <translation type="unfinished"></translation>
+        <translation>无法连接 %1 上的语音识别服务。</translation>
     </message>
 </context>
 <context>
