@@ -5,6 +5,7 @@
 // no sound card, and never on the user's speakers), and a private session bus.
 
 #include "support/Await.h"
+#include "support/PrivatePulseAudio.h"
 
 #include <QDir>
 #include <QFile>
@@ -64,63 +65,24 @@ inline void writeTone(const QString &path, int tenths, const ToneTags &tags = {}
     ASSERT_TRUE(file.save());
 }
 
-// A PulseAudio server of this test program with one null sink, started on first use and
-// named in PULSE_SERVER before Qt Multimedia first looks for audio devices. It is never
+// A PulseAudio server of this test program with one null sink, started on first use. It is never
 // stopped by the program: it quits by itself a few seconds after the program's connection goes.
-class NullAudioServer {
+class NullAudioServer : public PrivatePulseAudio {
 public:
     static NullAudioServer &shared() {
         static NullAudioServer *server = new NullAudioServer;
         return *server;
     }
-    bool isRunning() const { return m_process && m_process->state() == QProcess::Running; }
-    QString socket() const { return m_socket; }
-
-    // Runs pactl against this server ("unload-module module-null-sink", …).
-    bool control(const QStringList &arguments) const {
-        QProcess pactl;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + m_socket);
-        pactl.setProcessEnvironment(env);
-        pactl.start(QStringLiteral("pactl"), arguments);
-        return pactl.waitForFinished(10000) && pactl.exitCode() == 0;
-    }
-    bool removeOutput() { return control({QStringLiteral("unload-module"), QStringLiteral("module-null-sink")}); }
+    bool removeOutput() { return pactl({QStringLiteral("unload-module"), QStringLiteral("module-null-sink")}).has_value(); }
     bool addOutput() {
-        return control({QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
-                        QStringLiteral("sink_name=mizzpet_null")});
+        return pactl({QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
+                      QStringLiteral("sink_name=mizzpet_null")})
+            .has_value();
     }
 
 private:
-    NullAudioServer() {
-        const QString runtime = QDir::homePath() + QStringLiteral("/pulse-null");
-        QDir().mkpath(runtime);
-        m_socket = runtime + QStringLiteral("/native");
-        m_process = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-        env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-        m_process->setProcessEnvironment(env);
-        // Its output goes nowhere: a pipe would keep a caller reading until the server quits.
-        m_process->setStandardOutputFile(QProcess::nullDevice());
-        m_process->setStandardErrorFile(QProcess::nullDevice());
-        m_process->start(QStringLiteral("pulseaudio"),
-                         {QStringLiteral("--daemonize=no"), QStringLiteral("-n"), QStringLiteral("--use-pid-file=no"),
-                          QStringLiteral("--exit-idle-time=5"), QStringLiteral("--disable-shm=yes"),
-                          QStringLiteral("--log-level=error"), QStringLiteral("-F"), QStringLiteral("/dev/null"),
-                          QStringLiteral("--load=module-null-sink sink_name=mizzpet_null"),
-                          QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1 socket=") + m_socket});
-        if (!m_process->waitForStarted(10000)) return;
-        qputenv("PULSE_SERVER", (QStringLiteral("unix:") + m_socket).toUtf8());
-        // The socket file comes before the server listens on it, and Qt asks only once.
-        spinUntil([this] {
-            QLocalSocket probe;
-            probe.connectToServer(m_socket);
-            return probe.waitForConnected(200) || !isRunning();
-        });
-    }
-    QString m_socket;
-    std::unique_ptr<QProcess> m_process;
+    NullAudioServer()
+        : PrivatePulseAudio(QStringLiteral("pulse-null"), {QStringLiteral("module-null-sink sink_name=mizzpet_null")}, 5) {}
 };
 
 // Every test that plays sound starts here.

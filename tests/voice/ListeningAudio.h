@@ -6,6 +6,7 @@
 // hears (no sound card, never the user's microphone).
 
 #include "support/Await.h"
+#include "support/PrivatePulseAudio.h"
 
 #include <QAudioDevice>
 #include <QDir>
@@ -23,65 +24,31 @@ inline void speakInto(const QString &path, const QString &text) {
     ASSERT_EQ(espeak.exitCode(), 0) << espeak.readAllStandardError().toStdString();
 }
 
-// Started on first use and named in PULSE_SERVER before Qt Multimedia first looks for devices;
-// it quits by itself a few seconds after the program's connection goes.
-class ListeningAudio {
+// Started on first use; it quits by itself a few seconds after the program's connection goes.
+class ListeningAudio : public PrivatePulseAudio {
 public:
     static ListeningAudio &shared() {
         static ListeningAudio *source = new ListeningAudio;
         return *source;
     }
-    bool isRunning() const { return m_process && m_process->state() == QProcess::Running; }
 
     // Plays a WAV file into the sink the default input listens to; returns the player.
     std::unique_ptr<QProcess> play(const QString &path) const {
         auto player = std::make_unique<QProcess>();
-        player->setProcessEnvironment(environment());
+        player->setProcessEnvironment(clientEnvironment());
         player->start(QStringLiteral("paplay"), {QStringLiteral("--device=mizzpet_speech"), path});
         return player;
     }
 
 private:
-    QProcessEnvironment environment() const {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + m_socket);
-        return env;
+    ListeningAudio()
+        : PrivatePulseAudio(QStringLiteral("pulse-speech"),
+                            {QStringLiteral("module-null-sink sink_name=mizzpet_speech"),
+                             QStringLiteral("module-remap-source master=mizzpet_speech.monitor "
+                                            "source_name=mizzpet_microphone")},
+                            5) {
+        if (isRunning()) pactl({QStringLiteral("set-default-source"), QStringLiteral("mizzpet_microphone")});
     }
-
-    ListeningAudio() {
-        const QString runtime = QDir::homePath() + QStringLiteral("/pulse-speech");
-        QDir().mkpath(runtime);
-        m_socket = runtime + QStringLiteral("/native");
-        m_process = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-        env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-        m_process->setProcessEnvironment(env);
-        m_process->setStandardOutputFile(QProcess::nullDevice());
-        m_process->setStandardErrorFile(QProcess::nullDevice());
-        m_process->start(QStringLiteral("pulseaudio"),
-                         {QStringLiteral("--daemonize=no"), QStringLiteral("-n"), QStringLiteral("--use-pid-file=no"),
-                          QStringLiteral("--exit-idle-time=5"), QStringLiteral("--disable-shm=yes"),
-                          QStringLiteral("--log-level=error"), QStringLiteral("-F"), QStringLiteral("/dev/null"),
-                          QStringLiteral("--load=module-null-sink sink_name=mizzpet_speech"),
-                          QStringLiteral("--load=module-remap-source master=mizzpet_speech.monitor "
-                                         "source_name=mizzpet_microphone"),
-                          QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1 socket=") + m_socket});
-        if (!m_process->waitForStarted(10000)) return;
-        qputenv("PULSE_SERVER", (QStringLiteral("unix:") + m_socket).toUtf8());
-        spinUntil([this] {
-            QLocalSocket probe;
-            probe.connectToServer(m_socket);
-            return probe.waitForConnected(200) || !isRunning();
-        });
-        QProcess pactl;
-        pactl.setProcessEnvironment(environment());
-        pactl.start(QStringLiteral("pactl"), {QStringLiteral("set-default-source"), QStringLiteral("mizzpet_microphone")});
-        pactl.waitForFinished(10000);
-    }
-
-    QString m_socket;
-    std::unique_ptr<QProcess> m_process;
 };
 
 // Every test that records starts here.

@@ -1,8 +1,7 @@
 #include "voice/QtSpeechEngine.h"
 #include "support/Await.h"
+#include "support/PrivatePulseAudio.h"
 
-#include <QDir>
-#include <QLocalSocket>
 #include <QProcess>
 #include <QtEndian>
 #include <gtest/gtest.h>
@@ -15,30 +14,8 @@ namespace {
 class NullSinkRecorder {
 public:
     NullSinkRecorder() {
-        const QString runtime = QDir::homePath() + QStringLiteral("/pulse-speech");
-        QDir().mkpath(runtime);
-        const QString socket = runtime + QStringLiteral("/native");
-        m_env = QProcessEnvironment::systemEnvironment();
-        m_env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-        m_env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-        m_server.setProcessEnvironment(m_env);
-        m_server.setStandardOutputFile(QProcess::nullDevice());
-        m_server.setStandardErrorFile(QProcess::nullDevice());
-        m_server.start(QStringLiteral("pulseaudio"),
-                       {QStringLiteral("--daemonize=no"), QStringLiteral("-n"), QStringLiteral("--use-pid-file=no"),
-                        QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--disable-shm=yes"),
-                        QStringLiteral("--log-level=error"), QStringLiteral("-F"), QStringLiteral("/dev/null"),
-                        QStringLiteral("--load=module-null-sink sink_name=speech_null"),
-                        QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1 socket=") + socket});
-        if (!m_server.waitForStarted(10000)) return;
-        m_env.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + socket);
-        qputenv("PULSE_SERVER", (QStringLiteral("unix:") + socket).toUtf8());
-        spinUntil([&] {
-            QLocalSocket probe;
-            probe.connectToServer(socket);
-            return probe.waitForConnected(200) || m_server.state() != QProcess::Running;
-        });
-        m_recorder.setProcessEnvironment(m_env);
+        if (!m_server.isRunning()) return;
+        m_recorder.setProcessEnvironment(m_server.clientEnvironment());
         m_recorder.setStandardErrorFile(QProcess::nullDevice());
         m_recorder.start(QStringLiteral("parec"),
                          {QStringLiteral("-d"), QStringLiteral("speech_null.monitor"), QStringLiteral("--raw"),
@@ -47,7 +24,8 @@ public:
         m_recorder.waitForStarted(10000);
         // Recording starts once the server lists the recorder's stream.
         spinUntil([&] {
-            return !pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("source-outputs")})
+            return !m_server.pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("source-outputs")})
+                        .value_or(QByteArray())
                         .isEmpty() ||
                    m_recorder.state() != QProcess::Running;
         });
@@ -60,25 +38,15 @@ public:
         });
     }
     ~NullSinkRecorder() {
-        for (QProcess *p : {&m_recorder, &m_server}) {
-            p->terminate();
-            p->waitForFinished(5000);
-        }
+        m_recorder.terminate();
+        m_recorder.waitForFinished(5000);
     }
-    bool isRunning() const { return m_server.state() == QProcess::Running && m_recorder.state() == QProcess::Running; }
+    bool isRunning() const { return m_server.isRunning() && m_recorder.state() == QProcess::Running; }
     qint64 loudSamples() const { return m_loudSamples; }
 
-    QByteArray pactl(const QStringList &arguments) const {
-        QProcess pactl;
-        pactl.setProcessEnvironment(m_env);
-        pactl.start(QStringLiteral("pactl"), arguments);
-        pactl.waitForFinished(10000);
-        return pactl.readAllStandardOutput().trimmed();
-    }
-
 private:
-    QProcessEnvironment m_env;
-    QProcess m_server;
+    PrivatePulseAudio m_server{QStringLiteral("pulse-speech"),
+                               {QStringLiteral("module-null-sink sink_name=speech_null")}, -1};
     QProcess m_recorder;
     qint64 m_loudSamples = 0;
 };
