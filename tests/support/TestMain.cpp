@@ -1,5 +1,7 @@
 // Every test program starts here: HOME and the XDG folders point into a fresh temporary
 // folder, so no test can read or write a real user's settings, memory, notes or music.
+#include "platform/HttpClient.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -33,6 +35,9 @@ int main(int argc, char **argv) {
     QApplication::setApplicationName(QStringLiteral("MizzPet"));
     ::testing::InitGoogleMock(&argc, argv);
     const int status = RUN_ALL_TESTS();
+    // The shared HTTP client goes while the application runs: left to the static destructors,
+    // its network thread could still hold its connections when the leak checker looks.
+    QtHttpClient::setShared(nullptr);
     // What the last test left queued runs before the program ends: coroutines resumed from the
     // event loop (a cancelled sleep, a failed request) finish and free their frames, and objects
     // handed to deleteLater() (QCoro's watchers among them) go, so a leak checker sees only real
