@@ -43,6 +43,12 @@ public:
     }
     bool isRunning() const { return m_server.isRunning() && m_recorder.state() == QProcess::Running; }
     qint64 loudSamples() const { return m_loudSamples; }
+    // Some stream plays into the sink.
+    bool isPlaying() const {
+        return !m_server.pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sink-inputs")})
+                    .value_or(QByteArray())
+                    .isEmpty();
+    }
 
 private:
     PrivatePulseAudio m_server{QStringLiteral("pulse-speech"),
@@ -56,10 +62,7 @@ private:
 // The real flite engine speaks into the private null sink: sound arrives, the utterance ends
 // by itself, the engine let go while quiet comes back for the next text, and Stop silences a
 // long text at once.
-// Disabled: the sink plays every byte (its read index follows the write index), yet the
-// recorder on its monitor has lately heard nothing on this machine; kept for manual runs until
-// the recording side is understood.
-TEST(QtSpeechEngineTest, DISABLED_fliteSpeaksIntoTheNullSink) {
+TEST(QtSpeechEngineTest, fliteSpeaksIntoTheNullSink) {
     NullSinkRecorder audio;
     ASSERT_TRUE(audio.isRunning()) << "pulseaudio and parec are needed (scripts/bootstrap installs them)";
     // Let go of the engine as soon as it is quiet, so speaking again loads it anew.
@@ -80,15 +83,28 @@ TEST(QtSpeechEngineTest, DISABLED_fliteSpeaksIntoTheNullSink) {
     ASSERT_TRUE(spinUntil([&] { return !engine.isSpeaking(); }, 30000));
     EXPECT_EQ(finished, 1);
 
-    // Two queued texts: the second starts only after the first, and Stop drops both at once.
+    // Two queued texts play one after the other: the second is heard after the first has ended.
+    engine.say(QStringLiteral("This is a longer sentence about naps."));
+    engine.say(QStringLiteral("And another one."));
+    ASSERT_TRUE(spinUntil([&] { return finished == 2; }, 30000));
+    EXPECT_TRUE(engine.isSpeaking());
+    const qint64 afterFirst = audio.loudSamples();
+    ASSERT_TRUE(spinUntil([&] { return !engine.isSpeaking(); }, 30000));
+    EXPECT_EQ(finished, 3);
+    EXPECT_GT(audio.loudSamples(), afterFirst + 1000);
+
+    // Stop silences a long text at once (its stream leaves the sink) and drops the one queued.
     const qint64 before = audio.loudSamples();
     engine.say(QStringLiteral("This is a long sentence that goes on and on about naps, tuna and sunny windows."));
     engine.say(QStringLiteral("And another one."));
     ASSERT_TRUE(spinUntil([&] { return audio.loudSamples() > before + 1000; }, 30000));
     engine.stop();
     EXPECT_FALSE(engine.isSpeaking());
-    // Speaking again after a stop works: the engine waits for the old sound to end first.
+    EXPECT_TRUE(spinUntil([&] { return !audio.isPlaying(); }, 5000)) << "still playing after Stop";
+    // Speaking again after a stop works, and nothing of the stopped texts counts as finished.
+    const qint64 afterStop = audio.loudSamples();
     engine.say(QStringLiteral("Meow."));
     ASSERT_TRUE(spinUntil([&] { return !engine.isSpeaking(); }, 30000));
-    EXPECT_EQ(finished, 2);
+    EXPECT_EQ(finished, 4);
+    EXPECT_GT(audio.loudSamples(), afterStop + 500);
 }
