@@ -95,12 +95,14 @@ TEST(QtSpeechEngineTest, fliteSpeaksIntoTheNullSink) {
 
     // Stop silences a long text at once (its stream leaves the sink) and drops the one queued.
     const qint64 before = audio.loudSamples();
-    engine.say(QStringLiteral("This is a long sentence that goes on and on about naps, tuna and sunny windows."));
+    // Half a minute of speech: a stream still there when the deadline comes was not stopped.
+    engine.say(QStringLiteral("This is a long sentence that goes on and on about naps, tuna and sunny windows. ")
+                   .repeated(6));
     engine.say(QStringLiteral("And another one."));
     ASSERT_TRUE(spinUntil([&] { return audio.loudSamples() > before + 1000; }, 30000));
     engine.stop();
     EXPECT_FALSE(engine.isSpeaking());
-    EXPECT_TRUE(spinUntil([&] { return !audio.isPlaying(); }, 5000)) << "still playing after Stop";
+    EXPECT_TRUE(spinUntil([&] { return !audio.isPlaying(); }, 3000)) << "still playing after Stop";
     // Speaking again after a stop works, and nothing of the stopped texts counts as finished.
     const qint64 afterStop = audio.loudSamples();
     engine.say(QStringLiteral("Meow."));
