@@ -75,10 +75,10 @@ struct SpokenRepliesFixture : ::testing::Test {
         dependencies.memory = std::make_shared<MemoryStore>(dir.filePath(QStringLiteral("memory.json")));
         engine = std::make_unique<AssistantEngine>(dependencies);
         chat = std::make_unique<ChatPanelController>(*engine, dependencies.models, dependencies.memory, &clock, &alerts);
+        QObject::connect(chat.get(), &ChatPanelController::moodChanged, [this](PetMood mood) { moods.append(mood); });
         auto fake = std::make_unique<FakeSpeechEngine>();
         voice = fake.get();
         spoken = std::make_unique<SpokenReplies>(*settings, *chat, std::move(fake));
-        QObject::connect(chat.get(), &ChatPanelController::moodChanged, [this](PetMood mood) { moods.append(mood); });
         QObject::connect(spoken.get(), &SpokenReplies::moodChanged, [this](PetMood mood) { moods.append(mood); });
         ASSERT_TRUE(
             spinUntil([&] { return chat->view()->status()->text() != QStringLiteral("Connecting to Ollama…"); }));
