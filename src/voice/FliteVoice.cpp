@@ -94,8 +94,8 @@ void FliteVoice::say(const QString &text) {
         m_samples = new QBuffer(this);
         m_samples->setData(pcm);
         m_samples->open(QIODevice::ReadOnly);
-        // Without a parent: Qt 6.4 hands a sink's parent on to the backend's sink, which the parent
-        // then deletes a second time.
+        // Without a parent: Qt 6.4 gives a sink's parent to the backend's sink as well, and
+        // deleting such a sink later crashed.
         m_sink = new QAudioSink(QMediaDevices::defaultAudioOutput(), format);
         connect(m_sink, &QAudioSink::stateChanged, this, [this](QAudio::State state) {
             // Idle before the end is a hiccup of the sink: it goes on pulling.
