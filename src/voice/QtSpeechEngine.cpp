@@ -58,7 +58,8 @@ public:
             failure = QStringLiteral("none");
         }
         QMetaObject::invokeMethod(
-            m_owner, [owner = m_owner, engine, voices = m_voiceNames, failure] { owner->opened(engine, voices, failure); },
+            m_owner,
+            [owner = m_owner, engine, voices = m_voiceNames, failure] { owner->opened(engine, voices, failure); },
             Qt::QueuedConnection);
     }
 

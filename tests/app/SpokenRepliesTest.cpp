@@ -74,7 +74,8 @@ struct SpokenRepliesFixture : ::testing::Test {
         dependencies.models = std::make_shared<ModelService>(settings, std::make_shared<QtHttpClient>());
         dependencies.memory = std::make_shared<MemoryStore>(dir.filePath(QStringLiteral("memory.json")));
         engine = std::make_unique<AssistantEngine>(dependencies);
-        chat = std::make_unique<ChatPanelController>(*engine, dependencies.models, dependencies.memory, &clock, &alerts);
+        chat =
+            std::make_unique<ChatPanelController>(*engine, dependencies.models, dependencies.memory, &clock, &alerts);
         QObject::connect(chat.get(), &ChatPanelController::moodChanged, [this](PetMood mood) { moods.append(mood); });
         auto fake = std::make_unique<FakeSpeechEngine>();
         voice = fake.get();
@@ -137,19 +138,18 @@ TEST_F(SpokenRepliesFixture, eachSentenceIsSpokenCleanedAndInOrderWhileThePetTal
 // afterwards; the answer after the tool is spoken.
 TEST_F(SpokenRepliesFixture, textBeforeAToolCallIsWithdrawnAndTheAnswerSpoken) {
     const char *tool = R"([{"function":{"name":"set_pet_appearance","arguments":{"color":"mint"}}}])";
-    server.script("/api/chat",
-                  {LoopbackServer::streamed({line(QStringLiteral("Let me look. One"), false),
-                                             line(QString(), false, tool), line(QString(), true)},
-                                            "application/x-ndjson", 0ms),
-                   streamed({QStringLiteral("All set. "), QStringLiteral("Mint it is.")}, 0ms)});
+    server.script("/api/chat", {LoopbackServer::streamed({line(QStringLiteral("Let me look. One"), false),
+                                                          line(QString(), false, tool), line(QString(), true)},
+                                                         "application/x-ndjson", 0ms),
+                                streamed({QStringLiteral("All set. "), QStringLiteral("Mint it is.")}, 0ms)});
     int stopsBeforeAnswer = -1;
     QObject::connect(voice, &SpeechEngine::speakingChanged, [&](bool on) {
         if (on && voice->said.size() > 1 && stopsBeforeAnswer < 0) stopsBeforeAnswer = voice->stops;
     });
     send(QStringLiteral("go mint"));
     ASSERT_TRUE(turnEnds());
-    EXPECT_EQ(voice->said, (QStringList{QStringLiteral("Let me look."), QStringLiteral("All set."),
-                                        QStringLiteral("Mint it is.")}));
+    EXPECT_EQ(voice->said,
+              (QStringList{QStringLiteral("Let me look."), QStringLiteral("All set."), QStringLiteral("Mint it is.")}));
     EXPECT_GE(stopsBeforeAnswer, 1);
     EXPECT_EQ(voice->queue, (QStringList{QStringLiteral("All set."), QStringLiteral("Mint it is.")}));
 }

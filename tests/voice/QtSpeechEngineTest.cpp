@@ -96,8 +96,8 @@ TEST(QtSpeechEngineTest, fliteSpeaksIntoTheNullSink) {
     // Stop silences a long text at once (its stream leaves the sink) and drops the one queued.
     const qint64 before = audio.loudSamples();
     // Half a minute of speech: a stream still there when the deadline comes was not stopped.
-    engine.say(QStringLiteral("This is a long sentence that goes on and on about naps, tuna and sunny windows. ")
-                   .repeated(6));
+    engine.say(
+        QStringLiteral("This is a long sentence that goes on and on about naps, tuna and sunny windows. ").repeated(6));
     engine.say(QStringLiteral("And another one."));
     ASSERT_TRUE(spinUntil([&] { return audio.loudSamples() > before + 1000; }, 30000));
     engine.stop();
