@@ -105,8 +105,11 @@ void FliteVoice::say(const QString &text) {
             release();
             Q_EMIT finished();
         });
-        m_sink->start(m_samples);
-        if (m_sink->error() == QAudio::NoError && m_sink->state() != QAudio::StoppedState) return;
+        // Null when the sound server went away.
+        if (!m_sink->isNull()) {
+            m_sink->start(m_samples);
+            if (m_sink->error() == QAudio::NoError && m_sink->state() != QAudio::StoppedState) return;
+        }
         release();
     }
     // Nothing to play (no words, no output): done, once the caller has returned.
@@ -127,7 +130,7 @@ void FliteVoice::release() {
     if (!m_sink) return;
     // Called from the sink's own signal too: it goes once that has returned.
     m_sink->disconnect(this);
-    m_sink->stop();
+    if (!m_sink->isNull()) m_sink->stop();
     m_sink->deleteLater();
     m_samples->deleteLater();
     m_sink = nullptr;

@@ -57,17 +57,32 @@ private:
     qint64 m_loudSamples = 0;
 };
 
+// Qt Multimedia talks to the first sound server it finds for the life of the program: the
+// tests share one.
+class QtSpeechEngineTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { s_audio = new NullSinkRecorder; }
+    static void TearDownTestSuite() {
+        delete s_audio;
+        s_audio = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(s_audio->isRunning()) << "pulseaudio and parec are needed (scripts/bootstrap installs them)";
+    }
+    NullSinkRecorder &audio = *s_audio;
+
+private:
+    static inline NullSinkRecorder *s_audio = nullptr;
+};
+
 } // namespace
 
 // The real flite engine speaks into the private null sink: sound arrives, the utterance ends
 // by itself, the engine let go while quiet comes back for the next text, and Stop silences a
 // long text at once.
-TEST(QtSpeechEngineTest, fliteSpeaksIntoTheNullSink) {
-    NullSinkRecorder audio;
-    ASSERT_TRUE(audio.isRunning()) << "pulseaudio and parec are needed (scripts/bootstrap installs them)";
+TEST_F(QtSpeechEngineTest, fliteSpeaksIntoTheNullSink) {
     // Let go of the engine as soon as it is quiet, so speaking again loads it anew.
     QtSpeechEngine engine(nullptr, 0);
-    if (!engine.engines().contains(QStringLiteral("flite"))) GTEST_SKIP() << "qt6-speech-flite-plugin is missing";
     engine.setEngine(QStringLiteral("flite"));
     engine.start();
     ASSERT_TRUE(spinUntil([&] { return engine.isReady(); }, 30000));
@@ -109,4 +124,26 @@ TEST(QtSpeechEngineTest, fliteSpeaksIntoTheNullSink) {
     ASSERT_TRUE(spinUntil([&] { return !engine.isSpeaking(); }, 30000));
     EXPECT_EQ(finished, 4);
     EXPECT_GT(audio.loudSamples(), afterStop + 500);
+}
+
+// The rate sets flite's pace in whichever voice: the slowest takes far longer than the fastest.
+TEST_F(QtSpeechEngineTest, fliteRateSetsThePace) {
+    QtSpeechEngine engine;
+    engine.setEngine(QStringLiteral("flite"));
+    engine.setVoice(QStringLiteral("kal"));
+    engine.start();
+    ASSERT_TRUE(spinUntil([&] { return engine.isReady(); }, 30000));
+    ASSERT_TRUE(engine.voices().contains(QStringLiteral("kal")));
+    const auto heard = [&](double rate) {
+        engine.setRate(rate);
+        const qint64 before = audio.loudSamples();
+        engine.say(QStringLiteral("Tuna, naps and sunny windows."));
+        EXPECT_TRUE(spinUntil([&] { return !engine.isSpeaking(); }, 30000));
+        return audio.loudSamples() - before;
+    };
+    // The slow one first: what of it arrives late counts for the fast one.
+    const qint64 slow = heard(-1);
+    const qint64 fast = heard(1);
+    EXPECT_GT(fast, 1000);
+    EXPECT_GT(slow, 2 * fast);
 }
