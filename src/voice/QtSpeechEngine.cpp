@@ -1,5 +1,7 @@
 #include "voice/QtSpeechEngine.h"
 
+#include "voice/FliteVoice.h"
+
 #include <QAudioDevice>
 #include <QCoreApplication>
 #include <QMediaDevices>
@@ -12,10 +14,17 @@
 
 namespace {
 const QStringList preferredEngines{QStringLiteral("speechd"), QStringLiteral("flite")};
+
+// Qt's engines, and flite, which we speak with ourselves whether Qt's plugin is there or not.
+QStringList allEngines() {
+    QStringList engines = QTextToSpeech::availableEngines();
+    if (!engines.contains(QLatin1String("flite"))) engines.append(QStringLiteral("flite"));
+    return engines;
+}
 } // namespace
 
-// On the engine's thread: the engine itself and the queue of texts it has not spoken yet.
-// Everything it tells the main object goes there as a queued call.
+// On the engine's thread: the engine itself (ours for flite, Qt's for the others) and the queue
+// of texts it has not spoken yet. Everything it tells the main object goes there as a queued call.
 class QtSpeechEngine::Worker : public QObject {
 public:
     Worker(QtSpeechEngine *owner, int releaseAfterMs) : m_owner(owner), m_releaseAfterMs(releaseAfterMs) {}
@@ -24,10 +33,10 @@ public:
         m_queue.clear();
         m_busy = m_stopping = m_released = false;
         if (m_release) m_release->stop();
-        m_tts.reset();
+        unload();
         m_voice = voice;
         m_rate = rate;
-        QStringList order = QTextToSpeech::availableEngines();
+        QStringList order = allEngines();
         std::stable_sort(order.begin(), order.end(), [](const QString &a, const QString &b) {
             const auto rank = [](const QString &name) {
                 const qsizetype at = preferredEngines.indexOf(name);
@@ -42,16 +51,15 @@ public:
             if (failure.isEmpty()) failure = m_loadError;
         }
         QString engine;
-        QStringList voices;
-        if (m_tts) {
+        if (loaded()) {
             engine = m_engine;
-            for (const QVoice &v : m_voices) voices.append(v.name());
             failure.clear();
         } else if (order.isEmpty()) {
             failure = QStringLiteral("none");
         }
         QMetaObject::invokeMethod(
-            m_owner, [owner = m_owner, engine, voices, failure] { owner->opened(engine, voices, failure); },
+            m_owner,
+            [owner = m_owner, engine, voices = m_voiceNames, failure] { owner->opened(engine, voices, failure); },
             Qt::QueuedConnection);
     }
 
@@ -62,15 +70,22 @@ public:
 
     void stop() {
         m_queue.clear();
-        if (!m_tts || !m_busy) return;
-        m_busy = false;
-        // The engine reports Ready once the sound has stopped; nothing new starts before.
-        m_stopping = m_tts->state() == QTextToSpeech::Speaking;
-        m_tts->stop(QTextToSpeech::BoundaryHint::Immediate);
+        if (loaded() && m_busy) {
+            m_busy = false;
+            if (m_flite) {
+                m_flite->stop();
+            } else {
+                // The engine reports Ready once the sound has stopped; nothing new starts before.
+                m_stopping = m_tts->state() == QTextToSpeech::Speaking;
+                m_tts->stop(QTextToSpeech::BoundaryHint::Immediate);
+            }
+        }
+        if (loaded() && !m_stopping) releaseLater();
     }
 
     void setVoice(const QString &name) {
         m_voice = name;
+        if (m_flite) m_flite->setVoice(name);
         if (!m_tts) return;
         for (const QVoice &v : m_voices)
             if (v.name() == name) m_tts->setVoice(v);
@@ -78,30 +93,46 @@ public:
 
     void setRate(double rate) {
         m_rate = rate;
+        if (m_flite) m_flite->setRate(rate);
         if (m_tts) m_tts->setRate(rate);
     }
 
 private:
+    bool loaded() const { return m_tts || m_flite; }
+    void unload() {
+        m_tts.reset();
+        m_flite.reset();
+    }
+
     // Makes the engine `name`; false (and m_loadError) when it cannot start.
     bool load(const QString &name) {
-        auto tts = std::make_unique<QTextToSpeech>(name);
-        if (tts->state() == QTextToSpeech::Error) {
-            m_loadError = tts->errorString();
-            return false;
+        if (name == QLatin1String("flite")) {
+            m_flite = std::make_unique<FliteVoice>();
+            m_engine = name;
+            m_voiceNames = FliteVoice::voices();
+            QObject::connect(m_flite.get(), &FliteVoice::finished, this, [this] { ended(); });
+        } else {
+            auto tts = std::make_unique<QTextToSpeech>(name);
+            if (tts->state() == QTextToSpeech::Error) {
+                m_loadError = tts->errorString();
+                return false;
+            }
+            m_tts = std::move(tts);
+            m_engine = m_tts->engine();
+            m_voices = m_tts->availableVoices();
+            m_voiceNames.clear();
+            for (const QVoice &v : m_voices) m_voiceNames.append(v.name());
+            QObject::connect(m_tts.get(), &QTextToSpeech::stateChanged, this,
+                             [this](QTextToSpeech::State state) { stateChanged(state); });
         }
-        m_tts = std::move(tts);
-        m_engine = m_tts->engine();
-        m_voices = m_tts->availableVoices();
-        QObject::connect(m_tts.get(), &QTextToSpeech::stateChanged, this,
-                         [this](QTextToSpeech::State state) { stateChanged(state); });
         setVoice(m_voice);
-        m_tts->setRate(m_rate);
+        setRate(m_rate);
         return true;
     }
 
-    // Once an engine has spoken, Qt 6.4's flite keeps a timer running on its thread for as long
-    // as it lives (close to 1% of a core). After a quiet spell the engine goes, and the next
-    // text loads it again (a fraction of a second, on this thread).
+    // Once an engine has spoken, Qt 6.4's engines may keep a timer running on this thread for as
+    // long as they live. After a quiet spell the engine goes, and the next text loads it again (a
+    // fraction of a second, on this thread).
     void releaseLater() {
         if (!m_release) {
             m_release = new QTimer(this);
@@ -109,7 +140,7 @@ private:
             m_release->setInterval(m_releaseAfterMs);
             QObject::connect(m_release, &QTimer::timeout, this, [this] {
                 if (m_busy || m_stopping || !m_queue.isEmpty()) return;
-                m_tts.reset();
+                unload();
                 m_released = true;
             });
         }
@@ -127,21 +158,27 @@ private:
             return;
         }
         if (state != QTextToSpeech::Ready && state != QTextToSpeech::Error) return;
-        m_stopping = false;
         // A failed text counts as done, so one bad sentence never stalls the rest.
-        if (m_busy && (m_started || state == QTextToSpeech::Error)) {
+        if (m_busy && !m_started && state != QTextToSpeech::Error) return;
+        ended();
+    }
+
+    // The text in the engine ended (spoken, failed), or the engine is quiet after a stop.
+    void ended() {
+        m_stopping = false;
+        if (m_busy) {
             m_busy = false;
             finished(m_current);
-            if (m_queue.isEmpty()) releaseLater();
         }
+        if (m_queue.isEmpty()) releaseLater();
         next();
     }
 
     void next() {
         if (m_busy || m_stopping || m_queue.isEmpty()) return;
         const Utterance utterance = m_queue.takeFirst();
-        if (!m_tts && m_released && !load(m_engine)) m_released = false;
-        if (!m_tts) {
+        if (!loaded() && m_released && !load(m_engine)) m_released = false;
+        if (!loaded()) {
             finished(utterance.generation);
             return next();
         }
@@ -149,7 +186,10 @@ private:
         m_busy = true;
         m_started = false;
         m_current = utterance.generation;
-        m_tts->say(utterance.text);
+        if (m_flite)
+            m_flite->say(utterance.text);
+        else
+            m_tts->say(utterance.text);
     }
 
     void finished(int generation) {
@@ -160,18 +200,20 @@ private:
     QtSpeechEngine *m_owner;
     int m_releaseAfterMs;
     std::unique_ptr<QTextToSpeech> m_tts;
+    std::unique_ptr<FliteVoice> m_flite;
     QString m_engine;
     QString m_loadError;
     QString m_voice;
     double m_rate = 0;
     QTimer *m_release = nullptr;
-    bool m_released = false; // m_tts went after a quiet spell and comes back with the next text
-    QList<QVoice> m_voices;
+    bool m_released = false; // the engine went after a quiet spell and comes back with the next text
+    QList<QVoice> m_voices;  // Qt's engine's
+    QStringList m_voiceNames;
     QList<Utterance> m_queue;
     int m_current = 0;
     bool m_busy = false;     // a text was given to the engine and has not ended
-    bool m_started = false;  // the engine began to speak it
-    bool m_stopping = false; // stopped while speaking: waits for the engine's Ready
+    bool m_started = false;  // Qt's engine began to speak it
+    bool m_stopping = false; // Qt's engine stopped while speaking: waits for its Ready
 };
 
 QtSpeechEngine::QtSpeechEngine(QObject *parent, int releaseAfterMs)
@@ -214,7 +256,7 @@ QString QtSpeechEngine::unavailableReason() const {
     return {};
 }
 
-QStringList QtSpeechEngine::engines() const { return QTextToSpeech::availableEngines(); }
+QStringList QtSpeechEngine::engines() const { return allEngines(); }
 
 void QtSpeechEngine::setEngine(const QString &name) {
     m_wanted = name;

@@ -6,15 +6,16 @@
 
 class QMediaDevices;
 
-// The desktop's voices through Qt TextToSpeech: speech-dispatcher first (the voices the user
-// set up there), flite when it is missing or fails. Loading an engine takes a while (flite reads
-// its voices), so the engine lives on a thread of its own and is started only when first needed;
-// the main thread only posts to it. Qt 6.4's engines speak one text at a time: the queue is ours.
+// The desktop's voices: speech-dispatcher through Qt TextToSpeech first (the voices the user set
+// up there), flite (FliteVoice) when it is missing or fails. Loading an engine and synthesizing
+// take a while, so the engine lives on a thread of its own and is started only when first
+// needed; the main thread only posts to it. Qt 6.4's engines speak one text at a time: the queue
+// is ours.
 class QtSpeechEngine : public SpeechEngine {
     Q_OBJECT
 public:
-    // After `releaseAfterMs` without a word the engine is let go (Qt 6.4's flite costs close to
-    // 1% of a core while it stays after speaking) and loaded again for the next text.
+    // After `releaseAfterMs` without a word (or after a stop) the engine is let go (Qt 6.4's
+    // engines may keep a timer busy while they stay) and loaded again for the next text.
     explicit QtSpeechEngine(QObject *parent = nullptr, int releaseAfterMs = 5000);
     ~QtSpeechEngine() override;
 

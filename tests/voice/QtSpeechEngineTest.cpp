@@ -43,6 +43,12 @@ public:
     }
     bool isRunning() const { return m_server.isRunning() && m_recorder.state() == QProcess::Running; }
     qint64 loudSamples() const { return m_loudSamples; }
+    // Some stream plays into the sink.
+    bool isPlaying() const {
+        return !m_server.pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sink-inputs")})
+                    .value_or(QByteArray())
+                    .isEmpty();
+    }
 
 private:
     PrivatePulseAudio m_server{QStringLiteral("pulse-speech"),
@@ -51,20 +57,32 @@ private:
     qint64 m_loudSamples = 0;
 };
 
+// Qt Multimedia talks to the first sound server it finds for the life of the program: the
+// tests share one.
+class QtSpeechEngineTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { s_audio = new NullSinkRecorder; }
+    static void TearDownTestSuite() {
+        delete s_audio;
+        s_audio = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(s_audio->isRunning()) << "pulseaudio and parec are needed (scripts/bootstrap installs them)";
+    }
+    NullSinkRecorder &audio = *s_audio;
+
+private:
+    static inline NullSinkRecorder *s_audio = nullptr;
+};
+
 } // namespace
 
 // The real flite engine speaks into the private null sink: sound arrives, the utterance ends
 // by itself, the engine let go while quiet comes back for the next text, and Stop silences a
 // long text at once.
-// Disabled: the sink plays every byte (its read index follows the write index), yet the
-// recorder on its monitor has lately heard nothing on this machine; kept for manual runs until
-// the recording side is understood.
-TEST(QtSpeechEngineTest, DISABLED_fliteSpeaksIntoTheNullSink) {
-    NullSinkRecorder audio;
-    ASSERT_TRUE(audio.isRunning()) << "pulseaudio and parec are needed (scripts/bootstrap installs them)";
+TEST_F(QtSpeechEngineTest, fliteSpeaksIntoTheNullSink) {
     // Let go of the engine as soon as it is quiet, so speaking again loads it anew.
     QtSpeechEngine engine(nullptr, 0);
-    if (!engine.engines().contains(QStringLiteral("flite"))) GTEST_SKIP() << "qt6-speech-flite-plugin is missing";
     engine.setEngine(QStringLiteral("flite"));
     engine.start();
     ASSERT_TRUE(spinUntil([&] { return engine.isReady(); }, 30000));
@@ -80,15 +98,52 @@ TEST(QtSpeechEngineTest, DISABLED_fliteSpeaksIntoTheNullSink) {
     ASSERT_TRUE(spinUntil([&] { return !engine.isSpeaking(); }, 30000));
     EXPECT_EQ(finished, 1);
 
-    // Two queued texts: the second starts only after the first, and Stop drops both at once.
+    // Two queued texts play one after the other: the second is heard after the first has ended.
+    engine.say(QStringLiteral("This is a longer sentence about naps."));
+    engine.say(QStringLiteral("And another one."));
+    ASSERT_TRUE(spinUntil([&] { return finished == 2; }, 30000));
+    EXPECT_TRUE(engine.isSpeaking());
+    const qint64 afterFirst = audio.loudSamples();
+    ASSERT_TRUE(spinUntil([&] { return !engine.isSpeaking(); }, 30000));
+    EXPECT_EQ(finished, 3);
+    EXPECT_GT(audio.loudSamples(), afterFirst + 1000);
+
+    // Stop silences a long text at once (its stream leaves the sink) and drops the one queued.
     const qint64 before = audio.loudSamples();
-    engine.say(QStringLiteral("This is a long sentence that goes on and on about naps, tuna and sunny windows."));
+    // Half a minute of speech: a stream still there when the deadline comes was not stopped.
+    engine.say(
+        QStringLiteral("This is a long sentence that goes on and on about naps, tuna and sunny windows. ").repeated(6));
     engine.say(QStringLiteral("And another one."));
     ASSERT_TRUE(spinUntil([&] { return audio.loudSamples() > before + 1000; }, 30000));
     engine.stop();
     EXPECT_FALSE(engine.isSpeaking());
-    // Speaking again after a stop works: the engine waits for the old sound to end first.
+    EXPECT_TRUE(spinUntil([&] { return !audio.isPlaying(); }, 3000)) << "still playing after Stop";
+    // Speaking again after a stop works, and nothing of the stopped texts counts as finished.
+    const qint64 afterStop = audio.loudSamples();
     engine.say(QStringLiteral("Meow."));
     ASSERT_TRUE(spinUntil([&] { return !engine.isSpeaking(); }, 30000));
-    EXPECT_EQ(finished, 2);
+    EXPECT_EQ(finished, 4);
+    EXPECT_GT(audio.loudSamples(), afterStop + 500);
+}
+
+// The rate sets flite's pace in whichever voice: the slowest takes far longer than the fastest.
+TEST_F(QtSpeechEngineTest, fliteRateSetsThePace) {
+    QtSpeechEngine engine;
+    engine.setEngine(QStringLiteral("flite"));
+    engine.setVoice(QStringLiteral("kal"));
+    engine.start();
+    ASSERT_TRUE(spinUntil([&] { return engine.isReady(); }, 30000));
+    ASSERT_TRUE(engine.voices().contains(QStringLiteral("kal")));
+    const auto heard = [&](double rate) {
+        engine.setRate(rate);
+        const qint64 before = audio.loudSamples();
+        engine.say(QStringLiteral("Tuna, naps and sunny windows."));
+        EXPECT_TRUE(spinUntil([&] { return !engine.isSpeaking(); }, 30000));
+        return audio.loudSamples() - before;
+    };
+    // The slow one first: what of it arrives late counts for the fast one.
+    const qint64 slow = heard(-1);
+    const qint64 fast = heard(1);
+    EXPECT_GT(fast, 1000);
+    EXPECT_GT(slow, 2 * fast);
 }
