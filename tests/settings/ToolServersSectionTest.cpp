@@ -4,6 +4,7 @@
 #include "config/AppSettings.h"
 #include "settings/ToolServersSection.h"
 #include "support/Await.h"
+#include "support/MarkingTranslator.h"
 #include "toolservers/ToolServerManager.h"
 
 #include "widgets/MessageBoxAlertPresenter.h"
@@ -65,6 +66,31 @@ TEST_F(ToolServersSectionTest, ShowsEachServersStateAndTheFilesFaults) {
     child<QPushButton>(QStringLiteral("reloadToolServers"))->click();
     ASSERT_TRUE(spinUntil([&] { return child<QLabel>(QStringLiteral("toolServersFileError"))->text().contains(QStringLiteral("not valid JSON")); }));
     EXPECT_NE(child<QCheckBox>(QStringLiteral("toolServer:missing")), nullptr);
+}
+
+TEST_F(ToolServersSectionTest, AFailureShowsInTheLanguageOfTheMomentWhileTheServerKeepsItsEnglish) {
+    write(R"({"mcpServers": {"missing": {"command": "/nonexistent/tool-server"}}})");
+    section = std::make_unique<ToolServersSection>(manager.get());
+    manager->reload();
+    const auto state = [&] {
+        auto *label = child<QLabel>(QStringLiteral("toolServerState:missing"));
+        return label ? label->text() : QString();
+    };
+    ASSERT_TRUE(spinUntil([&] { return state().startsWith(QStringLiteral("Failed: ")); }));
+    const QString failure = manager->server(QStringLiteral("missing"))->failure();
+    ASSERT_TRUE(failure.startsWith(QStringLiteral("/nonexistent/tool-server could not be started: ")));
+    EXPECT_EQ(state(), QStringLiteral("Failed: ") + failure);
+
+    {
+        const MarkingTranslator marking({QStringLiteral("ToolServersSection"), QStringLiteral("ServerWords")});
+        const QString shown =
+            MarkingTranslator::marked(QStringLiteral("Failed: ") + MarkingTranslator::marked(failure));
+        ASSERT_TRUE(spinUntil([&] { return state() == shown; }));
+        EXPECT_EQ(section->findChild<QPushButton *>(QStringLiteral("reloadToolServers"))->text(),
+                  MarkingTranslator::marked(QStringLiteral("Reload")));
+        EXPECT_EQ(manager->server(QStringLiteral("missing"))->failure(), failure);
+    }
+    ASSERT_TRUE(spinUntil([&] { return state() == QStringLiteral("Failed: ") + failure; }));
 }
 
 TEST_F(ToolServersSectionTest, TheSwitchTurnsAServerOffAndAlwaysAllowCanBeWithdrawn) {
