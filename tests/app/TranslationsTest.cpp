@@ -530,7 +530,7 @@ TEST_F(LanguageSwitch, TheStatusLineAndTheChatsOwnLinesFollowTheLanguageAndComeB
     EXPECT_EQ(transcript->toRawText(), english);
 }
 
-TEST_F(LanguageSwitch, StatusLinesSetFromOutsideAndSettingsStatusFollowTheLanguage) {
+TEST_F(LanguageSwitch, LinesSetFromOutsideTheChatAndSettingsStatusFollowTheLanguage) {
     // Once `quiet`, nothing answers: a reply stays on its way and no later look at the brain
     // writes over the status line.
     std::atomic<bool> quiet = false;
@@ -589,7 +589,18 @@ TEST_F(LanguageSwitch, StatusLinesSetFromOutsideAndSettingsStatusFollowTheLangua
         ASSERT_TRUE(spinUntil([&] { return status->text() == MarkingTranslator::marked(timedOut); }));
     }
     ASSERT_TRUE(spinUntil([&] { return status->text() == timedOut; }));
+
+    // With no reply on its way the line goes to the transcript, and is written again there.
     chat->stop();
+    ASSERT_TRUE(spinUntil([&] { return !chat->isTurnRunning(); }));
+    QTextDocument *transcript = chat->view()->transcript()->document();
+    const auto said = [&] { return QCoreApplication::translate("QObject", "Dodav: %1").arg(line()); };
+    delegate.reminders()->presenter().present(reminder, false);
+    const QString french = said();
+    ASSERT_TRUE(transcript->toRawText().contains(french)) << transcript->toRawText().toStdString();
+    choose(QStringLiteral("de"));
+    ASSERT_TRUE(spinUntil([&] { return transcript->toRawText().contains(said()); }));
+    EXPECT_FALSE(transcript->toRawText().contains(french));
 }
 
 // Every window, in every language, fits its texts; the child runs at scale factor 2.
