@@ -55,6 +55,16 @@ const Known known[] = {
     {"ServerWords", QT_TRANSLATE_NOOP("ServerWords", "The server exited (code %1).")},
     {"ServerWords", QT_TRANSLATE_NOOP("ServerWords", "The server ended the session (HTTP 404).")},
     {"ServerWords", QT_TRANSLATE_NOOP("ServerWords", "The server answered HTTP %1.")},
+    // The tool-server file's faults (toolservers/ToolServerConfig).
+    {"ToolServerConfig", QT_TRANSLATE_NOOP("ToolServerConfig", "%1 cannot be read: %2")},
+    {"ToolServerConfig", QT_TRANSLATE_NOOP("ToolServerConfig", "%1 is larger than 1 MiB.")},
+    {"ToolServerConfig",
+     QT_TRANSLATE_NOOP("ToolServerConfig", "The tool-server file is not valid JSON (at character %1: %2).")},
+    {"ToolServerConfig", QT_TRANSLATE_NOOP("ToolServerConfig", "The tool-server file has no \"mcpServers\" object.")},
+    {"ToolServerConfig", QT_TRANSLATE_NOOP("ToolServerConfig", "The server \"%1\" is not an object.")},
+    {"ToolServerConfig",
+     QT_TRANSLATE_NOOP("ToolServerConfig", "%1: only https addresses, or http on this computer, are used.")},
+    {"ToolServerConfig", QT_TRANSLATE_NOOP("ToolServerConfig", "%1: neither a \"command\" nor a \"url\" is given.")},
     // The update check (updates/UpdateChecker).
     {"ServerWords", QT_TRANSLATE_NOOP("ServerWords", "Something went wrong while checking for updates.")},
     {"ServerWords", QT_TRANSLATE_NOOP("ServerWords", "The update information could not be read.")},

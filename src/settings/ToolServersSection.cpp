@@ -124,8 +124,8 @@ void ToolServersSection::rebuild() {
     ToolServerManager *manager = m_manager;
 
     QStringList problems;
-    if (!manager->configError().isEmpty()) problems.append(manager->configError());
-    problems += manager->configWarnings();
+    if (!manager->configError().isEmpty()) problems.append(ServerWords::shown(manager->configError()));
+    for (const QString &warning : manager->configWarnings()) problems.append(ServerWords::shown(warning));
     m_fileError->setText(problems.join(QLatin1Char('\n')));
     m_fileError->setVisible(!problems.isEmpty());
 

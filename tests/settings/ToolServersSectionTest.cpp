@@ -68,8 +68,9 @@ TEST_F(ToolServersSectionTest, ShowsEachServersStateAndTheFilesFaults) {
     EXPECT_NE(child<QCheckBox>(QStringLiteral("toolServer:missing")), nullptr);
 }
 
-TEST_F(ToolServersSectionTest, AFailureShowsInTheLanguageOfTheMomentWhileTheServerKeepsItsEnglish) {
-    write(R"({"mcpServers": {"missing": {"command": "/nonexistent/tool-server"}}})");
+TEST_F(ToolServersSectionTest, FaultsShowInTheLanguageOfTheMomentWhileTheServersKeepTheirEnglish) {
+    write(R"({"mcpServers": {"missing": {"command": "/nonexistent/tool-server"},
+                             "plain": {"url": "http://tools.example.com/mcp"}}})");
     section = std::make_unique<ToolServersSection>(manager.get());
     manager->reload();
     const auto state = [&] {
@@ -80,17 +81,24 @@ TEST_F(ToolServersSectionTest, AFailureShowsInTheLanguageOfTheMomentWhileTheServ
     const QString failure = manager->server(QStringLiteral("missing"))->failure();
     ASSERT_TRUE(failure.startsWith(QStringLiteral("/nonexistent/tool-server could not be started: ")));
     EXPECT_EQ(state(), QStringLiteral("Failed: ") + failure);
+    const QString warning = manager->configWarnings().value(0);
+    ASSERT_TRUE(warning.startsWith(QStringLiteral("plain: only https")));
+    QLabel *fileError = child<QLabel>(QStringLiteral("toolServersFileError"));
+    EXPECT_EQ(fileError->text(), warning);
 
     {
-        const MarkingTranslator marking({QStringLiteral("ToolServersSection"), QStringLiteral("ServerWords")});
+        const MarkingTranslator marking({QStringLiteral("ToolServersSection"), QStringLiteral("ServerWords"),
+                                         QStringLiteral("ToolServerConfig")});
         const QString shown =
             MarkingTranslator::marked(QStringLiteral("Failed: ") + MarkingTranslator::marked(failure));
         ASSERT_TRUE(spinUntil([&] { return state() == shown; }));
+        EXPECT_EQ(fileError->text(), MarkingTranslator::marked(warning));
         EXPECT_EQ(section->findChild<QPushButton *>(QStringLiteral("reloadToolServers"))->text(),
                   MarkingTranslator::marked(QStringLiteral("Reload")));
         EXPECT_EQ(manager->server(QStringLiteral("missing"))->failure(), failure);
     }
     ASSERT_TRUE(spinUntil([&] { return state() == QStringLiteral("Failed: ") + failure; }));
+    EXPECT_EQ(fileError->text(), warning);
 }
 
 TEST_F(ToolServersSectionTest, TheSwitchTurnsAServerOffAndAlwaysAllowCanBeWithdrawn) {
