@@ -35,8 +35,7 @@ ChatListening::ChatListening(ChatPanelController &chat, SpeechInput &input, QObj
 void ChatListening::showState(SpeechInput::State state) {
     m_button->setListening(state == SpeechInput::State::listening);
     // What the status line said before the cat started listening (or writing down) comes back after.
-    if (state != SpeechInput::State::idle && !std::exchange(m_busy, true))
-        m_statusBefore = m_chat.statusRender();
+    if (state != SpeechInput::State::idle && !std::exchange(m_busy, true)) m_statusBefore = m_chat.statusRender();
     if (state == SpeechInput::State::idle) m_busy = false;
     if (state == SpeechInput::State::listening) {
         m_chat.showStatus([] { return tr("Listening…"); });

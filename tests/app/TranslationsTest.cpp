@@ -302,11 +302,12 @@ TEST(ServerWords, FailuresBelowTheServersAreLookedUpWhenShownWithTheirPartsPutBa
     const QString answered = QStringLiteral("The server answered with an error: 100%2 done (7)");
     const QString stopped =
         QStringLiteral("The music stopped: “Radio 1.m3u” could not be played further: Connection reset.");
-    for (const QString &raised : {timedOut, inGateway, answered, stopped}) EXPECT_EQ(ServerWords::shown(raised), raised);
+    for (const QString &raised : {timedOut, inGateway, answered, stopped})
+        EXPECT_EQ(ServerWords::shown(raised), raised);
 
-    const MarkingTranslator marking({QStringLiteral("ServerWords"), QStringLiteral("MusicWords")},
-                                    {{QStringLiteral("The server answered with an error: %1 (%2)"),
-                                      QStringLiteral("Fehler %2: %1")}});
+    const MarkingTranslator marking(
+        {QStringLiteral("ServerWords"), QStringLiteral("MusicWords")},
+        {{QStringLiteral("The server answered with an error: %1 (%2)"), QStringLiteral("Fehler %2: %1")}});
     const auto marked = &MarkingTranslator::marked;
     EXPECT_EQ(ServerWords::shown(timedOut), marked(timedOut));
     EXPECT_EQ(ServerWords::shown(inGateway), marked(QStringLiteral("Gateway error: ") + marked(timedOut)));

@@ -1,8 +1,8 @@
 // The settings window's tool-server rows, on real widgets.
 
+#include "settings/ToolServersSection.h"
 #include "assistant/tools/ToolRegistry.h"
 #include "config/AppSettings.h"
-#include "settings/ToolServersSection.h"
 #include "support/Await.h"
 #include "support/MarkingTranslator.h"
 #include "toolservers/ToolServerManager.h"
@@ -87,8 +87,8 @@ TEST_F(ToolServersSectionTest, FaultsShowInTheLanguageOfTheMomentWhileTheServers
     EXPECT_EQ(fileError->text(), warning);
 
     {
-        const MarkingTranslator marking({QStringLiteral("ToolServersSection"), QStringLiteral("ServerWords"),
-                                         QStringLiteral("ToolServerConfig")});
+        const MarkingTranslator marking(
+            {QStringLiteral("ToolServersSection"), QStringLiteral("ServerWords"), QStringLiteral("ToolServerConfig")});
         const QString shown =
             MarkingTranslator::marked(QStringLiteral("Failed: ") + MarkingTranslator::marked(failure));
         ASSERT_TRUE(spinUntil([&] { return state() == shown; }));
