@@ -547,25 +547,32 @@ TEST_F(LanguageSwitch, LinesSetFromOutsideTheChatAndSettingsStatusFollowTheLangu
     StatusLabel *status = chat->view()->status();
     QLabel *settingsStatus = settings->window()->status();
 
-    // Save & Test: "Connected" beside the button and in the chat. The chat looks again by itself
-    // when the brain changes; the second test, with nothing changed, is the status line's last word.
+    // Save & Test: "Connected" beside the button and in the chat, which also looks again by itself
+    // when the brain changes (the pet is happy once it has).
     settings->window()->provider()->setCurrentIndex(1); // Local Ollama
     settings->window()->ollamaEndpoint()->setText(server.url().toString());
     settings->window()->ollamaModel()->setText(QStringLiteral("llama3.2:latest"));
     const QString english = QStringLiteral("Connected · llama3.2:latest · ") + AssistantEngine::versionLabel();
-    for (int round = 0; round < 2; ++round) {
-        settings->window()->saveButton()->click();
-        ASSERT_TRUE(spinUntil([&] { return settingsStatus->text() == english && status->text() == english; }));
-    }
+    settings->window()->saveButton()->click();
+    ASSERT_TRUE(spinUntil([&] {
+        return settingsStatus->text() == english && status->text() == english &&
+               delegate.petView()->mood() == PetMood::happy;
+    }));
     const QString detail = english.mid(QStringLiteral("Connected · ").size());
     quiet = true;
 
+    const auto connected = [&] { return QCoreApplication::translate("AppDelegate", "Connected · ") + detail; };
     choose(QStringLiteral("de"));
-    const QString connected = QCoreApplication::translate("AppDelegate", "Connected · ") + detail;
-    ASSERT_NE(connected, QStringLiteral("Connected · ") + detail);
-    ASSERT_TRUE(spinUntil([&] { return status->text() == connected; }));
+    ASSERT_TRUE(spinUntil([&] { return status->text() == connected(); })) << status->text().toStdString();
+    EXPECT_NE(status->text(), english);
     EXPECT_EQ(settingsStatus->text(),
               QCoreApplication::translate("SettingsWindowController", "Connected · %1").arg(detail));
+    // Whichever wrote the chat's line last, the line as Save & Test reports it follows too.
+    Q_EMIT settings->settingsSaved(detail);
+    const QString german = status->text();
+    choose(QStringLiteral("fr"));
+    ASSERT_TRUE(spinUntil([&] { return status->text() == connected(); })) << status->text().toStdString();
+    EXPECT_NE(status->text(), german);
 
     // A reminder while a reply is on its way waits in the status line.
     chat->say(QStringLiteral("hello"));
@@ -577,17 +584,18 @@ TEST_F(LanguageSwitch, LinesSetFromOutsideTheChatAndSettingsStatusFollowTheLangu
         return ReminderSchedule::line(reminder, QDateTime::currentDateTime(), QTimeZone::systemTimeZone(), false);
     };
     delegate.reminders()->presenter().present(reminder, false);
-    const QString german = line();
-    EXPECT_EQ(status->text(), german);
-    choose(QStringLiteral("fr"));
+    const QString french = line();
+    EXPECT_EQ(status->text(), french);
+    choose(QStringLiteral("de"));
     ASSERT_TRUE(spinUntil([&] { return status->text() == line(); })) << status->text().toStdString();
-    EXPECT_NE(line(), german);
+    EXPECT_NE(line(), french);
 
     // A failure raised in English shows in the language of the moment.
     chat->setStatus(timedOut);
     {
         const MarkingTranslator marking({QStringLiteral("ServerWords")});
-        ASSERT_TRUE(spinUntil([&] { return status->text() == MarkingTranslator::marked(timedOut); }));
+        ASSERT_TRUE(spinUntil([&] { return status->text() == MarkingTranslator::marked(timedOut); }))
+            << status->text().toStdString();
     }
     ASSERT_TRUE(spinUntil([&] { return status->text() == timedOut; }));
 
@@ -597,11 +605,11 @@ TEST_F(LanguageSwitch, LinesSetFromOutsideTheChatAndSettingsStatusFollowTheLangu
     QTextDocument *transcript = chat->view()->transcript()->document();
     const auto said = [&] { return QCoreApplication::translate("QObject", "Dodav: %1").arg(line()); };
     delegate.reminders()->presenter().present(reminder, false);
-    const QString french = said();
-    ASSERT_TRUE(transcript->toRawText().contains(french)) << transcript->toRawText().toStdString();
-    choose(QStringLiteral("de"));
+    const QString inGerman = said();
+    ASSERT_TRUE(transcript->toRawText().contains(inGerman)) << transcript->toRawText().toStdString();
+    choose(QStringLiteral("fr"));
     ASSERT_TRUE(spinUntil([&] { return transcript->toRawText().contains(said()); }));
-    EXPECT_FALSE(transcript->toRawText().contains(french));
+    EXPECT_FALSE(transcript->toRawText().contains(inGerman));
 }
 
 // Every window, in every language, fits its texts; the child runs at scale factor 2.
