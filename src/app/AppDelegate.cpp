@@ -218,7 +218,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     connect(view, &PetView::memoriesRequested, this, showMemories);
     connect(chat, &ChatPanelController::memoriesRequested, this, showMemories);
     connect(settingsWindow, &SettingsWindowController::settingsSaved, chat,
-            [chat](const QString &detail) { chat->setStatus(tr("Connected · ") + detail); });
+            [chat](const QString &detail) { chat->showStatus([detail] { return tr("Connected · ") + detail; }); });
     connect(d->settings.get(), &AppSettings::appearanceChanged, view, &PetView::setPetAppearance);
     // The look being chosen shows on the pet before it is saved.
     connect(settingsWindow, &SettingsWindowController::appearancePreviewed, view, &PetView::setPetAppearance);
@@ -341,6 +341,7 @@ AssistantEngine *AppDelegate::engine() const { return d->engine.get(); }
 QAction *AppDelegate::quitAction() const { return d->quit; }
 GlobalShortcut *AppDelegate::globalShortcut() const { return d->globalShortcut.get(); }
 PetKeyboardRoute *AppDelegate::petKeyboardRoute() const { return d->petKeys.get(); }
+Reminders *AppDelegate::reminders() const { return d->reminders.get(); }
 
 void AppDelegate::installShortcuts(QWidget *window) const {
     if (!d->menuBar) return;

@@ -15,6 +15,7 @@ class AssistantEngine;
 class AppSettings;
 class GlobalShortcut;
 class PetKeyboardRoute;
+class Reminders;
 class SettingsWindowController;
 
 // Owns everything that lives for the whole run and wires it together at launch.
@@ -59,6 +60,7 @@ public:
     QAction *quitAction() const;
     GlobalShortcut *globalShortcut() const;
     PetKeyboardRoute *petKeyboardRoute() const;
+    Reminders *reminders() const;
 
     static constexpr int chatDelayMs = 200;
     static constexpr int updateCheckDelayMs = 4000;

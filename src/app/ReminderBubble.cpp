@@ -2,7 +2,6 @@
 
 #include "app/PetPanel.h"
 #include "chat/ChatPanelController.h"
-#include "chat/ChatPresentation.h"
 #include "pet/PetView.h"
 #include "widgets/FullscreenWindow.h"
 
@@ -10,14 +9,14 @@ ReminderPresenter::Hooks reminderBubble(ChatPanelController *chat, PetView *pet,
                                         std::function<void()> openChat) {
     ReminderPresenter::Hooks hooks;
     hooks.showInBubble = [chatRef = QPointer<ChatPanelController>(chat), petRef = QPointer<PetView>(pet),
-                          panelRef = QPointer<PetPanel>(panel)](const QString &line, PetMood mood) {
+                          panelRef = QPointer<PetPanel>(panel)](const std::function<QString()> &line, PetMood mood) {
         if (!chatRef || !panelRef) return;
         if (!chatRef->isVisible()) chatRef->toggle(panelRef->frameGeometry());
         // A reply being typed owns the transcript's end: the line waits in the status then.
         if (chatRef->isTurnRunning())
-            chatRef->setStatus(line);
+            chatRef->showStatus(line);
         else
-            chatRef->view()->presentation()->append(u'\n' + QObject::tr("Dodav: %1").arg(line) + u'\n');
+            chatRef->appendOwnLine([line] { return u'\n' + QObject::tr("Dodav: %1").arg(line()) + u'\n'; });
         if (petRef) petRef->setMood(mood);
     };
     hooks.closeBubble = [chatRef = QPointer<ChatPanelController>(chat)] {

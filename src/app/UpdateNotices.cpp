@@ -2,6 +2,7 @@
 
 #include "platform/Alerts.h"
 #include "platform/Wording.h"
+#include "providers/ServerWords.h"
 #include "updates/UpdateChecker.h"
 
 #include <QCoroTask>
@@ -19,7 +20,8 @@ UpdateNotices::UpdateNotices(UpdateChecker &checker, AlertPresenter *alerts, URL
     connect(&checker, &UpdateChecker::updateNeedsNewerSystem, this,
             [this] { showMessage(tr("This update needs a newer version of macOS."), QString()); });
     connect(&checker, &UpdateChecker::checkFailed, this, [this](const QString &message) {
-        showMessage(tr("Dodav couldn’t check for updates"), tr("%1\n\nYou can try again later.").arg(message));
+        showMessage(tr("Dodav couldn’t check for updates"),
+                    tr("%1\n\nYou can try again later.").arg(ServerWords::shown(message)));
     });
     connect(&checker, &UpdateChecker::noFeedConfigured, this, [this] {
         showMessage(tr("Updates are not set up in this build"),

@@ -35,18 +35,17 @@ ChatListening::ChatListening(ChatPanelController &chat, SpeechInput &input, QObj
 void ChatListening::showState(SpeechInput::State state) {
     m_button->setListening(state == SpeechInput::State::listening);
     // What the status line said before the cat started listening (or writing down) comes back after.
-    if (state != SpeechInput::State::idle && !std::exchange(m_busy, true))
-        m_statusBefore = m_chat.view()->status()->text();
+    if (state != SpeechInput::State::idle && !std::exchange(m_busy, true)) m_statusBefore = m_chat.statusRender();
     if (state == SpeechInput::State::idle) m_busy = false;
     if (state == SpeechInput::State::listening) {
-        m_chat.setStatus(tr("Listening…"));
+        m_chat.showStatus([] { return tr("Listening…"); });
     } else if (state == SpeechInput::State::transcribing) {
-        m_chat.setStatus(tr("Writing down what you said…"));
+        m_chat.showStatus([] { return tr("Writing down what you said…"); });
     }
 }
 
 void ChatListening::heard(const QString &text, bool sendNow) {
-    m_chat.setStatus(m_statusBefore);
+    if (m_statusBefore) m_chat.showStatus(m_statusBefore);
     PasteFriendlyTextField *field = m_chat.view()->input();
     // What was typed before stays; the words heard follow it.
     const QString typed = field->text().trimmed();

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 
 class ChatPanelController;
 class MicButton;
@@ -25,6 +26,6 @@ private:
     ChatPanelController &m_chat;
     SpeechInput &m_input;
     MicButton *m_button = nullptr; // the composer's child, which outlives this
-    QString m_statusBefore; // the status line before listening, put back once heard
+    std::function<QString()> m_statusBefore; // the status line before listening, put back once heard
     bool m_busy = false;    // listening or writing down
 };

@@ -91,12 +91,17 @@ ChatPanelController::~ChatPanelController() {
 bool ChatPanelController::isVisible() const { return m_view->isVisible(); }
 
 void ChatPanelController::setStatus(const QString &text) {
-    showStatus([text] { return text; });
+    showStatus([text] { return ServerWords::shown(text); });
 }
 
 void ChatPanelController::showStatus(std::function<QString()> render) {
     m_status = std::move(render);
     m_view->status()->setText(m_status());
+}
+
+void ChatPanelController::appendOwnLine(std::function<QString()> render) {
+    m_presentation->write(
+        [&] { m_ownLines->append(std::move(render), m_presentation->format(ChatStyledText::Font::base)); });
 }
 
 void ChatPanelController::retranslate() {

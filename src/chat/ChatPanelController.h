@@ -54,6 +54,11 @@ public:
     // How this launch chose its brain; the first connection's status line says so. Told
     // before the model service lets that connection through.
     void setFirstRun(FirstRun::Outcome outcome);
+    // The status line as `render` writes it now, and again whenever the language changes.
+    void showStatus(std::function<QString()> render);
+    const std::function<QString()> &statusRender() const { return m_status; }
+    // The cat's own line at the transcript's end, written again in place when the language changes.
+    void appendOwnLine(std::function<QString()> render);
 
 public Q_SLOTS:
     // Shows the window above the pet (below it when there is no room), or hides it.
@@ -68,6 +73,8 @@ public Q_SLOTS:
     void say(const QString &text);
     // Ends the running request at once; what was typed stays, marked as stopped.
     void stop();
+    // A text raised in English (a failure of the network or the music player…), shown in the
+    // interface's language; a text already translated shows as it is.
     void setStatus(const QString &text);
 
 Q_SIGNALS:
@@ -92,8 +99,6 @@ private:
     void turnFinished(const ChatTurn::Outcome &outcome);
     // `told` is what a screen reader hears of it.
     void endTurn(const QString &shown, const QString &told);
-    // The status line as `render` writes it now, and again whenever the language changes.
-    void showStatus(std::function<QString()> render);
     void retranslate();
 
     AssistantEngine &m_engine;

@@ -12,6 +12,7 @@
 #include <QCoroFuture>
 #include <QCoroSignal>
 #include <QDoubleSpinBox>
+#include <QEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
@@ -333,7 +334,15 @@ void MemoryWindow::showCurrent() {
                               locale.toString(r.lastAccessedAt.toLocalTime(), QLocale::ShortFormat)));
 }
 
-void MemoryWindow::setStatus(const QString &text) { m_status->setText(text); }
+void MemoryWindow::setStatus(std::function<QString()> render) {
+    m_statusRender = std::move(render);
+    m_status->setText(m_statusRender());
+}
+
+void MemoryWindow::changeEvent(QEvent *event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange && m_statusRender) setStatus(std::move(m_statusRender));
+}
 
 void MemoryWindow::queryChanged() {
     m_filter->setQuery(m_search->text());
@@ -375,7 +384,7 @@ QCoro::Task<> MemoryWindow::forgetSelected() {
     m_undoBar->show();
     m_undoTimer->start();
     const int count = int(m_forgotten.size());
-    setStatus(count == 1 ? tr("1 memory forgotten.") : tr("%1 memories forgotten.").arg(count));
+    setStatus([count] { return count == 1 ? tr("1 memory forgotten.") : tr("%1 memories forgotten.").arg(count); });
     // The list drops the rows now; the change signal that follows finds them gone.
     m_model->removeIds(QSet<QUuid>(ids.cbegin(), ids.cend()));
     // Laid out now rather than on the view's timer, so the rows are painted once, not twice.
@@ -396,7 +405,7 @@ QCoro::Task<> MemoryWindow::undoForget() {
     m_undoBar->hide();
     co_await m_store->restore(back);
     if (!self) co_return;
-    setStatus(tr("Brought back."));
+    setStatus([] { return tr("Brought back."); });
     // The rows come back now, so that they can be selected; the change signal finds them there.
     MemoryChange change;
     change.changed = back;
@@ -420,11 +429,11 @@ QCoro::Task<bool> MemoryWindow::saveEdit() {
     const bool saved = co_await m_store->update(record);
     if (!self) co_return saved;
     if (!saved) {
-        setStatus(tr("That memory could not be saved: it is gone, or its text is too short."));
+        setStatus([] { return tr("That memory could not be saved: it is gone, or its text is too short."); });
         co_return false;
     }
     m_text->document()->setModified(false);
-    setStatus(tr("Saved."));
+    setStatus([] { return tr("Saved."); });
     if (newText && m_models) embedAgain({record.id});
     co_return true;
 }
@@ -469,8 +478,9 @@ QCoro::Task<bool> MemoryWindow::exportJson(QString path) {
     QFuture<bool> writing = QtConcurrent::run([path, records] { return writeExport(path, MemoryFile::encode(records)); });
     const bool written = co_await writing;
     if (!self) co_return written;
-    setStatus(written ? tr("Exported %n memories.", nullptr, int(records.size()))
-                      : tr("The export could not be written."));
+    setStatus([written, count = int(records.size())] {
+        return written ? tr("Exported %n memories.", nullptr, count) : tr("The export could not be written.");
+    });
     co_return written;
 }
 
@@ -481,8 +491,9 @@ QCoro::Task<bool> MemoryWindow::exportMarkdown(QString path) {
         QtConcurrent::run([path, records] { return writeExport(path, MemoryTransfer::markdown(records)); });
     const bool written = co_await writing;
     if (!self) co_return written;
-    setStatus(written ? tr("Exported %n memories.", nullptr, int(records.size()))
-                      : tr("The export could not be written."));
+    setStatus([written, count = int(records.size())] {
+        return written ? tr("Exported %n memories.", nullptr, count) : tr("The export could not be written.");
+    });
     co_return written;
 }
 
@@ -493,17 +504,16 @@ QCoro::Task<bool> MemoryWindow::importFile(QString path) {
     MemoryTransfer::ImportFile file = co_await reading;
     if (!self) co_return false;
     if (!file.records) {
-        setStatus(file.error);
+        setStatus([error = file.error] { return MemoryTransfer::shownError(error); });
         co_return false;
     }
     const QList<MemoryRecord> mine = co_await store->records();
     const std::optional<qsizetype> width = MemoryTransfer::commonWidth(mine);
     const MemoryMergeReport report = co_await store->merge(std::move(*file.records), width);
     if (!self) co_return true;
-    setStatus(tr("Imported %1 new and %2 updated memories; %3 already here.")
-                  .arg(report.added)
-                  .arg(report.replaced)
-                  .arg(report.skipped));
+    setStatus([added = report.added, replaced = report.replaced, skipped = report.skipped] {
+        return tr("Imported %1 new and %2 updated memories; %3 already here.").arg(added).arg(replaced).arg(skipped);
+    });
     if (m_models && !report.needEmbedding.isEmpty()) embedAgain(report.needEmbedding);
     co_return true;
 }

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QUuid>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class MemoryFilterModel;
@@ -78,10 +79,14 @@ Q_SIGNALS:
     void reloaded();
     void relatedShown();
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     void buildUi();
     void showCurrent();
-    void setStatus(const QString &text);
+    // The status line as `render` writes it now, and again when the language changes.
+    void setStatus(std::function<QString()> render);
     void queryChanged();
     QCoro::Task<> findRelated(QString query);
     QCoro::Task<> embedAgain(QList<QUuid> ids);
@@ -109,6 +114,7 @@ private:
     QWidget *m_undoBar = nullptr;
     QPushButton *m_undo = nullptr;
     QLabel *m_status = nullptr;
+    std::function<QString()> m_statusRender;
     QTimer *m_undoTimer = nullptr;
     QTimer *m_relatedTimer = nullptr;
 

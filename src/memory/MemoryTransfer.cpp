@@ -55,40 +55,56 @@ QByteArray MemoryTransfer::markdown(const QList<MemoryRecord> &records) {
     return out.toUtf8();
 }
 
+namespace {
+// Why an import is refused, in English; shownError() looks it up when it is shown.
+const char *const couldNotOpen =
+    QT_TRANSLATE_NOOP("MemoryTransfer", "The file could not be opened. Nothing was changed.");
+const char *const tooLarge =
+    QT_TRANSLATE_NOOP("MemoryTransfer", "The file is too large to be a memory export. Nothing was changed.");
+const char *const notAnExport =
+    QT_TRANSLATE_NOOP("MemoryTransfer", "This file is not a memory export or it is damaged. Nothing was changed.");
+const char *const tooMany =
+    QT_TRANSLATE_NOOP("MemoryTransfer", "The file holds more memories than Dodav can take in. Nothing was changed.");
+} // namespace
+
+QString MemoryTransfer::shownError(const QString &error) {
+    return QCoreApplication::translate("MemoryTransfer", error.toUtf8().constData());
+}
+
 MemoryTransfer::ImportFile MemoryTransfer::readImport(const QString &path) {
     ImportFile out;
     const QFileInfo info(path);
     if (!info.isFile()) {
-        out.error = QCoreApplication::translate("MemoryTransfer", "The file could not be opened. Nothing was changed.");
+        out.error = QString::fromUtf8(couldNotOpen);
         return out;
     }
     if (info.size() > maxImportBytes) {
-        out.error = QCoreApplication::translate("MemoryTransfer", "The file is too large to be a memory export. Nothing was changed.");
+        out.error = QString::fromUtf8(tooLarge);
         return out;
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        out.error = QCoreApplication::translate("MemoryTransfer", "The file could not be opened. Nothing was changed.");
+        out.error = QString::fromUtf8(couldNotOpen);
         return out;
     }
     // Read at most one byte past the limit: the file may have grown since it was measured.
     const QByteArray bytes = file.read(maxImportBytes + 1);
     if (bytes.size() > maxImportBytes) {
-        out.error = QCoreApplication::translate("MemoryTransfer", "The file is too large to be a memory export. Nothing was changed.");
+        out.error = QString::fromUtf8(tooLarge);
         return out;
     }
     std::optional<QList<MemoryRecord>> records = MemoryFile::decode(bytes);
     if (!records) {
-        out.error = QCoreApplication::translate("MemoryTransfer", "This file is not a memory export or it is damaged. Nothing was changed.");
+        out.error = QString::fromUtf8(notAnExport);
         return out;
     }
     if (records->size() > maxImportRecords) {
-        out.error = QCoreApplication::translate("MemoryTransfer", "The file holds more memories than Dodav can take in. Nothing was changed.");
+        out.error = QString::fromUtf8(tooMany);
         return out;
     }
     for (const MemoryRecord &r : std::as_const(*records)) {
         if (r.id.isNull() || !r.createdAt.isValid() || !r.lastAccessedAt.isValid()) {
-            out.error = QCoreApplication::translate("MemoryTransfer", "This file is not a memory export or it is damaged. Nothing was changed.");
+            out.error = QString::fromUtf8(notAnExport);
             return out;
         }
     }

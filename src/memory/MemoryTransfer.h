@@ -22,8 +22,10 @@ QByteArray markdown(const QList<MemoryRecord> &records);
 
 struct ImportFile {
     std::optional<QList<MemoryRecord>> records;
-    QString error; // why the file was refused, for the user
+    QString error; // why the file was refused, in English: shownError(error) is for the user
 };
+// A refusal in the interface's language, looked up when shown so that it follows a change of language.
+QString shownError(const QString &error);
 // Reads and checks a JSON export.
 ImportFile readImport(const QString &path);
 

@@ -27,7 +27,9 @@ ReminderPresenter::ReminderPresenter(ReminderScheduler &scheduler, DesktopNotifi
 ReminderPresenter::~ReminderPresenter() { m_alive.cancel(); }
 
 void ReminderPresenter::present(const Reminder &reminder, bool missed) {
-    const QString line = ReminderSchedule::line(reminder, m_clock->now(), m_clock->timeZone(), missed);
+    const std::function<QString()> line = [reminder, now = m_clock->now(), zone = m_clock->timeZone(), missed] {
+        return ReminderSchedule::line(reminder, now, zone, missed);
+    };
     // She looks up at the user; a missed one worries her a little.
     const PetMood mood = missed ? PetMood::worried : PetMood::listening;
     const bool fullscreen = m_hooks.fullscreenActive && m_hooks.fullscreenActive();
@@ -37,9 +39,9 @@ void ReminderPresenter::present(const Reminder &reminder, bool missed) {
     } else {
         if (m_hooks.showInBubble) m_hooks.showInBubble(line, mood);
         m_bubbleClosedMeanwhile = false;
-        Q_EMIT shownInBubble(line);
+        Q_EMIT shownInBubble(line());
     }
-    if (m_notifications && m_notificationsEnabled) notify(reminder, line, fullscreen);
+    if (m_notifications && m_notificationsEnabled) notify(reminder, line(), fullscreen);
 }
 
 // Only while a line waits: X11 tells no one when a window leaves fullscreen.
@@ -52,7 +54,7 @@ QCoro::Task<> ReminderPresenter::holdWhileFullscreen() {
     } while (self->m_hooks.fullscreenActive && self->m_hooks.fullscreenActive());
     for (const auto &[line, mood] : std::exchange(self->m_held, {})) {
         if (self->m_hooks.showInBubble) self->m_hooks.showInBubble(line, mood);
-        Q_EMIT self->shownInBubble(line);
+        Q_EMIT self->shownInBubble(line());
     }
 }
 

@@ -23,7 +23,8 @@ class ReminderPresenter : public QObject {
     Q_OBJECT
 public:
     struct Hooks {
-        std::function<void(const QString &line, PetMood mood)> showInBubble;
+        // `line` makes the line in the language now in force, so it can be made again after a change.
+        std::function<void(const std::function<QString()> &line, PetMood mood)> showInBubble;
         std::function<void()> closeBubble;
         std::function<void()> openChat;
         std::function<bool()> fullscreenActive; // null: never
@@ -62,6 +63,6 @@ private:
     QHash<uint, bool> m_inBubble;      // those whose line is in the bubble
     int m_pendingForBubble = 0;        // notifications for the bubble not yet answered
     bool m_bubbleClosedMeanwhile = false;
-    QList<std::pair<QString, PetMood>> m_held; // lines waiting for a fullscreen window to go
+    QList<std::pair<std::function<QString()>, PetMood>> m_held; // lines waiting for a fullscreen window to go
     CancellationToken m_alive; // cancelled when the presenter goes
 };

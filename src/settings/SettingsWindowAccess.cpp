@@ -8,6 +8,7 @@
 #include "integrations/VdirCalendarStore.h"
 #include "model/MizzError.h"
 #include "platform/Wording.h"
+#include "providers/ServerWords.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -146,7 +147,7 @@ void SettingsWindowController::updatePermissionLabels() {
 void SettingsWindowController::calendarToggleChanged() {
     updatePermissionLabels();
     if (!m_view->calendarEnabled()->isChecked()) {
-        m_view->showStatus(Wording::pick(tr("Apple Calendar is off"), tr("Calendar is off")));
+        m_view->showStatus([] { return Wording::pick(tr("Apple Calendar is off"), tr("Calendar is off")); });
         return;
     }
     requestCalendarAccess();
@@ -155,7 +156,7 @@ void SettingsWindowController::calendarToggleChanged() {
 void SettingsWindowController::musicToggleChanged() {
     updatePermissionLabels();
     if (!m_view->musicEnabled()->isChecked()) {
-        m_view->showStatus(Wording::pick(tr("Apple Music is off"), tr("Music is off")));
+        m_view->showStatus([] { return Wording::pick(tr("Apple Music is off"), tr("Music is off")); });
         return;
     }
     requestMusicAccess();
@@ -177,47 +178,53 @@ void SettingsWindowController::requestCalendarAccess() {
     std::function<QCoro::Task<bool>()> ask = m_access.askCalendarAgain;
     if (!refusedBefore(m_access.calendarStatus()))
         ask = [calendar = m_services.calendar] { return calendar->requestFullAccess(); };
-    requestAccess(Integration::calendar, std::move(ask), tr("Requesting Calendar access…"),
-                  Wording::pick(tr("Apple Calendar access allowed"), tr("Calendar access allowed")),
-                  Wording::pick(tr("Calendar access wasn’t granted — check System Settings"),
-                                tr("Calendar access wasn’t granted — switch it on to ask again")));
+    requestAccess(
+        Integration::calendar, std::move(ask), [] { return tr("Requesting Calendar access…"); },
+        [] { return Wording::pick(tr("Apple Calendar access allowed"), tr("Calendar access allowed")); },
+        [] {
+            return Wording::pick(tr("Calendar access wasn’t granted — check System Settings"),
+                                 tr("Calendar access wasn’t granted — switch it on to ask again"));
+        });
 }
 
 void SettingsWindowController::requestMusicAccess() {
     std::function<QCoro::Task<bool>()> ask = m_access.askMusicAgain;
     if (!refusedBefore(m_access.musicStatus())) ask = [music = m_services.music] { return music->requestAccess(); };
-    requestAccess(Integration::music, std::move(ask), tr("Requesting Music access…"),
-                  Wording::pick(tr("Apple Music access allowed"), tr("Music access allowed")),
-                  Wording::pick(tr("Music access wasn’t granted — check System Settings"),
-                                tr("Music access wasn’t granted — switch it on to ask again")));
+    requestAccess(
+        Integration::music, std::move(ask), [] { return tr("Requesting Music access…"); },
+        [] { return Wording::pick(tr("Apple Music access allowed"), tr("Music access allowed")); },
+        [] {
+            return Wording::pick(tr("Music access wasn’t granted — check System Settings"),
+                                 tr("Music access wasn’t granted — switch it on to ask again"));
+        });
 }
 
 void SettingsWindowController::requestAccess(Integration integration, std::function<QCoro::Task<bool>()> ask,
-                                             const QString &requesting, QString granted, QString refused) {
+                                             Text requesting, Text granted, Text refused) {
     QCheckBox *toggle = integration == Integration::calendar ? m_view->calendarEnabled() : m_view->musicEnabled();
     if (!toggle->isEnabled()) return; // a request is already open
     toggle->setEnabled(false);
-    m_view->showStatus(requesting);
+    m_view->showStatus(std::move(requesting));
     runAccessRequest(this, integration, std::move(ask), std::move(granted), std::move(refused));
 }
 
 QCoro::Task<> SettingsWindowController::runAccessRequest(QPointer<SettingsWindowController> self,
                                                          Integration integration,
-                                                         std::function<QCoro::Task<bool>()> ask, QString granted,
-                                                         QString refused) {
-    QString message;
+                                                         std::function<QCoro::Task<bool>()> ask, Text granted,
+                                                         Text refused) {
+    Text message;
     bool allowed = false;
     try {
         allowed = co_await ask();
         message = allowed ? granted : refused;
     } catch (const std::exception &e) {
-        message = describe(e);
+        message = [text = describe(e)] { return ServerWords::shown(text); };
     }
     if (!self) co_return;
     QCheckBox *toggle =
         integration == Integration::calendar ? self->m_view->calendarEnabled() : self->m_view->musicEnabled();
     toggle->setEnabled(true);
-    self->m_view->showStatus(message);
+    self->m_view->showStatus(std::move(message));
     if (allowed)
         self->updatePermissionLabels();
     else

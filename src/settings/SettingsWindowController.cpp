@@ -194,7 +194,7 @@ void SettingsWindowController::previewAppearance() {
 void SettingsWindowController::discardUnsaved() {
     const bool unsaved = hasUnsavedChanges();
     loadSettings();
-    if (unsaved) m_view->showStatus(tr("Changes discarded"));
+    if (unsaved) m_view->showStatus([] { return tr("Changes discarded"); });
 }
 
 // ---- The gateway key ----
@@ -230,7 +230,7 @@ void SettingsWindowController::updateAuthentication() {
 
 void SettingsWindowController::removeKey() {
     m_view->apiKey()->clear();
-    m_view->showStatus(tr("Your gateway key was removed"));
+    m_view->showStatus([] { return tr("Your gateway key was removed"); });
     m_credentials->removeUserKey(); // the label follows through `changed`
 }
 
@@ -265,8 +265,9 @@ void SettingsWindowController::saveAndTest() {
     // A bad address stops the save before anything is stored, so the user can correct it.
     const QString gatewayURL = v.gatewayURL()->text().trimmed();
     if (!gatewayURL.isEmpty()) {
-        if (const auto problem = gatewayURLProblem(gatewayURL)) {
-            v.showStatus(ServerWords::shown(*problem));
+        if (gatewayURLProblem(gatewayURL)) {
+            v.showStatus(
+                [gatewayURL] { return ServerWords::shown(gatewayURLProblem(gatewayURL).value_or(QString())); });
             v.gatewayURL()->setFocus(Qt::OtherFocusReason);
             return;
         }
@@ -306,7 +307,7 @@ void SettingsWindowController::saveAndTest() {
     v.speechInput()->save(settings);
 
     v.saveButton()->setEnabled(false);
-    v.showStatus(tr("Testing connection…"));
+    v.showStatus([] { return tr("Testing connection…"); });
     // A switch asks when it is turned on; a save asks only about access never asked before,
     // such as a switch on from an earlier version.
     runConnectionTest(
@@ -317,7 +318,7 @@ void SettingsWindowController::saveAndTest() {
 
 QCoro::Task<> SettingsWindowController::runConnectionTest(QPointer<SettingsWindowController> self, Services services,
                                                           QString newKey, bool askCalendar, bool askMusic) {
-    std::optional<QString> failure;
+    std::function<QString()> failure;
     QString detail;
     bool calendarRefused = false;
     bool musicRefused = false;
@@ -327,10 +328,13 @@ QCoro::Task<> SettingsWindowController::runConnectionTest(QPointer<SettingsWindo
         try {
             calendarRefused = !co_await services.calendar->requestFullAccess();
             if (calendarRefused)
-                failure = Wording::pick(CalendarTool::CalendarError::denied().description(),
-                                        tr("Calendar access was not granted. Switch Calendar on to ask again."));
+                failure = [] {
+                    return ServerWords::shown(
+                        Wording::pick(CalendarTool::CalendarError::denied().description(),
+                                      tr("Calendar access was not granted. Switch Calendar on to ask again.")));
+                };
         } catch (const std::exception &e) {
-            failure = describe(e);
+            failure = [text = describe(e)] { return ServerWords::shown(text); };
         }
     }
     if (!failure && askMusic) {
@@ -346,16 +350,16 @@ QCoro::Task<> SettingsWindowController::runConnectionTest(QPointer<SettingsWindo
             const ModelService::Discovery found = co_await services.models->discoverModels();
             detail = tr("%1 · %2").arg(found.first, AssistantEngine::versionLabel());
         } catch (const std::exception &e) {
-            failure = describe(e);
+            failure = [text = describe(e)] { return ServerWords::shown(text); };
         }
     }
     if (!self) co_return;
     if (calendarRefused) self->refused(Integration::calendar, true);
     if (musicRefused) self->refused(Integration::music, true);
     if (failure) {
-        self->m_view->showStatus(ServerWords::shown(*failure));
+        self->m_view->showStatus(std::move(failure));
     } else {
-        self->m_view->showStatus(tr("Connected · %1").arg(detail));
+        self->m_view->showStatus([detail] { return tr("Connected · %1").arg(detail); });
         Q_EMIT self->settingsSaved(detail);
     }
     if (!self) co_return; // the callback may have closed everything

@@ -114,10 +114,12 @@ private:
     static QCoro::Task<> listCalendars(QPointer<SettingsWindowController> self, int listing);
 
     // Runs one access question of a switch just turned on; `ask` holds what it needs alive.
-    void requestAccess(Integration integration, std::function<QCoro::Task<bool>()> ask, const QString &requesting,
-                       QString granted, QString refused);
+    // The texts are made when shown, so the status line can show them again in a new language.
+    using Text = std::function<QString()>;
+    void requestAccess(Integration integration, std::function<QCoro::Task<bool>()> ask, Text requesting, Text granted,
+                       Text refused);
     static QCoro::Task<> runAccessRequest(QPointer<SettingsWindowController> self, Integration integration,
-                                          std::function<QCoro::Task<bool>()> ask, QString granted, QString refused);
+                                          std::function<QCoro::Task<bool>()> ask, Text granted, Text refused);
     // Asks only for access never asked before; a refusal turns the switch off and saves that.
     static QCoro::Task<> runConnectionTest(QPointer<SettingsWindowController> self, Services services, QString newKey,
                                            bool askCalendar, bool askMusic);

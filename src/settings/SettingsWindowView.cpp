@@ -5,6 +5,7 @@
 #include "model/Settings.h"
 #include "platform/Translations.h"
 #include "platform/Wording.h"
+#include "providers/ServerWords.h"
 #include "settings/KeyboardSection.h"
 #include "settings/SpeechInputSection.h"
 #include "widgets/Contrast.h"
@@ -321,6 +322,12 @@ void SettingsWindowView::addSection(QWidget *section) {
 }
 
 void SettingsWindowView::showStatus(const QString &text) {
+    showStatus([text] { return ServerWords::shown(text); });
+}
+
+void SettingsWindowView::showStatus(std::function<QString()> render) {
+    m_statusRender = std::move(render);
+    const QString text = m_statusRender();
     m_status->setText(text);
     m_status->setToolTip(text);
     m_status->setAccessibleDescription(text);
@@ -350,6 +357,7 @@ void SettingsWindowView::changeEvent(QEvent *event) {
         makeSecondaryReadable();
     if (event->type() == QEvent::LanguageChange) {
         m_texts.retranslate();
+        if (m_statusRender) showStatus(std::move(m_statusRender));
         Q_EMIT retranslated();
     }
 }

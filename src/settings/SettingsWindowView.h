@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QHash>
 #include <QSize>
+#include <functional>
 
 class KeyboardSection;
 class SpeechInputSection;
@@ -81,7 +82,10 @@ public:
     // The interface's language: "System" (empty data), then each language by its own name, its
     // code as the item's data. Applied at once when chosen.
     QComboBox *language() const { return m_language; }
-    // Sets the status line; its whole text is also its tooltip and accessible description.
+    // Sets the status line as `render` writes it now, and again when the language changes; its
+    // whole text is also its tooltip and accessible description.
+    void showStatus(std::function<QString()> render);
+    // A text raised in English (a server's failure), shown in the interface's language.
     void showStatus(const QString &text);
     QPushButton *saveButton() const { return m_saveButton; }
     // Holds every row but the bottom one (Start at Login, status, Save & Test).
@@ -136,5 +140,6 @@ private:
     SpeechInputSection *m_speechInput = nullptr;
     QComboBox *m_language = nullptr;
     Retranslator m_texts;
+    std::function<QString()> m_statusRender;
     QVBoxLayout *m_rows = nullptr;
 };

@@ -1,11 +1,13 @@
 #include "settings/ToolServersSection.h"
 
+#include "providers/ServerWords.h"
 #include "toolservers/ToolServerManager.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -41,12 +43,11 @@ ToolServersSection::ToolServersSection(ToolServerManager *manager, QWidget *pare
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(6);
 
-    auto *heading = new QLabel(tr("Tool servers"), this);
+    auto *heading = new QLabel(this);
     heading->setFont(sized(13, true));
     m_layout->addWidget(heading);
-    m_layout->addWidget(secondary(tr("Programs you add to the tool-server file offer Dodav more tools. She asks "
-                                     "before a server's tool runs for the first time."),
-                                  this));
+    QLabel *about = secondary(QString(), this);
+    m_layout->addWidget(about);
     m_fileError = new QLabel(this);
     m_fileError->setObjectName(QStringLiteral("toolServersFileError"));
     m_fileError->setWordWrap(true);
@@ -55,10 +56,17 @@ ToolServersSection::ToolServersSection(ToolServerManager *manager, QWidget *pare
     m_layout->addWidget(m_fileError);
 
     auto *buttons = new QHBoxLayout;
-    auto *open = new QPushButton(tr("Open Configuration File"), this);
+    auto *open = new QPushButton(this);
     open->setObjectName(QStringLiteral("openToolServersFile"));
-    auto *reload = new QPushButton(tr("Reload"), this);
+    auto *reload = new QPushButton(this);
     reload->setObjectName(QStringLiteral("reloadToolServers"));
+    m_texts.add([heading, about, open, reload] {
+        heading->setText(tr("Tool servers"));
+        about->setText(tr("Programs you add to the tool-server file offer Dodav more tools. She asks before a "
+                          "server's tool runs for the first time."));
+        open->setText(tr("Open Configuration File"));
+        reload->setText(tr("Reload"));
+    });
     buttons->addWidget(open);
     buttons->addWidget(reload);
     buttons->addStretch(1);
@@ -82,13 +90,20 @@ QString ToolServersSection::stateText(const ToolServerManager &manager, const QS
     case ToolServer::State::ready:
         return tr("Ready with %n tool(s)", nullptr, int(server->tools().size()));
     case ToolServer::State::failed: {
-        QString text = tr("Failed: %1").arg(server->failure());
+        QString text = tr("Failed: %1").arg(ServerWords::shown(server->failure()));
         const QStringList tail = server->errorTail();
         if (!tail.isEmpty()) text += QLatin1Char('\n') + tail.mid(std::max<qsizetype>(0, tail.size() - 5)).join(QLatin1Char('\n'));
         return text;
     }
     }
     return {};
+}
+
+void ToolServersSection::changeEvent(QEvent *event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange) return;
+    m_texts.retranslate();
+    scheduleRebuild(); // the rows' texts
 }
 
 void ToolServersSection::scheduleRebuild() {
@@ -109,8 +124,8 @@ void ToolServersSection::rebuild() {
     ToolServerManager *manager = m_manager;
 
     QStringList problems;
-    if (!manager->configError().isEmpty()) problems.append(manager->configError());
-    problems += manager->configWarnings();
+    if (!manager->configError().isEmpty()) problems.append(ServerWords::shown(manager->configError()));
+    for (const QString &warning : manager->configWarnings()) problems.append(ServerWords::shown(warning));
     m_fileError->setText(problems.join(QLatin1Char('\n')));
     m_fileError->setVisible(!problems.isEmpty());
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/Retranslator.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -18,6 +20,9 @@ public:
     // The line under a server's name.
     static QString stateText(const ToolServerManager &manager, const QString &server);
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     void scheduleRebuild();
     void rebuild();
@@ -28,4 +33,5 @@ private:
     QWidget *m_rows = nullptr;
     QVBoxLayout *m_layout = nullptr;
     bool m_rebuildPending = false;
+    Retranslator m_texts;
 };

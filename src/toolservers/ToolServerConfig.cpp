@@ -1,6 +1,5 @@
 #include "toolservers/ToolServerConfig.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QHostAddress>
 #include <QJsonArray>
@@ -29,13 +28,13 @@ ToolServerConfigFile ToolServerConfigFile::read(const QString &path) {
     if (!file.exists()) return {};
     if (!file.open(QIODevice::ReadOnly)) {
         ToolServerConfigFile out;
-        out.error = QCoreApplication::translate("ToolServerConfig", "%1 cannot be read: %2").arg(path, file.errorString());
+        out.error = QStringLiteral("%1 cannot be read: %2").arg(path, file.errorString());
         return out;
     }
     // A configuration file is small; a huge one is a mistake, not something to load.
     if (file.size() > 1024 * 1024) {
         ToolServerConfigFile out;
-        out.error = QCoreApplication::translate("ToolServerConfig", "%1 is larger than 1 MiB.").arg(path);
+        out.error = QStringLiteral("%1 is larger than 1 MiB.").arg(path);
         return out;
     }
     return parse(file.readAll());
@@ -46,21 +45,21 @@ ToolServerConfigFile ToolServerConfigFile::parse(const QByteArray &json) {
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
-        out.error = QCoreApplication::translate("ToolServerConfig", "The tool-server file is not valid JSON (at character %1: %2).")
+        out.error = QStringLiteral("The tool-server file is not valid JSON (at character %1: %2).")
                         .arg(parseError.offset)
                         .arg(parseError.errorString());
         return out;
     }
     const QJsonValue servers = document.object().value(QLatin1String("mcpServers"));
     if (!document.isObject() || !servers.isObject()) {
-        out.error = QCoreApplication::translate("ToolServerConfig", "The tool-server file has no \"mcpServers\" object.");
+        out.error = QStringLiteral("The tool-server file has no \"mcpServers\" object.");
         return out;
     }
     const QJsonObject all = servers.toObject();
     for (auto it = all.begin(); it != all.end(); ++it) {
         const QString name = it.key();
         if (!it->isObject()) {
-            out.error = QCoreApplication::translate("ToolServerConfig", "The server \"%1\" is not an object.").arg(name);
+            out.error = QStringLiteral("The server \"%1\" is not an object.").arg(name);
             out.servers.clear();
             return out;
         }
@@ -80,11 +79,12 @@ ToolServerConfigFile ToolServerConfigFile::parse(const QByteArray &json) {
                 server.url.isValid() && (scheme == QLatin1String("https") ||
                                          (scheme == QLatin1String("http") && isLoopback(server.url)));
             if (!allowed) {
-                out.warnings.append(QCoreApplication::translate("ToolServerConfig", "%1: only https addresses, or http on this computer, are used.").arg(name));
+                out.warnings.append(
+                    QStringLiteral("%1: only https addresses, or http on this computer, are used.").arg(name));
                 continue;
             }
         } else if (server.command.isEmpty()) {
-            out.warnings.append(QCoreApplication::translate("ToolServerConfig", "%1: neither a \"command\" nor a \"url\" is given.").arg(name));
+            out.warnings.append(QStringLiteral("%1: neither a \"command\" nor a \"url\" is given.").arg(name));
             continue;
         }
         out.servers.append(server);

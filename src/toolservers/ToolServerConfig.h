@@ -25,6 +25,7 @@ struct ToolServerConfigFile {
     QList<ToolServerConfig> servers; // by name
     QString error;                   // why the file was refused; the servers are then empty
     // Servers skipped for a fault of their own (an https-less remote address, no command).
+    // Both in English: ServerWords shows them in the interface's language.
     QStringList warnings;
 
     // ~/.config/MizzPet/mcp.json

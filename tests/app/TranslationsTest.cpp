@@ -16,14 +16,19 @@
 #include "config/AppSettings.h"
 #include "pet/PetView.h"
 #include "platform/BundleInfo.h"
+#include "platform/HttpClient.h"
 #include "providers/GatewayClient.h"
 #include "providers/ModelStatus.h"
 #include "providers/OllamaClient.h"
 #include "providers/ServerWords.h"
+#include "reminders/Reminders.h"
 #include "settings/SettingsWindowController.h"
 #include "settings/SettingsWindowView.h"
 #include "support/Await.h"
+#include "support/ErrorOf.h"
+#include "support/Fixtures.h"
 #include "support/LoopbackServer.h"
+#include "support/MarkingTranslator.h"
 #include "support/PlatformWords.h"
 #include "toolservers/McpClient.h"
 #include "toolservers/ToolServerConfig.h"
@@ -39,6 +44,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
@@ -46,8 +52,10 @@
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <QTimeZone>
 #include <QTranslator>
 #include <QXmlStreamReader>
+#include <atomic>
 #include <gtest/gtest.h>
 
 namespace {
@@ -254,7 +262,7 @@ TEST(ServerWords, ShowWhatServersRaiseInTheInterfacesLanguageWithTheirNamesAndMe
     for (const Raised &one : raised) EXPECT_EQ(ServerWords::shown(one.text), one.text);
     EXPECT_EQ(CatWords::activity(raised.last().text), raised.last().text);
     // A text of no known shape, and one that only starts like one, stay as they are.
-    const QStringList unknown = {QStringLiteral("The request timed out."),
+    const QStringList unknown = {QStringLiteral("The cat sat on the keyboard."),
                                  QStringLiteral("qwen3:4b is not installed in Ollama. Run `ollama pull llama3`, or "
                                                 "pick another model in Settings.")};
     for (const QString &language : translated) {
@@ -269,6 +277,44 @@ TEST(ServerWords, ShowWhatServersRaiseInTheInterfacesLanguageWithTheirNamesAndMe
         EXPECT_EQ(CatWords::activity(raised.last().text), ServerWords::shown(raised.last().text));
         for (const QString &text : unknown) EXPECT_EQ(ServerWords::shown(text), text);
     }
+}
+
+// What the HTTP client raises when a reply never comes.
+QString timeoutText(LoopbackServer &server) {
+    server.route("/slow", [](const LoopbackServer::Request &) {
+        LoopbackServer::Reply reply;
+        reply.hang = true;
+        return reply;
+    });
+    QtHttpClient http;
+    HttpRequest request;
+    request.url = QUrl(server.url().toString() + QStringLiteral("/slow"));
+    request.timeout = std::chrono::milliseconds(20);
+    return errorOf([&] { await(http.send(request)); });
+}
+
+TEST(ServerWords, FailuresBelowTheServersAreLookedUpWhenShownWithTheirPartsPutBack) {
+    LoopbackServer server;
+    const QString timedOut = timeoutText(server);
+    ASSERT_EQ(timedOut, QStringLiteral("The request timed out."));
+    const QString inGateway = GatewayError::invalidResponse(timedOut).description();
+    // A server's message that looks like a placeholder stays as it came.
+    const QString answered = QStringLiteral("The server answered with an error: 100%2 done (7)");
+    const QString stopped =
+        QStringLiteral("The music stopped: “Radio 1.m3u” could not be played further: Connection reset.");
+    for (const QString &raised : {timedOut, inGateway, answered, stopped})
+        EXPECT_EQ(ServerWords::shown(raised), raised);
+
+    const MarkingTranslator marking(
+        {QStringLiteral("ServerWords"), QStringLiteral("MusicWords")},
+        {{QStringLiteral("The server answered with an error: %1 (%2)"), QStringLiteral("Fehler %2: %1")}});
+    const auto marked = &MarkingTranslator::marked;
+    EXPECT_EQ(ServerWords::shown(timedOut), marked(timedOut));
+    EXPECT_EQ(ServerWords::shown(inGateway), marked(QStringLiteral("Gateway error: ") + marked(timedOut)));
+    EXPECT_EQ(ServerWords::shown(answered), QStringLiteral("Fehler 7: 100%2 done"));
+    EXPECT_EQ(ServerWords::shown(stopped), marked(stopped));
+    EXPECT_EQ(ServerWords::shown(QStringLiteral("The cat sat on the keyboard.")),
+              QStringLiteral("The cat sat on the keyboard."));
 }
 
 TEST(CatWords, TheExplanationAndToolActivitiesShowTranslatedWhileTheModelKeepsEnglish) {
@@ -483,6 +529,87 @@ TEST_F(LanguageSwitch, TheStatusLineAndTheChatsOwnLinesFollowTheLanguageAndComeB
     choose(QString());
     ASSERT_TRUE(spinUntil([&] { return status->text() == englishStatus; }));
     EXPECT_EQ(transcript->toRawText(), english);
+}
+
+TEST_F(LanguageSwitch, LinesSetFromOutsideTheChatAndSettingsStatusFollowTheLanguage) {
+    // Once `quiet`, nothing answers: a reply stays on its way and no later look at the brain
+    // writes over the status line.
+    std::atomic<bool> quiet = false;
+    LoopbackServer::Reply hang;
+    hang.hang = true;
+    LoopbackServer server;
+    server.route("/api/tags", [&](const LoopbackServer::Request &) {
+        return quiet ? hang : LoopbackServer::json(fixture(QStringLiteral("wire/ollama-tags.json")));
+    });
+    server.route("/api/chat", [&](const LoopbackServer::Request &) { return hang; });
+    const QString timedOut = timeoutText(server);
+    launch();
+    StatusLabel *status = chat->view()->status();
+    QLabel *settingsStatus = settings->window()->status();
+
+    // Save & Test: "Connected" beside the button and in the chat, which also looks again by itself
+    // when the brain changes (the pet is happy once it has).
+    settings->window()->provider()->setCurrentIndex(1); // Local Ollama
+    settings->window()->ollamaEndpoint()->setText(server.url().toString());
+    settings->window()->ollamaModel()->setText(QStringLiteral("llama3.2:latest"));
+    const QString english = QStringLiteral("Connected · llama3.2:latest · ") + AssistantEngine::versionLabel();
+    settings->window()->saveButton()->click();
+    ASSERT_TRUE(spinUntil([&] {
+        return settingsStatus->text() == english && status->text() == english &&
+               delegate.petView()->mood() == PetMood::happy;
+    }));
+    const QString detail = english.mid(QStringLiteral("Connected · ").size());
+    quiet = true;
+
+    const auto connected = [&] { return QCoreApplication::translate("AppDelegate", "Connected · ") + detail; };
+    choose(QStringLiteral("de"));
+    ASSERT_TRUE(spinUntil([&] { return status->text() == connected(); })) << status->text().toStdString();
+    EXPECT_NE(status->text(), english);
+    EXPECT_EQ(settingsStatus->text(),
+              QCoreApplication::translate("SettingsWindowController", "Connected · %1").arg(detail));
+    // Whichever wrote the chat's line last, the line as Save & Test reports it follows too.
+    Q_EMIT settings->settingsSaved(detail);
+    const QString german = status->text();
+    choose(QStringLiteral("fr"));
+    ASSERT_TRUE(spinUntil([&] { return status->text() == connected(); })) << status->text().toStdString();
+    EXPECT_NE(status->text(), german);
+
+    // A reminder while a reply is on its way waits in the status line.
+    chat->say(QStringLiteral("hello"));
+    ASSERT_TRUE(chat->isTurnRunning());
+    Reminder reminder;
+    reminder.title = QStringLiteral("Dentist");
+    reminder.start = QDateTime::currentDateTime().addDays(3);
+    const auto line = [&] {
+        return ReminderSchedule::line(reminder, QDateTime::currentDateTime(), QTimeZone::systemTimeZone(), false);
+    };
+    delegate.reminders()->presenter().present(reminder, false);
+    const QString french = line();
+    EXPECT_EQ(status->text(), french);
+    choose(QStringLiteral("de"));
+    ASSERT_TRUE(spinUntil([&] { return status->text() == line(); })) << status->text().toStdString();
+    EXPECT_NE(line(), french);
+
+    // A failure raised in English shows in the language of the moment.
+    chat->setStatus(timedOut);
+    {
+        const MarkingTranslator marking({QStringLiteral("ServerWords")});
+        ASSERT_TRUE(spinUntil([&] { return status->text() == MarkingTranslator::marked(timedOut); }))
+            << status->text().toStdString();
+    }
+    ASSERT_TRUE(spinUntil([&] { return status->text() == timedOut; }));
+
+    // With no reply on its way the line goes to the transcript, and is written again there.
+    chat->stop();
+    ASSERT_TRUE(spinUntil([&] { return !chat->isTurnRunning(); }));
+    QTextDocument *transcript = chat->view()->transcript()->document();
+    const auto said = [&] { return QCoreApplication::translate("QObject", "Dodav: %1").arg(line()); };
+    delegate.reminders()->presenter().present(reminder, false);
+    const QString inGerman = said();
+    ASSERT_TRUE(transcript->toRawText().contains(inGerman)) << transcript->toRawText().toStdString();
+    choose(QStringLiteral("fr"));
+    ASSERT_TRUE(spinUntil([&] { return transcript->toRawText().contains(said()); }));
+    EXPECT_FALSE(transcript->toRawText().contains(inGerman));
 }
 
 // Every window, in every language, fits its texts; the child runs at scale factor 2.

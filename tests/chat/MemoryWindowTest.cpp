@@ -8,6 +8,7 @@
 #include "chat/MemoryListModel.h"
 #include "memory/MemoryFile.h"
 #include "platform/Alerts.h"
+#include "support/MarkingTranslator.h"
 #include "widgets/MessageBoxAlertPresenter.h"
 
 #include <QApplication>
@@ -415,6 +416,23 @@ TEST_F(MemoryWindowTest, HostileImportsAreRefusedAndChangeNothing) {
         EXPECT_EQ(readAll(memoryPath()), before) << c.name;
         EXPECT_EQ(window->listModel()->rowCount(), 1) << c.name;
     }
+}
+
+TEST_F(MemoryWindowTest, TheStatusLineFollowsAChangeOfLanguage) {
+    openWindow({record(MemoryRecord::Kind::semantic, u"The user likes tea."_qs, 1)});
+    QLabel *status = window->statusLabel();
+    EXPECT_FALSE(await(window->importFile(dir.filePath(QStringLiteral("missing.json")))));
+    const QString refused = status->text();
+    EXPECT_EQ(refused, u"The file could not be opened. Nothing was changed."_qs);
+    {
+        const MarkingTranslator marking({QStringLiteral("MemoryTransfer")});
+        ASSERT_TRUE(spinUntil([&] { return status->text() == MarkingTranslator::marked(refused); }));
+    }
+    ASSERT_TRUE(spinUntil([&] { return status->text() == refused; }));
+
+    EXPECT_TRUE(await(window->exportJson(dir.filePath(QStringLiteral("export.json")))));
+    const MarkingTranslator marking({QStringLiteral("MemoryWindow")});
+    ASSERT_TRUE(spinUntil([&] { return status->text() == MarkingTranslator::marked(u"Exported 1 memories."_qs); }));
 }
 
 TEST_F(MemoryWindowTest, TheNextTurnRecallsTheEditAndNotWhatWasForgotten) {

@@ -60,8 +60,8 @@ TEST_F(ReminderEndToEndTest, eventCreatedByTheModelIsRemindedAtItsStart) {
 
     QStringList shown;
     ReminderPresenter::Hooks hooks;
-    hooks.showInBubble = [&](const QString &line, PetMood) {
-        shown.append(clock.now().toString(u"HH:mm "_qs) + line);
+    hooks.showInBubble = [&](const std::function<QString()> &line, PetMood) {
+        shown.append(clock.now().toString(u"HH:mm "_qs) + line());
     };
     Reminders::Options options;
     options.bus = QDBusConnection(u"no bus"_qs);

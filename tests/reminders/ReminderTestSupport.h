@@ -57,8 +57,8 @@ protected:
         if (!options.bus.isConnected()) options.bus = QDBusConnection(QStringLiteral("no bus"));
         options.statePath = dir.filePath(QStringLiteral("reminders.json"));
         ReminderPresenter::Hooks hooks;
-        hooks.showInBubble = [this](const QString &line, PetMood mood) {
-            shown.append(clock.now().toString(QStringLiteral("dd HH:mm ")) + line);
+        hooks.showInBubble = [this](const std::function<QString()> &line, PetMood mood) {
+            shown.append(clock.now().toString(QStringLiteral("dd HH:mm ")) + line());
             moods.append(mood);
         };
         hooks.closeBubble = [this] { ++bubbleCloses; };

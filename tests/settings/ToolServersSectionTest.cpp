@@ -1,9 +1,10 @@
 // The settings window's tool-server rows, on real widgets.
 
+#include "settings/ToolServersSection.h"
 #include "assistant/tools/ToolRegistry.h"
 #include "config/AppSettings.h"
-#include "settings/ToolServersSection.h"
 #include "support/Await.h"
+#include "support/MarkingTranslator.h"
 #include "toolservers/ToolServerManager.h"
 
 #include "widgets/MessageBoxAlertPresenter.h"
@@ -65,6 +66,39 @@ TEST_F(ToolServersSectionTest, ShowsEachServersStateAndTheFilesFaults) {
     child<QPushButton>(QStringLiteral("reloadToolServers"))->click();
     ASSERT_TRUE(spinUntil([&] { return child<QLabel>(QStringLiteral("toolServersFileError"))->text().contains(QStringLiteral("not valid JSON")); }));
     EXPECT_NE(child<QCheckBox>(QStringLiteral("toolServer:missing")), nullptr);
+}
+
+TEST_F(ToolServersSectionTest, FaultsShowInTheLanguageOfTheMomentWhileTheServersKeepTheirEnglish) {
+    write(R"({"mcpServers": {"missing": {"command": "/nonexistent/tool-server"},
+                             "plain": {"url": "http://tools.example.com/mcp"}}})");
+    section = std::make_unique<ToolServersSection>(manager.get());
+    manager->reload();
+    const auto state = [&] {
+        auto *label = child<QLabel>(QStringLiteral("toolServerState:missing"));
+        return label ? label->text() : QString();
+    };
+    ASSERT_TRUE(spinUntil([&] { return state().startsWith(QStringLiteral("Failed: ")); }));
+    const QString failure = manager->server(QStringLiteral("missing"))->failure();
+    ASSERT_TRUE(failure.startsWith(QStringLiteral("/nonexistent/tool-server could not be started: ")));
+    EXPECT_EQ(state(), QStringLiteral("Failed: ") + failure);
+    const QString warning = manager->configWarnings().value(0);
+    ASSERT_TRUE(warning.startsWith(QStringLiteral("plain: only https")));
+    QLabel *fileError = child<QLabel>(QStringLiteral("toolServersFileError"));
+    EXPECT_EQ(fileError->text(), warning);
+
+    {
+        const MarkingTranslator marking(
+            {QStringLiteral("ToolServersSection"), QStringLiteral("ServerWords"), QStringLiteral("ToolServerConfig")});
+        const QString shown =
+            MarkingTranslator::marked(QStringLiteral("Failed: ") + MarkingTranslator::marked(failure));
+        ASSERT_TRUE(spinUntil([&] { return state() == shown; }));
+        EXPECT_EQ(fileError->text(), MarkingTranslator::marked(warning));
+        EXPECT_EQ(section->findChild<QPushButton *>(QStringLiteral("reloadToolServers"))->text(),
+                  MarkingTranslator::marked(QStringLiteral("Reload")));
+        EXPECT_EQ(manager->server(QStringLiteral("missing"))->failure(), failure);
+    }
+    ASSERT_TRUE(spinUntil([&] { return state() == QStringLiteral("Failed: ") + failure; }));
+    EXPECT_EQ(fileError->text(), warning);
 }
 
 TEST_F(ToolServersSectionTest, TheSwitchTurnsAServerOffAndAlwaysAllowCanBeWithdrawn) {
