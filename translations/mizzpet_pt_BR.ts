@@ -706,6 +706,77 @@ Notinha de patinha — eu escolho não navegar na web. Simplesmente não tenho t
     </message>
 </context>
 <context>
+    <name>MusicWords</name>
+    <message>
+        <source>The music stopped: “%1” could not be played further.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The music stopped: “%1” could not be played further: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The station “%1” stopped playing.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is nothing queued to play.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is no next track in the queue.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file “%1” is no longer there.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file “%1” cannot be read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is no audio output to play on: no sound device was found.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file “%1” did not start playing within %2 seconds.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The stream “%1” did not start playing within %2 seconds.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file “%1” cannot be played: it is not in an audio format the player supports.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file “%1” cannot be played: it is not in an audio format the player supports: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The stream “%1” is not in an audio format the player supports.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The stream “%1” is not in an audio format the player supports: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The stream “%1” cannot be reached.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The stream “%1” cannot be reached: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The playlist “%1” has nothing that may be played: only web streams and files in the music folder are.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>PetView</name>
     <message>
         <source>Chat with Dodav</source>
@@ -919,6 +990,94 @@ Notinha de patinha — eu escolho não navegar na web. Simplesmente não tenho t
     <message>
         <source>Using %1…</source>
         <translation>Usando %1…</translation>
+    </message>
+    <message>
+        <source>The request was cancelled.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The request timed out.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server’s reply was larger than %1 MiB.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server sent a message larger than 8 MiB; it was skipped.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The connection was closed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server is not connected.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stopped.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server did not answer within %1 s.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server answered with an error: %1 (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server speaks protocol version “%1”, which this app does not know (it knows %2).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 could not be started: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server crashed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server exited (code %1).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server ended the session (HTTP 404).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server answered HTTP %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Something went wrong while checking for updates.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The update information could not be read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The update information is missing “%1”.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The update information has an invalid “%1”.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The update feed address is missing or is not a secure (https) address.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The update server sent a bad response (HTTP %1).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The update’s download address is not a secure (https) address.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
