@@ -708,71 +708,71 @@ Kleine Pfotennotiz – ich surfe bewusst nicht im Web. Für Live-Ereignisse und 
     <name>MusicWords</name>
     <message>
         <source>The music stopped: “%1” could not be played further.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Musik hat aufgehört: „%1“ konnte nicht weitergespielt werden.</translation>
     </message>
     <message>
         <source>The music stopped: “%1” could not be played further: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Musik hat aufgehört: „%1“ konnte nicht weitergespielt werden: %2</translation>
     </message>
     <message>
         <source>The station “%1” stopped playing.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Sender „%1“ hat aufgehört zu spielen.</translation>
     </message>
     <message>
         <source>There is nothing queued to play.</source>
-        <translation type="unfinished"></translation>
+        <translation>In der Warteschlange ist nichts zum Abspielen.</translation>
     </message>
     <message>
         <source>There is no next track in the queue.</source>
-        <translation type="unfinished"></translation>
+        <translation>In der Warteschlange gibt es keinen nächsten Titel.</translation>
     </message>
     <message>
         <source>The file “%1” is no longer there.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datei „%1“ ist nicht mehr vorhanden.</translation>
     </message>
     <message>
         <source>The file “%1” cannot be read.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datei „%1“ kann nicht gelesen werden.</translation>
     </message>
     <message>
         <source>There is no audio output to play on: no sound device was found.</source>
-        <translation type="unfinished"></translation>
+        <translation>Es gibt keine Audioausgabe für die Wiedergabe: Es wurde kein Audiogerät gefunden.</translation>
     </message>
     <message>
         <source>The file “%1” did not start playing within %2 seconds.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Wiedergabe der Datei „%1“ hat nicht innerhalb von %2 Sekunden begonnen.</translation>
     </message>
     <message>
         <source>The stream “%1” did not start playing within %2 seconds.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Wiedergabe des Streams „%1“ hat nicht innerhalb von %2 Sekunden begonnen.</translation>
     </message>
     <message>
         <source>The file “%1” cannot be played: it is not in an audio format the player supports.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datei „%1“ kann nicht abgespielt werden: Sie hat kein Audioformat, das der Musikplayer unterstützt.</translation>
     </message>
     <message>
         <source>The file “%1” cannot be played: it is not in an audio format the player supports: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datei „%1“ kann nicht abgespielt werden: Sie hat kein Audioformat, das der Musikplayer unterstützt: %2</translation>
     </message>
     <message>
         <source>The stream “%1” is not in an audio format the player supports.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Stream „%1“ hat kein Audioformat, das der Musikplayer unterstützt.</translation>
     </message>
     <message>
         <source>The stream “%1” is not in an audio format the player supports: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Stream „%1“ hat kein Audioformat, das der Musikplayer unterstützt: %2</translation>
     </message>
     <message>
         <source>The stream “%1” cannot be reached.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Stream „%1“ ist nicht erreichbar.</translation>
     </message>
     <message>
         <source>The stream “%1” cannot be reached: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Stream „%1“ ist nicht erreichbar: %2</translation>
     </message>
     <message>
         <source>The playlist “%1” has nothing that may be played: only web streams and files in the music folder are.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Wiedergabeliste „%1“ enthält nichts, was abgespielt werden darf: Erlaubt sind nur Webstreams und Dateien im Musikordner.</translation>
     </message>
 </context>
 <context>
@@ -994,91 +994,93 @@ Kleine Pfotennotiz – ich surfe bewusst nicht im Web. Für Live-Ereignisse und 
     </message>
     <message>
         <source>The request was cancelled.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Anfrage wurde abgebrochen.</translation>
     </message>
     <message>
         <source>The request timed out.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Anfrage hat das Zeitlimit überschritten.</translation>
     </message>
     <message>
         <source>The server’s reply was larger than %1 MiB.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Antwort des Servers war größer als %1 MiB.</translation>
     </message>
     <message>
         <source>The server sent a message larger than 8 MiB; it was skipped.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Server hat eine Nachricht geschickt, die größer als 8 MiB ist; sie wurde übersprungen.</translation>
     </message>
     <message>
         <source>The connection was closed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Verbindung wurde geschlossen.</translation>
     </message>
     <message>
         <source>The server is not connected.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Server ist nicht verbunden.</translation>
     </message>
     <message>
         <source>Stopped.</source>
-        <translation type="unfinished"></translation>
+        <translation>Gestoppt.</translation>
     </message>
     <message>
         <source>The server did not answer within %1 s.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Server hat nicht innerhalb von %1 s geantwortet.</translation>
     </message>
     <message>
         <source>The server answered with an error: %1 (%2)</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Server hat mit einem Fehler geantwortet: %1 (%2)</translation>
     </message>
     <message>
         <source>The server speaks protocol version “%1”, which this app does not know (it knows %2).</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Server spricht die Protokollversion „%1“, die diese App nicht kennt (sie kennt %2).</translation>
     </message>
     <message>
         <source>%1 could not be started: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 konnte nicht gestartet werden: %2</translation>
     </message>
     <message>
         <source>The server crashed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Server ist abgestürzt.</translation>
     </message>
     <message>
         <source>The server exited (code %1).</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Server wurde beendet (Code %1).</translation>
     </message>
     <message>
         <source>The server ended the session (HTTP 404).</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Server hat die Sitzung beendet (HTTP 404).</translation>
     </message>
     <message>
         <source>The server answered HTTP %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Server hat mit HTTP %1 geantwortet.</translation>
     </message>
     <message>
         <source>Something went wrong while checking for updates.</source>
-        <translation type="unfinished"></translation>
+        <translation>Bei der Suche nach Updates ist etwas schiefgelaufen.</translation>
     </message>
     <message>
         <source>The update information could not be read.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Update-Informationen konnten nicht gelesen werden.</translation>
     </message>
     <message>
         <source>The update information is missing “%1”.</source>
-        <translation type="unfinished"></translation>
+        <translatorcomment>%1 ist ein Schlüsselname aus dem Update-Feed (z. B. build, downloadURL). Die Quelle setzt ihn in typografische Anführungszeichen, daher hier „…“ statt gerader JSON-Anführungszeichen wie in der Werkzeugserver-Datei.</translatorcomment>
+        <translation>In den Update-Informationen fehlt „%1“.</translation>
     </message>
     <message>
         <source>The update information has an invalid “%1”.</source>
-        <translation type="unfinished"></translation>
+        <translatorcomment>%1 ist ein Schlüsselname aus dem Update-Feed (z. B. build, downloadURL). Die Quelle setzt ihn in typografische Anführungszeichen, daher hier „…“ statt gerader JSON-Anführungszeichen wie in der Werkzeugserver-Datei.</translatorcomment>
+        <translation>Die Update-Informationen enthalten einen ungültigen Wert für „%1“.</translation>
     </message>
     <message>
         <source>The update feed address is missing or is not a secure (https) address.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Adresse des Update-Feeds fehlt oder ist keine sichere (https-)Adresse.</translation>
     </message>
     <message>
         <source>The update server sent a bad response (HTTP %1).</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Update-Server hat eine fehlerhafte Antwort geschickt (HTTP %1).</translation>
     </message>
     <message>
         <source>The update’s download address is not a secure (https) address.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Download-Adresse des Updates ist keine sichere (https-)Adresse.</translation>
     </message>
 </context>
 <context>

@@ -710,71 +710,71 @@ Notita de patita: elijo no navegar por la web. Sencillamente no tengo tiempo par
     <name>MusicWords</name>
     <message>
         <source>The music stopped: “%1” could not be played further.</source>
-        <translation type="unfinished"></translation>
+        <translation>La música se detuvo: no se pudo seguir reproduciendo «%1».</translation>
     </message>
     <message>
         <source>The music stopped: “%1” could not be played further: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>La música se detuvo: no se pudo seguir reproduciendo «%1»: %2</translation>
     </message>
     <message>
         <source>The station “%1” stopped playing.</source>
-        <translation type="unfinished"></translation>
+        <translation>La emisora «%1» dejó de sonar.</translation>
     </message>
     <message>
         <source>There is nothing queued to play.</source>
-        <translation type="unfinished"></translation>
+        <translation>No hay nada en la cola de reproducción.</translation>
     </message>
     <message>
         <source>There is no next track in the queue.</source>
-        <translation type="unfinished"></translation>
+        <translation>No hay ninguna pista siguiente en la cola.</translation>
     </message>
     <message>
         <source>The file “%1” is no longer there.</source>
-        <translation type="unfinished"></translation>
+        <translation>El archivo «%1» ya no existe.</translation>
     </message>
     <message>
         <source>The file “%1” cannot be read.</source>
-        <translation type="unfinished"></translation>
+        <translation>No se puede leer el archivo «%1».</translation>
     </message>
     <message>
         <source>There is no audio output to play on: no sound device was found.</source>
-        <translation type="unfinished"></translation>
+        <translation>No hay ninguna salida de audio para reproducir: no se encontró ningún dispositivo de sonido.</translation>
     </message>
     <message>
         <source>The file “%1” did not start playing within %2 seconds.</source>
-        <translation type="unfinished"></translation>
+        <translation>El archivo «%1» no empezó a reproducirse en %2 segundos.</translation>
     </message>
     <message>
         <source>The stream “%1” did not start playing within %2 seconds.</source>
-        <translation type="unfinished"></translation>
+        <translation>La transmisión «%1» no empezó a reproducirse en %2 segundos.</translation>
     </message>
     <message>
         <source>The file “%1” cannot be played: it is not in an audio format the player supports.</source>
-        <translation type="unfinished"></translation>
+        <translation>No se puede reproducir el archivo «%1»: no está en un formato de audio compatible con el reproductor.</translation>
     </message>
     <message>
         <source>The file “%1” cannot be played: it is not in an audio format the player supports: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>No se puede reproducir el archivo «%1»: no está en un formato de audio compatible con el reproductor: %2</translation>
     </message>
     <message>
         <source>The stream “%1” is not in an audio format the player supports.</source>
-        <translation type="unfinished"></translation>
+        <translation>La transmisión «%1» no está en un formato de audio compatible con el reproductor.</translation>
     </message>
     <message>
         <source>The stream “%1” is not in an audio format the player supports: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>La transmisión «%1» no está en un formato de audio compatible con el reproductor: %2</translation>
     </message>
     <message>
         <source>The stream “%1” cannot be reached.</source>
-        <translation type="unfinished"></translation>
+        <translation>No se puede acceder a la transmisión «%1».</translation>
     </message>
     <message>
         <source>The stream “%1” cannot be reached: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>No se puede acceder a la transmisión «%1»: %2</translation>
     </message>
     <message>
         <source>The playlist “%1” has nothing that may be played: only web streams and files in the music folder are.</source>
-        <translation type="unfinished"></translation>
+        <translation>La lista de reproducción «%1» no tiene nada que se pueda reproducir: solo se permiten transmisiones web y archivos de la carpeta de música.</translation>
     </message>
 </context>
 <context>
@@ -995,91 +995,93 @@ Notita de patita: elijo no navegar por la web. Sencillamente no tengo tiempo par
     </message>
     <message>
         <source>The request was cancelled.</source>
-        <translation type="unfinished"></translation>
+        <translation>Se canceló la petición.</translation>
     </message>
     <message>
         <source>The request timed out.</source>
-        <translation type="unfinished"></translation>
+        <translation>Se agotó el tiempo de espera de la petición.</translation>
     </message>
     <message>
         <source>The server’s reply was larger than %1 MiB.</source>
-        <translation type="unfinished"></translation>
+        <translation>La respuesta del servidor ocupaba más de %1 MiB.</translation>
     </message>
     <message>
         <source>The server sent a message larger than 8 MiB; it was skipped.</source>
-        <translation type="unfinished"></translation>
+        <translation>El servidor envió un mensaje de más de 8 MiB; se omitió.</translation>
     </message>
     <message>
         <source>The connection was closed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Se cerró la conexión.</translation>
     </message>
     <message>
         <source>The server is not connected.</source>
-        <translation type="unfinished"></translation>
+        <translation>El servidor no está conectado.</translation>
     </message>
     <message>
         <source>Stopped.</source>
-        <translation type="unfinished"></translation>
+        <translation>Detenido.</translation>
     </message>
     <message>
         <source>The server did not answer within %1 s.</source>
-        <translation type="unfinished"></translation>
+        <translation>El servidor no respondió en %1 s.</translation>
     </message>
     <message>
         <source>The server answered with an error: %1 (%2)</source>
-        <translation type="unfinished"></translation>
+        <translation>El servidor respondió con un error: %1 (%2)</translation>
     </message>
     <message>
         <source>The server speaks protocol version “%1”, which this app does not know (it knows %2).</source>
-        <translation type="unfinished"></translation>
+        <translation>El servidor usa la versión de protocolo «%1», que esta app no conoce (conoce %2).</translation>
     </message>
     <message>
         <source>%1 could not be started: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>No se pudo iniciar %1: %2</translation>
     </message>
     <message>
         <source>The server crashed.</source>
-        <translation type="unfinished"></translation>
+        <translation>El servidor se cerró inesperadamente.</translation>
     </message>
     <message>
         <source>The server exited (code %1).</source>
-        <translation type="unfinished"></translation>
+        <translation>El servidor se cerró (código %1).</translation>
     </message>
     <message>
         <source>The server ended the session (HTTP 404).</source>
-        <translation type="unfinished"></translation>
+        <translation>El servidor terminó la sesión (HTTP 404).</translation>
     </message>
     <message>
         <source>The server answered HTTP %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>El servidor respondió con HTTP %1.</translation>
     </message>
     <message>
         <source>Something went wrong while checking for updates.</source>
-        <translation type="unfinished"></translation>
+        <translation>Algo salió mal al buscar actualizaciones.</translation>
     </message>
     <message>
         <source>The update information could not be read.</source>
-        <translation type="unfinished"></translation>
+        <translation>No se pudo leer la información de la actualización.</translation>
     </message>
     <message>
         <source>The update information is missing “%1”.</source>
-        <translation type="unfinished"></translation>
+        <translatorcomment>%1 es un nombre de clave del canal de actualizaciones (p. ej. build, downloadURL). El original lo pone entre comillas tipográficas, por eso «…» en vez de las comillas rectas JSON del archivo de servidores de herramientas.</translatorcomment>
+        <translation>Falta «%1» en la información de la actualización.</translation>
     </message>
     <message>
         <source>The update information has an invalid “%1”.</source>
-        <translation type="unfinished"></translation>
+        <translatorcomment>%1 es un nombre de clave del canal de actualizaciones (p. ej. build, downloadURL). El original lo pone entre comillas tipográficas, por eso «…» en vez de las comillas rectas JSON del archivo de servidores de herramientas.</translatorcomment>
+        <translation>La información de la actualización tiene un valor no válido en «%1».</translation>
     </message>
     <message>
         <source>The update feed address is missing or is not a secure (https) address.</source>
-        <translation type="unfinished"></translation>
+        <translation>Falta la dirección del canal de actualizaciones o no es una dirección segura (https).</translation>
     </message>
     <message>
         <source>The update server sent a bad response (HTTP %1).</source>
-        <translation type="unfinished"></translation>
+        <translation>El servidor de actualizaciones envió una respuesta incorrecta (HTTP %1).</translation>
     </message>
     <message>
         <source>The update’s download address is not a secure (https) address.</source>
-        <translation type="unfinished"></translation>
+        <translation>La dirección de descarga de la actualización no es una dirección segura (https).</translation>
     </message>
 </context>
 <context>

@@ -709,71 +709,71 @@ Petit mot de patte — je choisis de ne pas naviguer sur le Web. Je n’ai tout 
     <name>MusicWords</name>
     <message>
         <source>The music stopped: “%1” could not be played further.</source>
-        <translation type="unfinished"></translation>
+        <translation>La musique s’est arrêtée&#xa0;: impossible de poursuivre la lecture de «&#xa0;%1&#xa0;».</translation>
     </message>
     <message>
         <source>The music stopped: “%1” could not be played further: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>La musique s’est arrêtée&#xa0;: impossible de poursuivre la lecture de «&#xa0;%1&#xa0;»&#xa0;: %2</translation>
     </message>
     <message>
         <source>The station “%1” stopped playing.</source>
-        <translation type="unfinished"></translation>
+        <translation>La lecture de la station «&#xa0;%1&#xa0;» s’est arrêtée.</translation>
     </message>
     <message>
         <source>There is nothing queued to play.</source>
-        <translation type="unfinished"></translation>
+        <translation>La file d’attente de lecture est vide.</translation>
     </message>
     <message>
         <source>There is no next track in the queue.</source>
-        <translation type="unfinished"></translation>
+        <translation>Il n’y a pas de morceau suivant dans la file d’attente.</translation>
     </message>
     <message>
         <source>The file “%1” is no longer there.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le fichier «&#xa0;%1&#xa0;» n’existe plus.</translation>
     </message>
     <message>
         <source>The file “%1” cannot be read.</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible de lire le fichier «&#xa0;%1&#xa0;».</translation>
     </message>
     <message>
         <source>There is no audio output to play on: no sound device was found.</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucune sortie audio n’est disponible pour la lecture&#xa0;: aucun périphérique audio n’a été trouvé.</translation>
     </message>
     <message>
         <source>The file “%1” did not start playing within %2 seconds.</source>
-        <translation type="unfinished"></translation>
+        <translation>La lecture du fichier «&#xa0;%1&#xa0;» n’a pas démarré dans un délai de %2&#xa0;secondes.</translation>
     </message>
     <message>
         <source>The stream “%1” did not start playing within %2 seconds.</source>
-        <translation type="unfinished"></translation>
+        <translation>La lecture du flux «&#xa0;%1&#xa0;» n’a pas démarré dans un délai de %2&#xa0;secondes.</translation>
     </message>
     <message>
         <source>The file “%1” cannot be played: it is not in an audio format the player supports.</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible de lire le fichier «&#xa0;%1&#xa0;»&#xa0;: il n’est pas dans un format audio pris en charge par le lecteur.</translation>
     </message>
     <message>
         <source>The file “%1” cannot be played: it is not in an audio format the player supports: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible de lire le fichier «&#xa0;%1&#xa0;»&#xa0;: il n’est pas dans un format audio pris en charge par le lecteur&#xa0;: %2</translation>
     </message>
     <message>
         <source>The stream “%1” is not in an audio format the player supports.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le flux «&#xa0;%1&#xa0;» n’est pas dans un format audio pris en charge par le lecteur.</translation>
     </message>
     <message>
         <source>The stream “%1” is not in an audio format the player supports: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Le flux «&#xa0;%1&#xa0;» n’est pas dans un format audio pris en charge par le lecteur&#xa0;: %2</translation>
     </message>
     <message>
         <source>The stream “%1” cannot be reached.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le flux «&#xa0;%1&#xa0;» est inaccessible.</translation>
     </message>
     <message>
         <source>The stream “%1” cannot be reached: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Le flux «&#xa0;%1&#xa0;» est inaccessible&#xa0;: %2</translation>
     </message>
     <message>
         <source>The playlist “%1” has nothing that may be played: only web streams and files in the music folder are.</source>
-        <translation type="unfinished"></translation>
+        <translation>La liste de lecture «&#xa0;%1&#xa0;» ne contient rien qui puisse être lu&#xa0;: seuls les flux web et les fichiers du dossier de musique sont autorisés.</translation>
     </message>
 </context>
 <context>
@@ -994,91 +994,93 @@ Petit mot de patte — je choisis de ne pas naviguer sur le Web. Je n’ai tout 
     </message>
     <message>
         <source>The request was cancelled.</source>
-        <translation type="unfinished"></translation>
+        <translation>La requête a été annulée.</translation>
     </message>
     <message>
         <source>The request timed out.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le délai de la requête a expiré.</translation>
     </message>
     <message>
         <source>The server’s reply was larger than %1 MiB.</source>
-        <translation type="unfinished"></translation>
+        <translation>La réponse du serveur dépassait %1&#xa0;Mio.</translation>
     </message>
     <message>
         <source>The server sent a message larger than 8 MiB; it was skipped.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le serveur a envoyé un message de plus de 8&#xa0;Mio&#xa0;; il a été ignoré.</translation>
     </message>
     <message>
         <source>The connection was closed.</source>
-        <translation type="unfinished"></translation>
+        <translation>La connexion a été fermée.</translation>
     </message>
     <message>
         <source>The server is not connected.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le serveur n’est pas connecté.</translation>
     </message>
     <message>
         <source>Stopped.</source>
-        <translation type="unfinished"></translation>
+        <translation>Arrêté.</translation>
     </message>
     <message>
         <source>The server did not answer within %1 s.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le serveur n’a pas répondu dans un délai de %1&#xa0;s.</translation>
     </message>
     <message>
         <source>The server answered with an error: %1 (%2)</source>
-        <translation type="unfinished"></translation>
+        <translation>Le serveur a répondu par une erreur&#xa0;: %1 (%2)</translation>
     </message>
     <message>
         <source>The server speaks protocol version “%1”, which this app does not know (it knows %2).</source>
-        <translation type="unfinished"></translation>
+        <translation>Le serveur utilise la version de protocole «&#xa0;%1&#xa0;», que cette app ne connaît pas (elle connaît %2).</translation>
     </message>
     <message>
         <source>%1 could not be started: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible de démarrer %1&#xa0;: %2</translation>
     </message>
     <message>
         <source>The server crashed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le serveur a planté.</translation>
     </message>
     <message>
         <source>The server exited (code %1).</source>
-        <translation type="unfinished"></translation>
+        <translation>Le serveur s’est arrêté (code %1).</translation>
     </message>
     <message>
         <source>The server ended the session (HTTP 404).</source>
-        <translation type="unfinished"></translation>
+        <translation>Le serveur a mis fin à la session (HTTP 404).</translation>
     </message>
     <message>
         <source>The server answered HTTP %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le serveur a répondu avec le code HTTP %1.</translation>
     </message>
     <message>
         <source>Something went wrong while checking for updates.</source>
-        <translation type="unfinished"></translation>
+        <translation>Un problème est survenu lors de la recherche de mises à jour.</translation>
     </message>
     <message>
         <source>The update information could not be read.</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible de lire les informations de mise à jour.</translation>
     </message>
     <message>
         <source>The update information is missing “%1”.</source>
-        <translation type="unfinished"></translation>
+        <translatorcomment>%1 est un nom de clé du flux de mises à jour (p. ex. build, downloadURL). La source le met entre guillemets typographiques, d’où « … » au lieu des guillemets droits JSON du fichier des serveurs d’outils.</translatorcomment>
+        <translation>Il manque «&#xa0;%1&#xa0;» dans les informations de mise à jour.</translation>
     </message>
     <message>
         <source>The update information has an invalid “%1”.</source>
-        <translation type="unfinished"></translation>
+        <translatorcomment>%1 est un nom de clé du flux de mises à jour (p. ex. build, downloadURL). La source le met entre guillemets typographiques, d’où « … » au lieu des guillemets droits JSON du fichier des serveurs d’outils.</translatorcomment>
+        <translation>Les informations de mise à jour contiennent une valeur non valide pour «&#xa0;%1&#xa0;».</translation>
     </message>
     <message>
         <source>The update feed address is missing or is not a secure (https) address.</source>
-        <translation type="unfinished"></translation>
+        <translation>L’adresse du flux de mises à jour est absente ou n’est pas une adresse sécurisée (https).</translation>
     </message>
     <message>
         <source>The update server sent a bad response (HTTP %1).</source>
-        <translation type="unfinished"></translation>
+        <translation>Le serveur de mises à jour a renvoyé une réponse incorrecte (HTTP %1).</translation>
     </message>
     <message>
         <source>The update’s download address is not a secure (https) address.</source>
-        <translation type="unfinished"></translation>
+        <translation>L’adresse de téléchargement de la mise à jour n’est pas une adresse sécurisée (https).</translation>
     </message>
 </context>
 <context>

@@ -707,71 +707,71 @@ Tiny pawnote — I choose not to browse the web. I simply don’t have time for 
     <name>MusicWords</name>
     <message>
         <source>The music stopped: “%1” could not be played further.</source>
-        <translation type="unfinished"></translation>
+        <translation>音楽が止まりました。「%1」の再生を続けられませんでした。</translation>
     </message>
     <message>
         <source>The music stopped: “%1” could not be played further: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>音楽が止まりました。「%1」の再生を続けられませんでした: %2</translation>
     </message>
     <message>
         <source>The station “%1” stopped playing.</source>
-        <translation type="unfinished"></translation>
+        <translation>ステーション「%1」の再生が止まりました。</translation>
     </message>
     <message>
         <source>There is nothing queued to play.</source>
-        <translation type="unfinished"></translation>
+        <translation>再生キューに何もありません。</translation>
     </message>
     <message>
         <source>There is no next track in the queue.</source>
-        <translation type="unfinished"></translation>
+        <translation>キューに次のトラックがありません。</translation>
     </message>
     <message>
         <source>The file “%1” is no longer there.</source>
-        <translation type="unfinished"></translation>
+        <translation>ファイル「%1」はもう存在しません。</translation>
     </message>
     <message>
         <source>The file “%1” cannot be read.</source>
-        <translation type="unfinished"></translation>
+        <translation>ファイル「%1」を読み込めません。</translation>
     </message>
     <message>
         <source>There is no audio output to play on: no sound device was found.</source>
-        <translation type="unfinished"></translation>
+        <translation>再生に使えるオーディオ出力がありません。サウンドデバイスが見つかりませんでした。</translation>
     </message>
     <message>
         <source>The file “%1” did not start playing within %2 seconds.</source>
-        <translation type="unfinished"></translation>
+        <translation>ファイル「%1」の再生が %2 秒以内に始まりませんでした。</translation>
     </message>
     <message>
         <source>The stream “%1” did not start playing within %2 seconds.</source>
-        <translation type="unfinished"></translation>
+        <translation>ストリーム「%1」の再生が %2 秒以内に始まりませんでした。</translation>
     </message>
     <message>
         <source>The file “%1” cannot be played: it is not in an audio format the player supports.</source>
-        <translation type="unfinished"></translation>
+        <translation>ファイル「%1」を再生できません。プレーヤーが対応しているオーディオ形式ではありません。</translation>
     </message>
     <message>
         <source>The file “%1” cannot be played: it is not in an audio format the player supports: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>ファイル「%1」を再生できません。プレーヤーが対応しているオーディオ形式ではありません: %2</translation>
     </message>
     <message>
         <source>The stream “%1” is not in an audio format the player supports.</source>
-        <translation type="unfinished"></translation>
+        <translation>ストリーム「%1」は、プレーヤーが対応しているオーディオ形式ではありません。</translation>
     </message>
     <message>
         <source>The stream “%1” is not in an audio format the player supports: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>ストリーム「%1」は、プレーヤーが対応しているオーディオ形式ではありません: %2</translation>
     </message>
     <message>
         <source>The stream “%1” cannot be reached.</source>
-        <translation type="unfinished"></translation>
+        <translation>ストリーム「%1」に接続できません。</translation>
     </message>
     <message>
         <source>The stream “%1” cannot be reached: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>ストリーム「%1」に接続できません: %2</translation>
     </message>
     <message>
         <source>The playlist “%1” has nothing that may be played: only web streams and files in the music folder are.</source>
-        <translation type="unfinished"></translation>
+        <translation>プレイリスト「%1」には再生できるものがありません。再生できるのは Web ストリームと音楽フォルダ内のファイルだけです。</translation>
     </message>
 </context>
 <context>
@@ -992,91 +992,91 @@ Tiny pawnote — I choose not to browse the web. I simply don’t have time for 
     </message>
     <message>
         <source>The request was cancelled.</source>
-        <translation type="unfinished"></translation>
+        <translation>リクエストがキャンセルされました。</translation>
     </message>
     <message>
         <source>The request timed out.</source>
-        <translation type="unfinished"></translation>
+        <translation>リクエストがタイムアウトしました。</translation>
     </message>
     <message>
         <source>The server’s reply was larger than %1 MiB.</source>
-        <translation type="unfinished"></translation>
+        <translation>サーバーの応答が %1 MiB を超えていました。</translation>
     </message>
     <message>
         <source>The server sent a message larger than 8 MiB; it was skipped.</source>
-        <translation type="unfinished"></translation>
+        <translation>サーバーから 8 MiB を超えるメッセージが送られてきたため、スキップしました。</translation>
     </message>
     <message>
         <source>The connection was closed.</source>
-        <translation type="unfinished"></translation>
+        <translation>接続が閉じられました。</translation>
     </message>
     <message>
         <source>The server is not connected.</source>
-        <translation type="unfinished"></translation>
+        <translation>サーバーに接続していません。</translation>
     </message>
     <message>
         <source>Stopped.</source>
-        <translation type="unfinished"></translation>
+        <translation>停止しました。</translation>
     </message>
     <message>
         <source>The server did not answer within %1 s.</source>
-        <translation type="unfinished"></translation>
+        <translation>サーバーが %1 秒以内に応答しませんでした。</translation>
     </message>
     <message>
         <source>The server answered with an error: %1 (%2)</source>
-        <translation type="unfinished"></translation>
+        <translation>サーバーからエラーが返されました: %1 (%2)</translation>
     </message>
     <message>
         <source>The server speaks protocol version “%1”, which this app does not know (it knows %2).</source>
-        <translation type="unfinished"></translation>
+        <translation>サーバーが使うプロトコルバージョン「%1」に、このアプリは対応していません (対応しているのは %2 です)。</translation>
     </message>
     <message>
         <source>%1 could not be started: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 を起動できませんでした: %2</translation>
     </message>
     <message>
         <source>The server crashed.</source>
-        <translation type="unfinished"></translation>
+        <translation>サーバーがクラッシュしました。</translation>
     </message>
     <message>
         <source>The server exited (code %1).</source>
-        <translation type="unfinished"></translation>
+        <translation>サーバーが終了しました (コード %1)。</translation>
     </message>
     <message>
         <source>The server ended the session (HTTP 404).</source>
-        <translation type="unfinished"></translation>
+        <translation>サーバーがセッションを終了しました (HTTP 404)。</translation>
     </message>
     <message>
         <source>The server answered HTTP %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>サーバーから HTTP %1 が返されました。</translation>
     </message>
     <message>
         <source>Something went wrong while checking for updates.</source>
-        <translation type="unfinished"></translation>
+        <translation>アップデートの確認中に問題が発生しました。</translation>
     </message>
     <message>
         <source>The update information could not be read.</source>
-        <translation type="unfinished"></translation>
+        <translation>アップデート情報を読み取れませんでした。</translation>
     </message>
     <message>
         <source>The update information is missing “%1”.</source>
-        <translation type="unfinished"></translation>
+        <translation>アップデート情報に「%1」がありません。</translation>
     </message>
     <message>
         <source>The update information has an invalid “%1”.</source>
-        <translation type="unfinished"></translation>
+        <translation>アップデート情報の「%1」が無効です。</translation>
     </message>
     <message>
         <source>The update feed address is missing or is not a secure (https) address.</source>
-        <translation type="unfinished"></translation>
+        <translation>アップデートフィードのアドレスが指定されていないか、安全な (https) アドレスではありません。</translation>
     </message>
     <message>
         <source>The update server sent a bad response (HTTP %1).</source>
-        <translation type="unfinished"></translation>
+        <translation>アップデートサーバーから不正な応答が返されました (HTTP %1)。</translation>
     </message>
     <message>
         <source>The update’s download address is not a secure (https) address.</source>
-        <translation type="unfinished"></translation>
+        <translation>アップデートのダウンロードアドレスが安全な (https) アドレスではありません。</translation>
     </message>
 </context>
 <context>

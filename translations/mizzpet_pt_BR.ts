@@ -709,71 +709,71 @@ Notinha de patinha — eu escolho não navegar na web. Simplesmente não tenho t
     <name>MusicWords</name>
     <message>
         <source>The music stopped: “%1” could not be played further.</source>
-        <translation type="unfinished"></translation>
+        <translation>A música parou: não foi possível continuar tocando “%1”.</translation>
     </message>
     <message>
         <source>The music stopped: “%1” could not be played further: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>A música parou: não foi possível continuar tocando “%1”: %2</translation>
     </message>
     <message>
         <source>The station “%1” stopped playing.</source>
-        <translation type="unfinished"></translation>
+        <translation>A rádio “%1” parou de tocar.</translation>
     </message>
     <message>
         <source>There is nothing queued to play.</source>
-        <translation type="unfinished"></translation>
+        <translation>Não há nada na fila para tocar.</translation>
     </message>
     <message>
         <source>There is no next track in the queue.</source>
-        <translation type="unfinished"></translation>
+        <translation>Não há próxima faixa na fila.</translation>
     </message>
     <message>
         <source>The file “%1” is no longer there.</source>
-        <translation type="unfinished"></translation>
+        <translation>O arquivo “%1” não existe mais.</translation>
     </message>
     <message>
         <source>The file “%1” cannot be read.</source>
-        <translation type="unfinished"></translation>
+        <translation>Não é possível ler o arquivo “%1”.</translation>
     </message>
     <message>
         <source>There is no audio output to play on: no sound device was found.</source>
-        <translation type="unfinished"></translation>
+        <translation>Não há saída de áudio para tocar: nenhum dispositivo de som foi encontrado.</translation>
     </message>
     <message>
         <source>The file “%1” did not start playing within %2 seconds.</source>
-        <translation type="unfinished"></translation>
+        <translation>O arquivo “%1” não começou a tocar em %2 segundos.</translation>
     </message>
     <message>
         <source>The stream “%1” did not start playing within %2 seconds.</source>
-        <translation type="unfinished"></translation>
+        <translation>A transmissão “%1” não começou a tocar em %2 segundos.</translation>
     </message>
     <message>
         <source>The file “%1” cannot be played: it is not in an audio format the player supports.</source>
-        <translation type="unfinished"></translation>
+        <translation>Não é possível tocar o arquivo “%1”: ele não está em um formato de áudio compatível com o player.</translation>
     </message>
     <message>
         <source>The file “%1” cannot be played: it is not in an audio format the player supports: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Não é possível tocar o arquivo “%1”: ele não está em um formato de áudio compatível com o player: %2</translation>
     </message>
     <message>
         <source>The stream “%1” is not in an audio format the player supports.</source>
-        <translation type="unfinished"></translation>
+        <translation>A transmissão “%1” não está em um formato de áudio compatível com o player.</translation>
     </message>
     <message>
         <source>The stream “%1” is not in an audio format the player supports: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>A transmissão “%1” não está em um formato de áudio compatível com o player: %2</translation>
     </message>
     <message>
         <source>The stream “%1” cannot be reached.</source>
-        <translation type="unfinished"></translation>
+        <translation>Não é possível acessar a transmissão “%1”.</translation>
     </message>
     <message>
         <source>The stream “%1” cannot be reached: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Não é possível acessar a transmissão “%1”: %2</translation>
     </message>
     <message>
         <source>The playlist “%1” has nothing that may be played: only web streams and files in the music folder are.</source>
-        <translation type="unfinished"></translation>
+        <translation>A playlist “%1” não tem nada que possa ser tocado: só é possível tocar transmissões da web e arquivos da pasta de músicas.</translation>
     </message>
 </context>
 <context>
@@ -993,91 +993,91 @@ Notinha de patinha — eu escolho não navegar na web. Simplesmente não tenho t
     </message>
     <message>
         <source>The request was cancelled.</source>
-        <translation type="unfinished"></translation>
+        <translation>A solicitação foi cancelada.</translation>
     </message>
     <message>
         <source>The request timed out.</source>
-        <translation type="unfinished"></translation>
+        <translation>A solicitação excedeu o tempo limite.</translation>
     </message>
     <message>
         <source>The server’s reply was larger than %1 MiB.</source>
-        <translation type="unfinished"></translation>
+        <translation>A resposta do servidor tinha mais de %1 MiB.</translation>
     </message>
     <message>
         <source>The server sent a message larger than 8 MiB; it was skipped.</source>
-        <translation type="unfinished"></translation>
+        <translation>O servidor enviou uma mensagem com mais de 8 MiB; ela foi ignorada.</translation>
     </message>
     <message>
         <source>The connection was closed.</source>
-        <translation type="unfinished"></translation>
+        <translation>A conexão foi encerrada.</translation>
     </message>
     <message>
         <source>The server is not connected.</source>
-        <translation type="unfinished"></translation>
+        <translation>O servidor não está conectado.</translation>
     </message>
     <message>
         <source>Stopped.</source>
-        <translation type="unfinished"></translation>
+        <translation>Interrompido.</translation>
     </message>
     <message>
         <source>The server did not answer within %1 s.</source>
-        <translation type="unfinished"></translation>
+        <translation>O servidor não respondeu em %1 s.</translation>
     </message>
     <message>
         <source>The server answered with an error: %1 (%2)</source>
-        <translation type="unfinished"></translation>
+        <translation>O servidor respondeu com um erro: %1 (%2)</translation>
     </message>
     <message>
         <source>The server speaks protocol version “%1”, which this app does not know (it knows %2).</source>
-        <translation type="unfinished"></translation>
+        <translation>O servidor usa a versão de protocolo “%1”, que este app não conhece (ele conhece %2).</translation>
     </message>
     <message>
         <source>%1 could not be started: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Não foi possível iniciar %1: %2</translation>
     </message>
     <message>
         <source>The server crashed.</source>
-        <translation type="unfinished"></translation>
+        <translation>O servidor fechou inesperadamente.</translation>
     </message>
     <message>
         <source>The server exited (code %1).</source>
-        <translation type="unfinished"></translation>
+        <translation>O servidor foi encerrado (código %1).</translation>
     </message>
     <message>
         <source>The server ended the session (HTTP 404).</source>
-        <translation type="unfinished"></translation>
+        <translation>O servidor encerrou a sessão (HTTP 404).</translation>
     </message>
     <message>
         <source>The server answered HTTP %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>O servidor respondeu com HTTP %1.</translation>
     </message>
     <message>
         <source>Something went wrong while checking for updates.</source>
-        <translation type="unfinished"></translation>
+        <translation>Algo deu errado ao verificar atualizações.</translation>
     </message>
     <message>
         <source>The update information could not be read.</source>
-        <translation type="unfinished"></translation>
+        <translation>Não foi possível ler as informações de atualização.</translation>
     </message>
     <message>
         <source>The update information is missing “%1”.</source>
-        <translation type="unfinished"></translation>
+        <translation>Falta “%1” nas informações de atualização.</translation>
     </message>
     <message>
         <source>The update information has an invalid “%1”.</source>
-        <translation type="unfinished"></translation>
+        <translation>As informações de atualização têm um “%1” inválido.</translation>
     </message>
     <message>
         <source>The update feed address is missing or is not a secure (https) address.</source>
-        <translation type="unfinished"></translation>
+        <translation>O endereço do feed de atualizações está ausente ou não é um endereço seguro (https).</translation>
     </message>
     <message>
         <source>The update server sent a bad response (HTTP %1).</source>
-        <translation type="unfinished"></translation>
+        <translation>O servidor de atualizações enviou uma resposta inválida (HTTP %1).</translation>
     </message>
     <message>
         <source>The update’s download address is not a secure (https) address.</source>
-        <translation type="unfinished"></translation>
+        <translation>O endereço de download da atualização não é um endereço seguro (https).</translation>
     </message>
 </context>
 <context>

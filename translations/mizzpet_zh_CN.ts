@@ -705,71 +705,71 @@ Tiny pawnote — I choose not to browse the web. I simply don’t have time for 
     <name>MusicWords</name>
     <message>
         <source>The music stopped: “%1” could not be played further.</source>
-        <translation type="unfinished"></translation>
+        <translation>音乐已停止：无法继续播放“%1”。</translation>
     </message>
     <message>
         <source>The music stopped: “%1” could not be played further: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>音乐已停止：无法继续播放“%1”：%2</translation>
     </message>
     <message>
         <source>The station “%1” stopped playing.</source>
-        <translation type="unfinished"></translation>
+        <translation>电台“%1”已停止播放。</translation>
     </message>
     <message>
         <source>There is nothing queued to play.</source>
-        <translation type="unfinished"></translation>
+        <translation>播放队列中没有内容。</translation>
     </message>
     <message>
         <source>There is no next track in the queue.</source>
-        <translation type="unfinished"></translation>
+        <translation>队列中没有下一首曲目。</translation>
     </message>
     <message>
         <source>The file “%1” is no longer there.</source>
-        <translation type="unfinished"></translation>
+        <translation>文件“%1”已不存在。</translation>
     </message>
     <message>
         <source>The file “%1” cannot be read.</source>
-        <translation type="unfinished"></translation>
+        <translation>无法读取文件“%1”。</translation>
     </message>
     <message>
         <source>There is no audio output to play on: no sound device was found.</source>
-        <translation type="unfinished"></translation>
+        <translation>没有可用于播放的音频输出：未找到音频设备。</translation>
     </message>
     <message>
         <source>The file “%1” did not start playing within %2 seconds.</source>
-        <translation type="unfinished"></translation>
+        <translation>文件“%1”未能在 %2 秒内开始播放。</translation>
     </message>
     <message>
         <source>The stream “%1” did not start playing within %2 seconds.</source>
-        <translation type="unfinished"></translation>
+        <translation>音频流“%1”未能在 %2 秒内开始播放。</translation>
     </message>
     <message>
         <source>The file “%1” cannot be played: it is not in an audio format the player supports.</source>
-        <translation type="unfinished"></translation>
+        <translation>无法播放文件“%1”：它不是播放器支持的音频格式。</translation>
     </message>
     <message>
         <source>The file “%1” cannot be played: it is not in an audio format the player supports: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>无法播放文件“%1”：它不是播放器支持的音频格式：%2</translation>
     </message>
     <message>
         <source>The stream “%1” is not in an audio format the player supports.</source>
-        <translation type="unfinished"></translation>
+        <translation>音频流“%1”不是播放器支持的音频格式。</translation>
     </message>
     <message>
         <source>The stream “%1” is not in an audio format the player supports: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>音频流“%1”不是播放器支持的音频格式：%2</translation>
     </message>
     <message>
         <source>The stream “%1” cannot be reached.</source>
-        <translation type="unfinished"></translation>
+        <translation>无法连接音频流“%1”。</translation>
     </message>
     <message>
         <source>The stream “%1” cannot be reached: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>无法连接音频流“%1”：%2</translation>
     </message>
     <message>
         <source>The playlist “%1” has nothing that may be played: only web streams and files in the music folder are.</source>
-        <translation type="unfinished"></translation>
+        <translation>播放列表“%1”中没有可播放的内容：只能播放网络音频流和音乐文件夹中的文件。</translation>
     </message>
 </context>
 <context>
@@ -989,91 +989,91 @@ Tiny pawnote — I choose not to browse the web. I simply don’t have time for 
     </message>
     <message>
         <source>The request was cancelled.</source>
-        <translation type="unfinished"></translation>
+        <translation>请求已取消。</translation>
     </message>
     <message>
         <source>The request timed out.</source>
-        <translation type="unfinished"></translation>
+        <translation>请求超时。</translation>
     </message>
     <message>
         <source>The server’s reply was larger than %1 MiB.</source>
-        <translation type="unfinished"></translation>
+        <translation>服务器的回复超过了 %1 MiB。</translation>
     </message>
     <message>
         <source>The server sent a message larger than 8 MiB; it was skipped.</source>
-        <translation type="unfinished"></translation>
+        <translation>服务器发送的消息超过 8 MiB，已跳过。</translation>
     </message>
     <message>
         <source>The connection was closed.</source>
-        <translation type="unfinished"></translation>
+        <translation>连接已关闭。</translation>
     </message>
     <message>
         <source>The server is not connected.</source>
-        <translation type="unfinished"></translation>
+        <translation>服务器未连接。</translation>
     </message>
     <message>
         <source>Stopped.</source>
-        <translation type="unfinished"></translation>
+        <translation>已停止。</translation>
     </message>
     <message>
         <source>The server did not answer within %1 s.</source>
-        <translation type="unfinished"></translation>
+        <translation>服务器未在 %1 秒内响应。</translation>
     </message>
     <message>
         <source>The server answered with an error: %1 (%2)</source>
-        <translation type="unfinished"></translation>
+        <translation>服务器返回了错误：%1（%2）</translation>
     </message>
     <message>
         <source>The server speaks protocol version “%1”, which this app does not know (it knows %2).</source>
-        <translation type="unfinished"></translation>
+        <translation>服务器使用的协议版本“%1”不受此应用支持（支持的版本：%2）。</translation>
     </message>
     <message>
         <source>%1 could not be started: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>无法启动 %1：%2</translation>
     </message>
     <message>
         <source>The server crashed.</source>
-        <translation type="unfinished"></translation>
+        <translation>服务器崩溃了。</translation>
     </message>
     <message>
         <source>The server exited (code %1).</source>
-        <translation type="unfinished"></translation>
+        <translation>服务器已退出（代码 %1）。</translation>
     </message>
     <message>
         <source>The server ended the session (HTTP 404).</source>
-        <translation type="unfinished"></translation>
+        <translation>服务器结束了会话（HTTP 404）。</translation>
     </message>
     <message>
         <source>The server answered HTTP %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>服务器返回了 HTTP %1。</translation>
     </message>
     <message>
         <source>Something went wrong while checking for updates.</source>
-        <translation type="unfinished"></translation>
+        <translation>检查更新时出错了。</translation>
     </message>
     <message>
         <source>The update information could not be read.</source>
-        <translation type="unfinished"></translation>
+        <translation>无法读取更新信息。</translation>
     </message>
     <message>
         <source>The update information is missing “%1”.</source>
-        <translation type="unfinished"></translation>
+        <translation>更新信息中缺少“%1”。</translation>
     </message>
     <message>
         <source>The update information has an invalid “%1”.</source>
-        <translation type="unfinished"></translation>
+        <translation>更新信息中的“%1”无效。</translation>
     </message>
     <message>
         <source>The update feed address is missing or is not a secure (https) address.</source>
-        <translation type="unfinished"></translation>
+        <translation>更新源地址缺失，或不是安全的（https）地址。</translation>
     </message>
     <message>
         <source>The update server sent a bad response (HTTP %1).</source>
-        <translation type="unfinished"></translation>
+        <translation>更新服务器返回了错误的响应（HTTP %1）。</translation>
     </message>
     <message>
         <source>The update’s download address is not a secure (https) address.</source>
-        <translation type="unfinished"></translation>
+        <translation>更新的下载地址不是安全的（https）地址。</translation>
     </message>
 </context>
 <context>
