@@ -116,8 +116,9 @@ void BM_FilterKeystroke(benchmark::State &state) {
 }
 
 // Forgetting the selected memory, all of it on the main thread: the store's change, the list's
-// update that follows its signal, and the repaint of the visible rows. The save runs on the
-// store's worker meanwhile. Undo and the saves are outside the timing.
+// update that follows its signal, and one repaint of the visible rows. The save runs on the
+// store's worker meanwhile. Selecting the row (the user's step before) and painting that
+// selection, Undo and the saves are outside the timing.
 void BM_ForgetOne(benchmark::State &state) {
     const std::shared_ptr<MemoryStore> store = loaded().store;
     MemoryWindow window(store, nullptr);
@@ -129,14 +130,22 @@ void BM_ForgetOne(benchmark::State &state) {
     int forgets = 0;
     // The rows are painted for real, on the offscreen platform's backing store.
     PaintCounter listPaints(window.list()->viewport());
+    int forgetPaints = 0;
     for (auto _ : state) {
-        const double start = threadMs();
+        state.PauseTiming();
         window.list()->selectionModel()->setCurrentIndex(window.filterModel()->index(5, 0),
                                                          QItemSelectionModel::ClearAndSelect);
+        settle();
+        listPaints.paints = 0;
+        state.ResumeTiming();
+        const double start = threadMs();
         auto task = window.forgetSelected(); // runs to its end here: the store is idle
-        settle(); // the change signal and the list's update
-        window.list()->viewport()->repaint(); // the visible rows painted, whether or not settle did
+        settle();                            // the change signal and the list's update
+        // The visible rows painted once, whether or not the update already did.
+        if (listPaints.paints == 0) window.list()->viewport()->repaint();
         const double spent = threadMs() - start;
+        forgetPaints += listPaints.paints;
+        if (qEnvironmentVariableIsSet("BENCH_VERBOSE")) fprintf(stderr, "forget %.2f ms\n", spent);
         worst = std::max(worst, spent);
         total += spent;
         ++forgets;
@@ -148,7 +157,7 @@ void BM_ForgetOne(benchmark::State &state) {
         state.ResumeTiming();
     }
     state.counters["mean_forget_ms"] = total / forgets;
-    state.counters["list_paints_per_forget"] = double(listPaints.paints) / forgets;
+    state.counters["list_paints_per_forget"] = double(forgetPaints) / forgets;
     state.counters["worst_forget_ms"] = worst;
 }
 

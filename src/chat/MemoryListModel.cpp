@@ -111,10 +111,14 @@ bool MemoryListModel::setRecords(QList<MemoryRecord> records, bool newestFirst) 
 }
 
 void MemoryListModel::removeIds(const QSet<QUuid> &ids) {
+    if (ids.isEmpty()) return;
+    // A forget names a few ids: comparing each row with them costs less than hashing its id.
+    const QList<QUuid> few = ids.size() <= 16 ? ids.values() : QList<QUuid>();
+    const auto gone = [&](const QUuid &id) { return few.isEmpty() ? ids.contains(id) : few.contains(id); };
     for (int row = int(m_rows.size()) - 1; row >= 0; --row) {
-        if (!ids.contains(m_rows[row].record.id)) continue;
+        if (!gone(m_rows[row].record.id)) continue;
         int first = row;
-        while (first > 0 && ids.contains(m_rows[first - 1].record.id)) --first;
+        while (first > 0 && gone(m_rows[first - 1].record.id)) --first;
         beginRemoveRows({}, first, row);
         m_rows.remove(first, row - first + 1);
         endRemoveRows();

@@ -1,6 +1,7 @@
 #include "chat/MemoryWindow.h"
 
 #include "chat/MemoryListModel.h"
+#include "chat/MemoryRowDelegate.h"
 #include "memory/MemoryFile.h"
 #include "memory/MemoryStore.h"
 #include "memory/MemoryTransfer.h"
@@ -81,7 +82,7 @@ MemoryWindow::MemoryWindow(std::shared_ptr<MemoryStore> store, std::shared_ptr<M
             reload();
             return;
         }
-            m_model->apply(change);
+        m_model->apply(change);
         showCurrent();
     });
 }
@@ -114,6 +115,7 @@ void MemoryWindow::buildUi() {
         auto *view = new QListView(this);
         view->setModel(model);
         view->setUniformItemSizes(true);
+        view->setItemDelegate(new MemoryRowDelegate(view));
         view->setAccessibleName(name);
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
         view->setTabKeyNavigation(false);

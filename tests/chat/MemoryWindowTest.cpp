@@ -24,6 +24,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QAbstractButton>
 #include <atomic>
 #include <future>
@@ -161,6 +162,18 @@ TEST_F(MemoryWindowTest, ListsNewestFirstAndFiltersByKindAndAccentlessWords) {
     EXPECT_TRUE(shownTexts().isEmpty());
     window->searchField()->clear();
     EXPECT_EQ(shownTexts(), (QStringList{u"Answer in SHORT lists."_qs, u"User: hi Dodav: hello"_qs}));
+}
+
+TEST_F(MemoryWindowTest, ALongMemoryIsElidedInItsRowInsteadOfScrollingSideways) {
+    QString longText;
+    while (longText.size() < 400) longText += u"The user keeps a long list of teas for the winter. "_qs;
+    openWindow({record(MemoryRecord::Kind::semantic, longText, 1)});
+    window->resize(420, 500);
+    const QImage rows = window->list()->viewport()->grab().toImage();
+    EXPECT_EQ(window->list()->horizontalScrollBar()->maximum(), 0);
+    EXPECT_LE(window->list()->visualRect(window->filterModel()->index(0, 0)).right(),
+              window->list()->viewport()->width());
+    EXPECT_FALSE(rows.isNull());
 }
 
 TEST_F(MemoryWindowTest, KeyboardFindsSearchesForgetsAndCloses) {
