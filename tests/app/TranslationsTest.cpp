@@ -597,7 +597,9 @@ TEST_F(LanguageSwitch, LinesSetFromOutsideTheChatAndSettingsStatusFollowTheLangu
         ASSERT_TRUE(spinUntil([&] { return status->text() == MarkingTranslator::marked(timedOut); }))
             << status->text().toStdString();
     }
-    ASSERT_TRUE(spinUntil([&] { return status->text() == timedOut; }));
+    // Without the marker, German again (English while the text is not translated yet).
+    const QString timedOutGerman = QCoreApplication::translate("ServerWords", timedOut.toUtf8().constData());
+    ASSERT_TRUE(spinUntil([&] { return status->text() == timedOutGerman; })) << status->text().toStdString();
 
     // With no reply on its way the line goes to the transcript, and is written again there.
     chat->stop();
