@@ -72,8 +72,10 @@ MemoryWindow::MemoryWindow(std::shared_ptr<MemoryStore> store, std::shared_ptr<M
                            std::shared_ptr<MemoryFileChooser> chooser, QWidget *parent)
     : QWidget(parent, Qt::Window), m_store(std::move(store)), m_models(std::move(models)),
       m_chooser(chooser ? std::move(chooser) : std::make_shared<DialogFileChooser>()) {
-    setWindowTitle(tr("Memories"));
-    setAccessibleName(tr("Memories"));
+    translated([this] {
+        setWindowTitle(tr("Memories"));
+        setAccessibleName(tr("Memories"));
+    });
     buildUi();
     // Hidden, it reads everything again when shown; shown, it follows row by row.
     connect(m_store->notifier(), &MemoryStoreNotifier::changed, this, [this](const MemoryChange &change) {
@@ -95,37 +97,41 @@ void MemoryWindow::buildUi() {
     m_relatedModel = new MemoryListModel(this);
 
     m_search = new QLineEdit(this);
-    m_search->setPlaceholderText(tr("Search memories"));
-    m_search->setAccessibleName(tr("Search memories"));
+    translated([this] {
+        m_search->setPlaceholderText(tr("Search memories"));
+        m_search->setAccessibleName(tr("Search memories"));
+    });
     m_search->setClearButtonEnabled(true);
     connect(m_search, &QLineEdit::textChanged, this, &MemoryWindow::queryChanged);
 
     auto *filters = new QHBoxLayout;
     for (MemoryRecord::Kind kind : allKinds) {
-        auto *box = new QCheckBox(MemoryListModel::kindLabel(kind), this);
+        auto *box = new QCheckBox(this);
         box->setChecked(true);
-        box->setAccessibleName(tr("Show %1").arg(MemoryListModel::kindLabel(kind)));
+        translated([box, kind] {
+            box->setText(MemoryListModel::kindLabel(kind));
+            box->setAccessibleName(tr("Show %1").arg(MemoryListModel::kindLabel(kind)));
+        });
         connect(box, &QCheckBox::toggled, this, [this, kind](bool on) { m_filter->setKindShown(kind, on); });
         m_kindFilters[int(kind)] = box;
         filters->addWidget(box);
     }
     filters->addStretch();
 
-    const auto makeList = [this](QAbstractItemModel *model, const QString &name) {
+    const auto makeList = [this](QAbstractItemModel *model) {
         auto *view = new QListView(this);
         view->setModel(model);
         view->setUniformItemSizes(true);
         view->setItemDelegate(new MemoryRowDelegate(view));
-        view->setAccessibleName(name);
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
         view->setTabKeyNavigation(false);
         return view;
     };
-    m_list = makeList(m_filter, tr("Memories"));
+    m_list = makeList(m_filter);
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { showCurrent(); });
-    m_relatedTitle = new QLabel(tr("Related: what Dodav would recall"), this);
-    m_relatedList = makeList(m_relatedModel, tr("Related memories"));
+    m_relatedTitle = new QLabel(this);
+    m_relatedList = makeList(m_relatedModel);
     m_relatedList->setMaximumHeight(120);
     m_relatedTitle->setBuddy(m_relatedList);
     m_relatedTitle->hide();
@@ -135,28 +141,24 @@ void MemoryWindow::buildUi() {
     });
 
     m_text = new QPlainTextEdit(this);
-    m_text->setAccessibleName(tr("Memory text"));
     m_text->setTabChangesFocus(true);
     m_text->setMaximumHeight(110);
     m_kind = new QComboBox(this);
-    m_kind->setAccessibleName(tr("Kind"));
-    for (MemoryRecord::Kind kind : allKinds) m_kind->addItem(MemoryListModel::kindLabel(kind), int(kind));
+    for (MemoryRecord::Kind kind : allKinds) m_kind->addItem(QString(), int(kind));
     m_importance = new QDoubleSpinBox(this);
-    m_importance->setAccessibleName(tr("Importance"));
     m_importance->setRange(0, 1);
     m_importance->setSingleStep(0.05);
     m_importance->setDecimals(2);
     m_dates = new QLabel(this);
-    m_save = new QPushButton(tr("Save Changes"), this);
-    m_forget = new QPushButton(tr("Forget"), this);
-    m_forget->setAccessibleDescription(tr("Forgets the selected memories"));
+    m_save = new QPushButton(this);
+    m_forget = new QPushButton(this);
     connect(m_save, &QPushButton::clicked, this, [this] { saveEdit(); });
     connect(m_forget, &QPushButton::clicked, this, [this] { forgetSelected(); });
 
     auto *fields = new QHBoxLayout;
-    auto *kindLabel = new QLabel(tr("Kind:"), this);
+    auto *kindLabel = new QLabel(this);
     kindLabel->setBuddy(m_kind);
-    auto *importanceLabel = new QLabel(tr("Importance:"), this);
+    auto *importanceLabel = new QLabel(this);
     importanceLabel->setBuddy(m_importance);
     fields->addWidget(kindLabel);
     fields->addWidget(m_kind);
@@ -169,9 +171,8 @@ void MemoryWindow::buildUi() {
     m_undoBar = new QWidget(this);
     auto *undoRow = new QHBoxLayout(m_undoBar);
     undoRow->setContentsMargins(0, 0, 0, 0);
-    auto *forgottenLabel = new QLabel(tr("Forgotten ·"), m_undoBar);
-    m_undo = new QPushButton(tr("Undo"), m_undoBar);
-    m_undo->setAccessibleName(tr("Undo forget"));
+    auto *forgottenLabel = new QLabel(m_undoBar);
+    m_undo = new QPushButton(m_undoBar);
     undoRow->addWidget(forgottenLabel);
     undoRow->addWidget(m_undo);
     undoRow->addStretch();
@@ -194,10 +195,10 @@ void MemoryWindow::buildUi() {
     m_relatedTimer->setInterval(relatedDelayMs);
     connect(m_relatedTimer, &QTimer::timeout, this, [this] { findRelated(m_search->text().trimmed()); });
 
-    auto *exportJsonButton = new QPushButton(tr("Export JSON…"), this);
-    auto *exportMarkdownButton = new QPushButton(tr("Export Markdown…"), this);
-    auto *importButton = new QPushButton(tr("Import…"), this);
-    auto *closeButton = new QPushButton(tr("Close"), this);
+    auto *exportJsonButton = new QPushButton(this);
+    auto *exportMarkdownButton = new QPushButton(this);
+    auto *importButton = new QPushButton(this);
+    auto *closeButton = new QPushButton(this);
     connect(exportJsonButton, &QPushButton::clicked, this,
             [this] { chooseAndRun(int(MemoryFileChooser::Purpose::exportJson)); });
     connect(exportMarkdownButton, &QPushButton::clicked, this,
@@ -214,7 +215,29 @@ void MemoryWindow::buildUi() {
 
     m_status = new QLabel(this);
     m_status->setWordWrap(true);
-    m_status->setAccessibleName(tr("Status"));
+    translated([=, this] {
+        m_list->setAccessibleName(tr("Memories"));
+        m_relatedTitle->setText(tr("Related: what Dodav would recall"));
+        m_relatedList->setAccessibleName(tr("Related memories"));
+        m_text->setAccessibleName(tr("Memory text"));
+        m_kind->setAccessibleName(tr("Kind"));
+        for (int i = 0; i < m_kind->count(); ++i)
+            m_kind->setItemText(i, MemoryListModel::kindLabel(MemoryRecord::Kind(m_kind->itemData(i).toInt())));
+        m_importance->setAccessibleName(tr("Importance"));
+        m_save->setText(tr("Save Changes"));
+        m_forget->setText(tr("Forget"));
+        m_forget->setAccessibleDescription(tr("Forgets the selected memories"));
+        kindLabel->setText(tr("Kind:"));
+        importanceLabel->setText(tr("Importance:"));
+        forgottenLabel->setText(tr("Forgotten ·"));
+        m_undo->setText(tr("Undo"));
+        m_undo->setAccessibleName(tr("Undo forget"));
+        exportJsonButton->setText(tr("Export JSON…"));
+        exportMarkdownButton->setText(tr("Export Markdown…"));
+        importButton->setText(tr("Import…"));
+        closeButton->setText(tr("Close"));
+        m_status->setAccessibleName(tr("Status"));
+    });
     m_status->setMinimumHeight(m_status->fontMetrics().height());
 
     auto *layout = new QVBoxLayout(this);
@@ -343,7 +366,15 @@ void MemoryWindow::setStatus(std::function<QString()> render) {
 
 void MemoryWindow::changeEvent(QEvent *event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange && m_statusRender) setStatus(std::move(m_statusRender));
+    if (event->type() != QEvent::LanguageChange) return;
+    for (const std::function<void()> &setWords : m_words) setWords();
+    showCurrent();
+    if (m_statusRender) setStatus(std::move(m_statusRender));
+}
+
+void MemoryWindow::translated(std::function<void()> setWords) {
+    setWords();
+    m_words.push_back(std::move(setWords));
 }
 
 void MemoryWindow::queryChanged() {

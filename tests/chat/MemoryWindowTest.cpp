@@ -431,7 +431,7 @@ TEST_F(MemoryWindowTest, HostileImportsAreRefusedAndChangeNothing) {
     }
 }
 
-TEST_F(MemoryWindowTest, TheStatusLineFollowsAChangeOfLanguage) {
+TEST_F(MemoryWindowTest, TheWindowAndItsStatusLineFollowAChangeOfLanguage) {
     openWindow({record(MemoryRecord::Kind::semantic, u"The user likes tea."_qs, 1)});
     QLabel *status = window->statusLabel();
     EXPECT_FALSE(await(window->importFile(dir.filePath(QStringLiteral("missing.json")))));
@@ -446,6 +446,10 @@ TEST_F(MemoryWindowTest, TheStatusLineFollowsAChangeOfLanguage) {
     EXPECT_TRUE(await(window->exportJson(dir.filePath(QStringLiteral("export.json")))));
     const MarkingTranslator marking({QStringLiteral("MemoryWindow")});
     ASSERT_TRUE(spinUntil([&] { return status->text() == MarkingTranslator::marked(u"Exported 1 memories."_qs); }));
+    // The window's own words follow too, without reopening it.
+    EXPECT_EQ(window->windowTitle(), MarkingTranslator::marked(u"Memories"_qs));
+    EXPECT_EQ(window->list()->accessibleName(), MarkingTranslator::marked(u"Memories"_qs));
+    EXPECT_EQ(window->searchField()->placeholderText(), MarkingTranslator::marked(u"Search memories"_qs));
 }
 
 TEST_F(MemoryWindowTest, TheNextTurnRecallsTheEditAndNotWhatWasForgotten) {
