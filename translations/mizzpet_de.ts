@@ -829,10 +829,6 @@ Kleine Pfotennotiz – ich surfe bewusst nicht im Web. Für Live-Ereignisse und 
         <translation>Die Sprach-Engine startet …</translation>
     </message>
     <message>
-        <source>No speech engine is installed (speech-dispatcher or flite for Qt TextToSpeech).</source>
-        <translation>Es ist keine Sprach-Engine installiert (speech-dispatcher oder flite für Qt TextToSpeech).</translation>
-    </message>
-    <message>
         <source>The speech engine could not start: %1</source>
         <translation>Die Sprach-Engine konnte nicht starten: %1</translation>
     </message>

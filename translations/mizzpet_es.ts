@@ -831,10 +831,6 @@ Notita de patita: elijo no navegar por la web. Sencillamente no tengo tiempo par
         <translation>El motor de voz se está iniciando…</translation>
     </message>
     <message>
-        <source>No speech engine is installed (speech-dispatcher or flite for Qt TextToSpeech).</source>
-        <translation>No hay ningún motor de voz instalado (speech-dispatcher o flite para Qt TextToSpeech).</translation>
-    </message>
-    <message>
         <source>The speech engine could not start: %1</source>
         <translation>El motor de voz no pudo iniciarse: %1</translation>
     </message>

@@ -830,10 +830,6 @@ Petit mot de patte — je choisis de ne pas naviguer sur le Web. Je n’ai tout 
         <translation>Le moteur de synthèse vocale démarre…</translation>
     </message>
     <message>
-        <source>No speech engine is installed (speech-dispatcher or flite for Qt TextToSpeech).</source>
-        <translation>Aucun moteur de synthèse vocale n’est installé (speech-dispatcher ou flite pour Qt TextToSpeech).</translation>
-    </message>
-    <message>
         <source>The speech engine could not start: %1</source>
         <translation>Le moteur de synthèse vocale n’a pas pu démarrer&#xa0;: %1</translation>
     </message>

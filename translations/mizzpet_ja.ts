@@ -827,10 +827,6 @@ Tiny pawnote — I choose not to browse the web. I simply don’t have time for 
         <translation>音声エンジンを起動しています…</translation>
     </message>
     <message>
-        <source>No speech engine is installed (speech-dispatcher or flite for Qt TextToSpeech).</source>
-        <translation>音声エンジンがインストールされていません (Qt TextToSpeech 用の speech-dispatcher または flite)。</translation>
-    </message>
-    <message>
         <source>The speech engine could not start: %1</source>
         <translation>音声エンジンを起動できませんでした: %1</translation>
     </message>

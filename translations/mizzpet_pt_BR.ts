@@ -829,10 +829,6 @@ Notinha de patinha — eu escolho não navegar na web. Simplesmente não tenho t
         <translation>O mecanismo de voz está iniciando…</translation>
     </message>
     <message>
-        <source>No speech engine is installed (speech-dispatcher or flite for Qt TextToSpeech).</source>
-        <translation>Nenhum mecanismo de voz está instalado (speech-dispatcher ou flite para o Qt TextToSpeech).</translation>
-    </message>
-    <message>
         <source>The speech engine could not start: %1</source>
         <translation>Não foi possível iniciar o mecanismo de voz: %1</translation>
     </message>

@@ -825,10 +825,6 @@ Tiny pawnote — I choose not to browse the web. I simply don’t have time for 
         <translation>语音引擎正在启动…</translation>
     </message>
     <message>
-        <source>No speech engine is installed (speech-dispatcher or flite for Qt TextToSpeech).</source>
-        <translation>未安装语音引擎（Qt TextToSpeech 需要 speech-dispatcher 或 flite）。</translation>
-    </message>
-    <message>
         <source>The speech engine could not start: %1</source>
         <translation>语音引擎无法启动：%1</translation>
     </message>

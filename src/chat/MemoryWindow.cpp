@@ -72,7 +72,7 @@ MemoryWindow::MemoryWindow(std::shared_ptr<MemoryStore> store, std::shared_ptr<M
                            std::shared_ptr<MemoryFileChooser> chooser, QWidget *parent)
     : QWidget(parent, Qt::Window), m_store(std::move(store)), m_models(std::move(models)),
       m_chooser(chooser ? std::move(chooser) : std::make_shared<DialogFileChooser>()) {
-    translated([this] {
+    m_texts.add([this] {
         setWindowTitle(tr("Memories"));
         setAccessibleName(tr("Memories"));
     });
@@ -97,7 +97,7 @@ void MemoryWindow::buildUi() {
     m_relatedModel = new MemoryListModel(this);
 
     m_search = new QLineEdit(this);
-    translated([this] {
+    m_texts.add([this] {
         m_search->setPlaceholderText(tr("Search memories"));
         m_search->setAccessibleName(tr("Search memories"));
     });
@@ -108,7 +108,7 @@ void MemoryWindow::buildUi() {
     for (MemoryRecord::Kind kind : allKinds) {
         auto *box = new QCheckBox(this);
         box->setChecked(true);
-        translated([box, kind] {
+        m_texts.add([box, kind] {
             box->setText(MemoryListModel::kindLabel(kind));
             box->setAccessibleName(tr("Show %1").arg(MemoryListModel::kindLabel(kind)));
         });
@@ -215,7 +215,7 @@ void MemoryWindow::buildUi() {
 
     m_status = new QLabel(this);
     m_status->setWordWrap(true);
-    translated([=, this] {
+    m_texts.add([=, this] {
         m_list->setAccessibleName(tr("Memories"));
         m_relatedTitle->setText(tr("Related: what Dodav would recall"));
         m_relatedList->setAccessibleName(tr("Related memories"));
@@ -367,14 +367,9 @@ void MemoryWindow::setStatus(std::function<QString()> render) {
 void MemoryWindow::changeEvent(QEvent *event) {
     QWidget::changeEvent(event);
     if (event->type() != QEvent::LanguageChange) return;
-    for (const std::function<void()> &setWords : m_words) setWords();
+    m_texts.retranslate();
     showCurrent();
     if (m_statusRender) setStatus(std::move(m_statusRender));
-}
-
-void MemoryWindow::translated(std::function<void()> setWords) {
-    setWords();
-    m_words.push_back(std::move(setWords));
 }
 
 void MemoryWindow::queryChanged() {

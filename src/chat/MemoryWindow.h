@@ -1,13 +1,13 @@
 #pragma once
 
 #include "memory/MemoryRecord.h"
+#include "widgets/Retranslator.h"
 
 #include <QCoroTask>
 #include <QPointer>
 #include <QUuid>
 #include <QWidget>
 #include <functional>
-#include <vector>
 #include <memory>
 
 class MemoryFilterModel;
@@ -84,8 +84,6 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    // Sets words now, and again whenever the language changes.
-    void translated(std::function<void()> setWords);
     void buildUi();
     void showCurrent();
     // The status line as `render` writes it now, and again when the language changes.
@@ -118,8 +116,7 @@ private:
     QPushButton *m_undo = nullptr;
     QLabel *m_status = nullptr;
     std::function<QString()> m_statusRender;
-    // What sets the window's words, run again when the language changes.
-    std::vector<std::function<void()>> m_words;
+    Retranslator m_texts;
     QTimer *m_undoTimer = nullptr;
     QTimer *m_relatedTimer = nullptr;
 

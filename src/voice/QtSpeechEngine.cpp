@@ -54,8 +54,6 @@ public:
         if (loaded()) {
             engine = m_engine;
             failure.clear();
-        } else if (order.isEmpty()) {
-            failure = QStringLiteral("none");
         }
         QMetaObject::invokeMethod(
             m_owner,
@@ -249,8 +247,6 @@ void QtSpeechEngine::opened(const QString &engine, const QStringList &voices, co
 
 QString QtSpeechEngine::unavailableReason() const {
     if (!m_ready) return tr("The speech engine is starting…");
-    if (m_failure == QLatin1String("none"))
-        return tr("No speech engine is installed (speech-dispatcher or flite for Qt TextToSpeech).");
     if (m_engine.isEmpty()) return tr("The speech engine could not start: %1").arg(m_failure);
     if (QMediaDevices::audioOutputs().isEmpty()) return tr("No audio output was found.");
     return {};
