@@ -7,7 +7,6 @@
 
 namespace {
 constexpr qsizetype shownCharacters = 140;
-constexpr int manyFlips = 1000;
 
 // Equality that first asks whether both share the same text and vector, as a reload's copies
 // of unchanged records do, before comparing them character by character.
@@ -204,28 +203,66 @@ QVariant MemoryListModel::data(const QModelIndex &index, int role) const {
 }
 
 MemoryFilterModel::MemoryFilterModel(MemoryListModel *source, QObject *parent)
-    : QSortFilterProxyModel(parent), m_source(source) {
-    // The cache follows the rows one change at a time, so the next keystroke can still narrow.
-    // Connected before the proxy's own handlers, so that it is up to date when they filter.
-    // A changed row keeps its place in the view until the query changes (dynamic filtering is
-    // off): an edited memory does not vanish under the user.
-    connect(source, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_cacheValid = false; });
+    : QAbstractListModel(parent), m_source(source) {
+    connect(source, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
+    connect(source, &QAbstractItemModel::modelReset, this, [this] {
+        m_shown = filtered(false);
+        endResetModel();
+    });
+    connect(source, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this](const QModelIndex &, int first, int last) {
+        m_removedFrom = shownAt(first);
+        m_removedTo = shownAt(last + 1);
+        if (m_removedFrom < m_removedTo) beginRemoveRows({}, m_removedFrom, m_removedTo - 1);
+    });
     connect(source, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex &, int first, int last) {
-        if (m_cacheValid) m_accepted.erase(m_accepted.begin() + first, m_accepted.begin() + last + 1);
+        const int count = last - first + 1;
+        m_accepted.erase(m_accepted.begin() + first, m_accepted.begin() + last + 1);
+        m_shown.erase(m_shown.begin() + m_removedFrom, m_shown.begin() + m_removedTo);
+        for (auto it = m_shown.begin() + m_removedFrom; it != m_shown.end(); ++it) *it -= count;
+        if (m_removedFrom < m_removedTo) endRemoveRows();
     });
     connect(source, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int first, int last) {
-        if (!m_cacheValid) return;
-        std::vector<char> added;
-        for (int row = first; row <= last; ++row) added.push_back(accepts(row));
-        m_accepted.insert(m_accepted.begin() + first, added.cbegin(), added.cend());
+        const int count = last - first + 1;
+        const int at = shownAt(first);
+        for (auto it = m_shown.begin() + at; it != m_shown.end(); ++it) *it += count;
+        m_accepted.insert(m_accepted.begin() + first, size_t(count), 0);
+        std::vector<int> added;
+        for (int row = first; row <= last; ++row)
+            if ((m_accepted[size_t(row)] = accepts(row))) added.push_back(row);
+        if (added.empty()) return;
+        beginInsertRows({}, at, at + int(added.size()) - 1);
+        m_shown.insert(m_shown.begin() + at, added.cbegin(), added.cend());
+        endInsertRows();
     });
     connect(source, &QAbstractItemModel::dataChanged, this,
-            [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
-                if (!m_cacheValid) return;
+            [this](const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles) {
                 for (int row = topLeft.row(); row <= bottomRight.row(); ++row) m_accepted[size_t(row)] = accepts(row);
+                const int from = shownAt(topLeft.row());
+                const int to = shownAt(bottomRight.row() + 1);
+                if (from < to) Q_EMIT dataChanged(index(from), index(to - 1), roles);
             });
-    setSourceModel(source);
-    setDynamicSortFilter(false);
+    m_shown = filtered(false);
+}
+
+int MemoryFilterModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_shown.size()); }
+
+QVariant MemoryFilterModel::data(const QModelIndex &index, int role) const {
+    return m_source->data(mapToSource(index), role);
+}
+
+QModelIndex MemoryFilterModel::mapToSource(const QModelIndex &index) const {
+    if (!index.isValid() || index.model() != this || size_t(index.row()) >= m_shown.size()) return {};
+    return m_source->index(m_shown[size_t(index.row())]);
+}
+
+QModelIndex MemoryFilterModel::mapFromSource(const QModelIndex &sourceIndex) const {
+    if (!sourceIndex.isValid()) return {};
+    const int row = shownAt(sourceIndex.row());
+    return size_t(row) < m_shown.size() && m_shown[size_t(row)] == sourceIndex.row() ? index(row) : QModelIndex();
+}
+
+int MemoryFilterModel::shownAt(int sourceRow) const {
+    return int(std::lower_bound(m_shown.cbegin(), m_shown.cend(), sourceRow) - m_shown.cbegin());
 }
 
 void MemoryFilterModel::setQuery(const QString &query) {
@@ -234,7 +271,7 @@ void MemoryFilterModel::setQuery(const QString &query) {
         words.append(word.toUtf8());
     if (words == m_words) return;
     // More letters or more words only narrow the rows shown: only those are checked again.
-    bool narrower = m_cacheValid && !m_words.isEmpty() && words.size() >= m_words.size();
+    bool narrower = !m_words.isEmpty() && words.size() >= m_words.size();
     for (qsizetype i = 0; narrower && i < m_words.size(); ++i) narrower = words[i].contains(m_words[i]);
     m_words = std::move(words);
     m_wordGrams.clear();
@@ -242,7 +279,7 @@ void MemoryFilterModel::setQuery(const QString &query) {
         for (qsizetype i = 0; i + 3 <= word.size(); ++i) m_wordGrams.push_back(MemoryListModel::gramBit(word.constData() + i));
     std::sort(m_wordGrams.begin(), m_wordGrams.end());
     m_wordGrams.erase(std::unique(m_wordGrams.begin(), m_wordGrams.end()), m_wordGrams.end());
-    refilter(fillCache(narrower));
+    refilter(narrower);
 }
 
 void MemoryFilterModel::setKindShown(MemoryRecord::Kind kind, bool shown) {
@@ -250,17 +287,38 @@ void MemoryFilterModel::setKindShown(MemoryRecord::Kind kind, bool shown) {
     const unsigned next = shown ? (m_shownKinds | bit) : (m_shownKinds & ~bit);
     if (next == m_shownKinds) return;
     m_shownKinds = next;
-    refilter(fillCache(false));
+    refilter(false);
 }
 
-void MemoryFilterModel::refilter(int flipped) {
-    // Row by row, the proxy tells the view of each run of rows that comes or goes, and moves its
-    // whole mapping each time: costly for thousands of runs. Past a few, the view lays the list
-    // out once instead (selection and current row are kept).
-    if (flipped > manyFlips)
-        invalidate();
-    else
-        invalidateRowsFilter();
+std::vector<int> MemoryFilterModel::filtered(bool onlyShown) {
+    const int rows = m_source->rowCount();
+    m_accepted.resize(size_t(rows), 0);
+    std::vector<int> shown;
+    for (int row = 0; row < rows; ++row) {
+        char &accepted = m_accepted[size_t(row)];
+        if (onlyShown && !accepted) continue;
+        if ((accepted = accepts(row))) shown.push_back(row);
+    }
+    return shown;
+}
+
+void MemoryFilterModel::refilter(bool onlyShown) {
+    std::vector<int> shown = filtered(onlyShown);
+    if (shown == m_shown) return;
+    // One layout change rather than a signal per run of rows that comes or goes: the views lay
+    // the list out once and keep their selection and current row where those are still shown.
+    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::NoLayoutChangeHint);
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex &index : before) {
+        const int sourceRow = m_shown[size_t(index.row())];
+        const auto at = std::lower_bound(shown.cbegin(), shown.cend(), sourceRow);
+        after.append(at != shown.cend() && *at == sourceRow ? createIndex(int(at - shown.cbegin()), 0) : QModelIndex());
+    }
+    m_shown = std::move(shown);
+    changePersistentIndexList(before, after);
+    Q_EMIT layoutChanged({}, QAbstractItemModel::NoLayoutChangeHint);
 }
 
 bool MemoryFilterModel::accepts(int sourceRow) const {
@@ -274,26 +332,4 @@ bool MemoryFilterModel::accepts(int sourceRow) const {
     return std::all_of(m_words.cbegin(), m_words.cend(), [&](const QByteArray &word) {
         return memmem(key.constData(), size_t(key.size()), word.constData(), size_t(word.size())) != nullptr;
     });
-}
-
-int MemoryFilterModel::fillCache(bool onlyShown) {
-    const int rows = m_source->rowCount();
-    // Rows the cache did not know were shown until now (none known: all of them).
-    if (!m_cacheValid) m_accepted.assign(size_t(rows), 1);
-    m_accepted.resize(size_t(rows), 1);
-    int flipped = 0;
-    for (int row = 0; row < rows; ++row) {
-        char &accepted = m_accepted[size_t(row)];
-        if (onlyShown && !accepted) continue;
-        const char now = accepts(row);
-        flipped += now != accepted;
-        accepted = now;
-    }
-    m_cacheValid = true;
-    return flipped;
-}
-
-bool MemoryFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex &) const {
-    if (m_cacheValid && size_t(sourceRow) < m_accepted.size()) return m_accepted[size_t(sourceRow)];
-    return accepts(sourceRow);
 }

@@ -7,7 +7,6 @@
 #include <QHash>
 #include <QList>
 #include <QSet>
-#include <QSortFilterProxyModel>
 #include <QStringList>
 #include <vector>
 
@@ -64,8 +63,13 @@ private:
     mutable bool m_rowsMoved = false;
 };
 
-// Filters the list by kind and by the words typed: every word must occur somewhere in the text.
-class MemoryFilterModel : public QSortFilterProxyModel {
+// The rows the kind filters and the words typed let through, in the list's order: every word must
+// occur somewhere in the text. The mapping is one sorted vector of source rows, so forgetting one
+// memory or laying out 10,000 rows costs a few integer moves, where a general sort-and-filter
+// proxy spent milliseconds.
+// A changed row keeps its place until the filter changes: an edited memory does not vanish
+// under the user.
+class MemoryFilterModel : public QAbstractListModel {
     Q_OBJECT
 public:
     explicit MemoryFilterModel(MemoryListModel *source, QObject *parent = nullptr);
@@ -74,21 +78,29 @@ public:
     void setKindShown(MemoryRecord::Kind kind, bool shown);
     bool isKindShown(MemoryRecord::Kind kind) const { return m_shownKinds & (1u << int(kind)); }
 
-protected:
-    bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
+    QModelIndex mapToSource(const QModelIndex &index) const;
+    QModelIndex mapFromSource(const QModelIndex &sourceIndex) const;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
 private:
     bool accepts(int sourceRow) const;
-    // `onlyShown`: rows hidden before stay hidden (the query narrowed). Returns how many rows
-    // turned shown or hidden.
-    int fillCache(bool onlyShown);
-    void refilter(int flipped);
+    // Asks the filter of every row again (`onlyShown`: of the rows it accepted) and returns
+    // those it accepts.
+    std::vector<int> filtered(bool onlyShown);
+    // Checks the rows again and shows those that pass, keeping the views' selection.
+    // `onlyShown`: rows hidden before stay hidden (the query narrowed).
+    void refilter(bool onlyShown);
+    // Where this source row is, or would be, among the shown rows.
+    int shownAt(int sourceRow) const;
 
     MemoryListModel *m_source;
     QList<QByteArray> m_words; // folded, in UTF-8
     std::vector<quint32> m_wordGrams; // the words' three-byte runs, as gram bits
     unsigned m_shownKinds = 0xF;
-    std::vector<char> m_accepted; // per source row, while m_cacheValid
-    bool m_cacheValid = false;
-
+    std::vector<char> m_accepted; // per source row: what the filter says of it now
+    std::vector<int> m_shown;     // the source rows shown, ascending
+    int m_removedFrom = 0;        // the shown rows a source removal takes, between its two signals
+    int m_removedTo = 0;
 };

@@ -23,6 +23,7 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -84,7 +85,7 @@ MemoryWindow::MemoryWindow(std::shared_ptr<MemoryStore> store, std::shared_ptr<M
             reload();
             return;
         }
-        m_model->apply(change);
+        removingRows([&] { m_model->apply(change); });
         showCurrent();
     });
 }
@@ -129,7 +130,9 @@ void MemoryWindow::buildUi() {
     };
     m_list = makeList(m_filter);
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { showCurrent(); });
+    connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        if (!m_removingRows) showCurrent();
+    });
     m_relatedTitle = new QLabel(this);
     m_relatedList = makeList(m_relatedModel);
     m_relatedList->setMaximumHeight(120);
@@ -359,6 +362,13 @@ void MemoryWindow::showCurrent() {
                               locale.toString(r.lastAccessedAt.toLocalTime(), QLocale::ShortFormat)));
 }
 
+void MemoryWindow::removingRows(const std::function<void()> &change) {
+    // A removed current row makes the row above it current first; the editor shows what is
+    // current once the change is done, rather than laying out a text it is about to replace.
+    const QScopedValueRollback quiet(m_removingRows, true);
+    change();
+}
+
 void MemoryWindow::setStatus(std::function<QString()> render) {
     m_statusRender = std::move(render);
     m_status->setText(m_statusRender());
@@ -414,7 +424,7 @@ QCoro::Task<> MemoryWindow::forgetSelected() {
     const int count = int(m_forgotten.size());
     setStatus([count] { return count == 1 ? tr("1 memory forgotten.") : tr("%1 memories forgotten.").arg(count); });
     // The list drops the rows now; the change signal that follows finds them gone.
-    m_model->removeIds(QSet<QUuid>(ids.cbegin(), ids.cend()));
+    removingRows([&] { m_model->removeIds(QSet<QUuid>(ids.cbegin(), ids.cend())); });
     // Laid out now rather than on the view's timer, so the rows are painted once, not twice.
     m_list->doItemsLayout();
     const int rows = m_filter->rowCount();

@@ -26,8 +26,11 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QAbstractButton>
+#include <QAbstractItemModelTester>
+#include <QPersistentModelIndex>
 #include <atomic>
 #include <future>
+#include <random>
 
 namespace {
 
@@ -131,6 +134,104 @@ protected:
     std::shared_ptr<PathChooser> chooser = std::make_shared<PathChooser>();
     std::unique_ptr<MemoryWindow> window;
 };
+
+// The filter keeps its own list of shown rows. Through removals, insertions, narrowing and
+// widening searches and kind filters, it must show what a fresh filter shows, keep the model
+// rules Qt's tester checks, and keep a view's persistent index on its memory.
+TEST(MemoryFilterModelTest, FollowsEveryChangeAsAFreshFilterWould) {
+    std::mt19937 rng(11);
+    const QStringList words = {u"tea"_qs, u"téa"_qs, u"walk"_qs, u"garden"_qs, u"cat"_qs, u"rain"_qs};
+    const auto makeRecord = [&](int n) {
+        MemoryRecord r;
+        r.id = QUuid::createUuid();
+        r.kind = MemoryRecord::Kind(rng() % 4);
+        r.text = u"Note %1: %2 and %3."_qs.arg(n).arg(words[rng() % words.size()], words[rng() % words.size()]);
+        r.createdAt = QDateTime::fromSecsSinceEpoch(1'700'000'000 + n * 60, Qt::UTC);
+        r.lastAccessedAt = r.createdAt;
+        r.importance = 0.5;
+        return r;
+    };
+    QList<MemoryRecord> records;
+    for (int n = 0; n < 60; ++n) records.append(makeRecord(n));
+    MemoryListModel model;
+    model.setRecords(records);
+    MemoryFilterModel filter(&model);
+    QAbstractItemModelTester tester(&filter, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QString query;
+    unsigned kinds = 0xF;
+
+    const auto shownIds = [](const QAbstractItemModel &m) {
+        QList<QUuid> out;
+        for (int row = 0; row < m.rowCount(); ++row)
+            out.append(m.index(row, 0).data(MemoryListModel::RecordIdRole).toUuid());
+        return out;
+    };
+    const auto freshIds = [&] {
+        QList<MemoryRecord> now;
+        for (int row = 0; row < model.rowCount(); ++row) now.append(model.record(row));
+        MemoryListModel freshModel;
+        freshModel.setRecords(now, false);
+        MemoryFilterModel fresh(&freshModel);
+        fresh.setQuery(query);
+        for (int kind = 0; kind < 4; ++kind) fresh.setKindShown(MemoryRecord::Kind(kind), kinds & (1u << kind));
+        return shownIds(fresh);
+    };
+
+    int next = 60;
+    for (int step = 0; step < 300; ++step) {
+        QPersistentModelIndex held = filter.index(filter.rowCount() / 2, 0);
+        const QUuid heldId = held.data(MemoryListModel::RecordIdRole).toUuid();
+        switch (rng() % 5) {
+        case 0: { // forget a few rows, some of them next to each other
+            QSet<QUuid> gone;
+            const int first = model.rowCount() ? int(rng() % model.rowCount()) : 0;
+            for (int row = first; row < std::min(model.rowCount(), first + int(rng() % 3) + 1); ++row)
+                gone.insert(model.record(row).id);
+            if (model.rowCount()) gone.insert(model.record(int(rng() % model.rowCount())).id);
+            model.removeIds(gone);
+            break;
+        }
+        case 1: { // new memories, one of them older than some shown
+            MemoryChange change;
+            change.changed.append(makeRecord(next++));
+            MemoryRecord older = makeRecord(int(rng() % 60));
+            change.changed.append(older);
+            model.apply(change);
+            break;
+        }
+        case 2: { // type or delete letters
+            const QString word = words[rng() % words.size()];
+            query = rng() % 3 == 0 ? QString() : rng() % 2 ? query + u' ' + word.left(2) : word.left(int(rng() % 4) + 1);
+            filter.setQuery(query);
+            break;
+        }
+        case 3: { // a kind filter
+            const int kind = int(rng() % 4);
+            kinds ^= 1u << kind;
+            filter.setKindShown(MemoryRecord::Kind(kind), kinds & (1u << kind));
+            break;
+        }
+        case 4: // read again with the same rows, or a new set
+            if (rng() % 2) {
+                QList<MemoryRecord> now;
+                for (int row = 0; row < model.rowCount(); ++row) now.append(model.record(row));
+                model.setRecords(now);
+            } else {
+                records.clear();
+                for (int n = 0; n < 40; ++n) records.append(makeRecord(next++));
+                model.setRecords(records);
+            }
+            break;
+        }
+        ASSERT_EQ(shownIds(filter), freshIds()) << "step " << step;
+        const int heldSource = model.rowOf(heldId);
+        const QModelIndex heldNow = heldSource < 0 ? QModelIndex() : filter.mapFromSource(model.index(heldSource));
+        ASSERT_EQ(QModelIndex(held), heldNow) << "step " << step;
+        if (heldNow.isValid()) {
+            ASSERT_EQ(filter.mapToSource(heldNow).row(), heldSource);
+        }
+    }
+}
 
 TEST_F(MemoryWindowTest, ListsNewestFirstAndFiltersByKindAndAccentlessWords) {
     openWindow({record(MemoryRecord::Kind::episodic, u"User: hi\nDodav: hello"_qs, 9),
