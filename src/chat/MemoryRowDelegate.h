@@ -1,13 +1,13 @@
 #pragma once
 
 #include <QCache>
-#include <QStaticText>
+#include <QPixmap>
 #include <QStyledItemDelegate>
 #include <QUuid>
 
-// Paints a memory's row from text shaped once: each row keeps its elided line as a static text
-// for its width, so painting the visible rows again (a forget, a scroll, a selection) lays out
-// only the rows it has not seen before.
+// Paints a memory's row from a picture of it made once: each row keeps its look (background,
+// selection, elided text) as a pixmap for its size and state, so painting the visible rows again
+// after a forget, a scroll or a selection copies pixels instead of drawing glyphs.
 class MemoryRowDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -18,11 +18,15 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
 private:
-    struct Line {
+    struct Row {
         QString text;
-        int width = 0;
-        QStaticText shaped;
+        QSize size;
+        qreal scale = 1;
+        int state = 0;
+        qint64 palette = 0;
+        QPixmap picture;
     };
-    // Enough for every row a tall window shows, many times over.
-    mutable QCache<QUuid, Line> m_lines{2000};
+    void draw(QPainter *painter, QStyleOptionViewItem opt) const;
+    // Costs in KiB; a few screens of rows (see paint()).
+    mutable QCache<QUuid, Row> m_rows{4096};
 };

@@ -434,12 +434,17 @@ QCoro::Task<QList<MemoryRecord>> MemoryStore::remove(QList<QUuid> ids) {
     const auto s = d;
     co_await Gate{s.get()};
     std::sort(ids.begin(), ids.end());
+    // A forget names a few ids: comparing with each costs less than ordering two ids.
+    const bool few = ids.size() <= 16;
+    const auto gone = [&](const QUuid &id) {
+        return few ? ids.contains(id) : std::binary_search(ids.begin(), ids.end(), id);
+    };
     QList<MemoryRecord> removed;
     // Compacted in place: no copy of the other records (unless a write still reads them).
     const QList<MemoryRecord> &records = s->records;
     qsizetype kept = 0;
     for (qsizetype i = 0; i < records.size(); ++i) {
-        if (std::binary_search(ids.begin(), ids.end(), records[i].id)) {
+        if (gone(records[i].id)) {
             removed.append(records[i]);
             continue;
         }
