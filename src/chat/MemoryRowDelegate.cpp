@@ -39,9 +39,10 @@ void MemoryRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
             m_rows.setMaxCost(std::max(minimumCacheKiB, 3 * screenKiB));
         }
         const qint64 cost = std::max<qint64>(1, qint64(made->picture.width()) * made->picture.height() * 4 / 1024);
-        row = made.get();
-        if (!m_rows.insert(id, made.release(), cost)) row = nullptr;
-        if (!row) return; // larger than the whole cache: cannot happen for a row of a visible view
+        Row *fresh = made.release();
+        // Refused (and deleted) only when larger than the whole cache, which a visible row is not.
+        if (!m_rows.insert(id, fresh, cost)) return;
+        row = fresh;
     }
     painter->drawPixmap(option.rect.topLeft(), row->picture);
 }

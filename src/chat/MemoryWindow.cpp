@@ -85,7 +85,7 @@ MemoryWindow::MemoryWindow(std::shared_ptr<MemoryStore> store, std::shared_ptr<M
             reload();
             return;
         }
-        removingRows([&] { m_model->apply(change); });
+        changingRows([&] { m_model->apply(change); });
         showCurrent();
     });
 }
@@ -131,7 +131,7 @@ void MemoryWindow::buildUi() {
     m_list = makeList(m_filter);
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
-        if (!m_removingRows) showCurrent();
+        if (!m_changingRows) showCurrent();
     });
     m_relatedTitle = new QLabel(this);
     m_relatedList = makeList(m_relatedModel);
@@ -362,10 +362,11 @@ void MemoryWindow::showCurrent() {
                               locale.toString(r.lastAccessedAt.toLocalTime(), QLocale::ShortFormat)));
 }
 
-void MemoryWindow::removingRows(const std::function<void()> &change) {
+void MemoryWindow::changingRows(const std::function<void()> &change) {
     // A removed current row makes the row above it current first; the editor shows what is
     // current once the change is done, rather than laying out a text it is about to replace.
-    const QScopedValueRollback quiet(m_removingRows, true);
+    // The callers show the current memory after it.
+    const QScopedValueRollback quiet(m_changingRows, true);
     change();
 }
 
@@ -424,7 +425,7 @@ QCoro::Task<> MemoryWindow::forgetSelected() {
     const int count = int(m_forgotten.size());
     setStatus([count] { return count == 1 ? tr("1 memory forgotten.") : tr("%1 memories forgotten.").arg(count); });
     // The list drops the rows now; the change signal that follows finds them gone.
-    removingRows([&] { m_model->removeIds(QSet<QUuid>(ids.cbegin(), ids.cend())); });
+    changingRows([&] { m_model->removeIds(QSet<QUuid>(ids.cbegin(), ids.cend())); });
     // Laid out now rather than on the view's timer, so the rows are painted once, not twice.
     m_list->doItemsLayout();
     const int rows = m_filter->rowCount();

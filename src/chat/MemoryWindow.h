@@ -87,7 +87,7 @@ private:
     void buildUi();
     void showCurrent();
     // Runs a change to the list's rows; the editor follows the current row after it.
-    void removingRows(const std::function<void()> &change);
+    void changingRows(const std::function<void()> &change);
     // The status line as `render` writes it now, and again when the language changes.
     void setStatus(std::function<QString()> render);
     void queryChanged();
@@ -128,5 +128,5 @@ private:
     int m_pendingEmbeddings = 0;
     bool m_reloadAgain = false;
     bool m_reloading = false;
-    bool m_removingRows = false;
+    bool m_changingRows = false;
 };

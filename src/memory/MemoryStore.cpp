@@ -433,9 +433,9 @@ MemoryStoreNotifier *MemoryStore::notifier() const { return d->notifier.get(); }
 QCoro::Task<QList<MemoryRecord>> MemoryStore::remove(QList<QUuid> ids) {
     const auto s = d;
     co_await Gate{s.get()};
-    std::sort(ids.begin(), ids.end());
     // A forget names a few ids: comparing with each costs less than ordering two ids.
     const bool few = ids.size() <= 16;
+    if (!few) std::sort(ids.begin(), ids.end());
     const auto gone = [&](const QUuid &id) {
         return few ? ids.contains(id) : std::binary_search(ids.begin(), ids.end(), id);
     };
