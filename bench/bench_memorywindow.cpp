@@ -7,12 +7,12 @@
 #include "chat/MemoryWindow.h"
 #include "memory/MemoryStore.h"
 #include "support/Await.h"
+#include "widgets/UniformRowView.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QItemSelectionModel>
 #include <QLineEdit>
-#include <QListView>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <ctime>

@@ -81,6 +81,7 @@ bool MemoryListModel::setRecords(QList<MemoryRecord> records, bool newestFirst) 
             std::stable_sort(records.begin(), records.end(),
                              [](const MemoryRecord &a, const MemoryRecord &b) { return a.createdAt > b.createdAt; });
     }
+    m_droppedAhead.clear(); // a fresh read knows what the store has
     const bool sameRows = records.size() == m_rows.size() &&
                           std::equal(records.cbegin(), records.cend(), m_rows.cbegin(),
                                      [](const MemoryRecord &r, const Row &row) { return r.id == row.record.id; });
@@ -109,25 +110,48 @@ bool MemoryListModel::setRecords(QList<MemoryRecord> records, bool newestFirst) 
     return true;
 }
 
-void MemoryListModel::removeIds(const QSet<QUuid> &ids) {
-    if (ids.isEmpty()) return;
+void MemoryListModel::removeIds(const QSet<QUuid> &ids, QList<int> seenAt) {
+    std::sort(seenAt.begin(), seenAt.end());
+    seenAt.erase(std::unique(seenAt.begin(), seenAt.end()), seenAt.end());
+    QList<int> rows;
+    for (int row : std::as_const(seenAt))
+        if (row >= 0 && row < m_rows.size() && ids.contains(m_rows[row].record.id)) rows.append(row);
+    if (rows.size() != ids.size()) rows = rowsOf(ids);
+    for (int row : std::as_const(rows)) m_droppedAhead.insert(m_rows[row].record.id);
+    dropRows(std::move(rows));
+}
+
+QList<int> MemoryListModel::rowsOf(const QSet<QUuid> &ids) const {
     // A forget names a few ids: comparing each row with them costs less than hashing its id.
     const QList<QUuid> few = ids.size() <= 16 ? ids.values() : QList<QUuid>();
-    const auto gone = [&](const QUuid &id) { return few.isEmpty() ? ids.contains(id) : few.contains(id); };
-    for (int row = int(m_rows.size()) - 1; row >= 0; --row) {
-        if (!gone(m_rows[row].record.id)) continue;
-        int first = row;
-        while (first > 0 && gone(m_rows[first - 1].record.id)) --first;
-        beginRemoveRows({}, first, row);
-        m_rows.remove(first, row - first + 1);
-        endRemoveRows();
-        row = first;
+    QList<int> rows;
+    for (int row = 0; row < m_rows.size(); ++row) {
+        const QUuid &id = m_rows[row].record.id;
+        if (few.isEmpty() ? ids.contains(id) : few.contains(id)) rows.append(row);
     }
-    m_rowsMoved = true;
+    return rows;
+}
+
+void MemoryListModel::dropRows(QList<int> rows) {
+    std::sort(rows.begin(), rows.end());
+    // From the bottom up, a run of neighbouring rows at a time.
+    for (qsizetype i = rows.size() - 1; i >= 0;) {
+        const int last = rows[i];
+        while (i > 0 && rows[i - 1] == rows[i] - 1) --i;
+        const int first = rows[i--];
+        beginRemoveRows({}, first, last);
+        m_rows.remove(first, last - first + 1);
+        endRemoveRows();
+    }
+    if (!rows.isEmpty()) m_rowsMoved = true;
 }
 
 void MemoryListModel::apply(const MemoryChange &change) {
-    if (!change.removed.isEmpty()) removeIds(QSet<QUuid>(change.removed.cbegin(), change.removed.cend()));
+    // What this list dropped ahead is gone already: only the rest is looked for.
+    QSet<QUuid> gone;
+    for (const QUuid &id : change.removed)
+        if (!m_droppedAhead.remove(id)) gone.insert(id);
+    if (!gone.isEmpty()) dropRows(rowsOf(gone));
     for (const MemoryRecord &r : change.changed) {
         const int row = rowOf(r.id);
         if (row < 0) {
@@ -152,6 +176,7 @@ void MemoryListModel::apply(const MemoryChange &change) {
 }
 
 void MemoryListModel::insertRecord(MemoryRecord record) {
+    m_droppedAhead.remove(record.id); // back (Undo): a later forget of it must find it
     // Newest first; before the rows made at the same time, as a fresh read of the store orders them.
     const auto at = std::partition_point(m_rows.cbegin(), m_rows.cend(), [&](const Row &row) {
         return row.record.createdAt > record.createdAt;

@@ -25,8 +25,10 @@ public:
     // update in place, so views keep their selection and scroll position.
     // Tells whether the rows were replaced (a reset).
     bool setRecords(QList<MemoryRecord> records, bool newestFirst = true);
-    // Drops these rows at once, ahead of the store's change signal, which then finds them gone.
-    void removeIds(const QSet<QUuid> &ids);
+    // Drops these rows at once, ahead of the store's change signal, which then finds them gone
+    // without looking. `seenAt`: the rows the caller saw them at, checked before use, which spares
+    // looking through every row.
+    void removeIds(const QSet<QUuid> &ids, QList<int> seenAt = {});
     // Follows one store change row by row (newest first), so views keep their selection and
     // scroll position and only what changed is painted again. Applying it twice changes nothing.
     void apply(const MemoryChange &change);
@@ -58,7 +60,10 @@ private:
         SearchKey key;
     };
     void insertRecord(MemoryRecord record);
+    QList<int> rowsOf(const QSet<QUuid> &ids) const;
+    void dropRows(QList<int> rows);
     QList<Row> m_rows;
+    QSet<QUuid> m_droppedAhead; // removed here before the store's change said so
     mutable QHash<QUuid, int> m_rowOfId; // rebuilt on demand after rows moved
     mutable bool m_rowsMoved = false;
 };

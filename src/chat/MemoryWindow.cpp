@@ -7,6 +7,7 @@
 #include "memory/MemoryTransfer.h"
 #include "platform/Files.h"
 #include "providers/ModelService.h"
+#include "widgets/UniformRowView.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,12 +20,14 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QShortcut>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextLayout>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
@@ -66,6 +69,21 @@ public:
 };
 
 bool writeExport(const QString &path, const QByteArray &bytes) { return Files::writeFileAtomically(path, bytes); }
+
+// Puts another memory's text in the editor, laid out once. setPlainText shapes the text three
+// times, and a plain text block shapes each line again on every paint unless it keeps its glyphs.
+void replaceText(QPlainTextEdit *editor, const QString &text) {
+    QTextDocument *document = editor->document();
+    // Without history: the memory shown before is not something to undo back into.
+    document->setUndoRedoEnabled(false);
+    QTextCursor all(document);
+    all.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    all.insertText(text);
+    document->setUndoRedoEnabled(true);
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        block.layout()->setCacheEnabled(true);
+    editor->moveCursor(QTextCursor::Start);
+}
 
 } // namespace
 
@@ -120,9 +138,8 @@ void MemoryWindow::buildUi() {
     filters->addStretch();
 
     const auto makeList = [this](QAbstractItemModel *model) {
-        auto *view = new QListView(this);
+        auto *view = new UniformRowView(this);
         view->setModel(model);
-        view->setUniformItemSizes(true);
         view->setItemDelegate(new MemoryRowDelegate(view));
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
         view->setTabKeyNavigation(false);
@@ -139,7 +156,7 @@ void MemoryWindow::buildUi() {
     m_relatedTitle->setBuddy(m_relatedList);
     m_relatedTitle->hide();
     m_relatedList->hide();
-    connect(m_relatedList, &QListView::activated, this, [this](const QModelIndex &index) {
+    connect(m_relatedList, &UniformRowView::activated, this, [this](const QModelIndex &index) {
         select(m_relatedModel->record(index.row()).id);
     });
 
@@ -310,10 +327,16 @@ QCoro::Task<> MemoryWindow::reload() {
     Q_EMIT reloaded();
 }
 
+QList<int> MemoryWindow::selectedRows() const {
+    QList<int> rows;
+    for (const QModelIndex &index : m_list->selectionModel()->selectedIndexes())
+        rows.append(m_filter->mapToSource(index).row());
+    return rows;
+}
+
 QList<QUuid> MemoryWindow::selectedIds() const {
     QList<QUuid> ids;
-    for (const QModelIndex &index : m_list->selectionModel()->selectedIndexes())
-        ids.append(m_model->record(m_filter->mapToSource(index).row()).id);
+    for (int row : selectedRows()) ids.append(m_model->record(row).id);
     return ids;
 }
 
@@ -349,7 +372,7 @@ void MemoryWindow::showCurrent() {
     const bool sameRecord = r.id == m_shownId;
     if (!sameRecord || !m_text->document()->isModified()) {
         if (!sameRecord || m_text->toPlainText() != r.text) {
-            m_text->setPlainText(r.text);
+            replaceText(m_text, r.text);
             m_text->document()->setModified(false);
         }
         m_kind->setCurrentIndex(m_kind->findData(int(r.kind)));
@@ -411,8 +434,11 @@ QCoro::Task<> MemoryWindow::findRelated(QString query) {
 }
 
 QCoro::Task<> MemoryWindow::forgetSelected() {
-    QList<QUuid> ids = selectedIds();
-    if (ids.isEmpty() && !m_shownId.isNull()) ids.append(m_shownId);
+    QList<int> seenAt = selectedRows();
+    if (seenAt.isEmpty() && m_list->currentIndex().isValid())
+        seenAt.append(m_filter->mapToSource(m_list->currentIndex()).row());
+    QList<QUuid> ids;
+    for (int row : std::as_const(seenAt)) ids.append(m_model->record(row).id);
     if (ids.isEmpty()) co_return;
     QPointer<MemoryWindow> self(this);
     // The row after the last forgotten one takes the focus, so Delete can go on.
@@ -424,10 +450,9 @@ QCoro::Task<> MemoryWindow::forgetSelected() {
     m_undoTimer->start();
     const int count = int(m_forgotten.size());
     setStatus([count] { return count == 1 ? tr("1 memory forgotten.") : tr("%1 memories forgotten.").arg(count); });
-    // The list drops the rows now; the change signal that follows finds them gone.
-    changingRows([&] { m_model->removeIds(QSet<QUuid>(ids.cbegin(), ids.cend())); });
-    // Laid out now rather than on the view's timer, so the rows are painted once, not twice.
-    m_list->doItemsLayout();
+    // The list drops the rows now, where the selection had them; the change signal that follows
+    // has nothing left to look for.
+    changingRows([&] { m_model->removeIds(QSet<QUuid>(ids.cbegin(), ids.cend()), seenAt); });
     const int rows = m_filter->rowCount();
     if (rows > 0) {
         const QModelIndex next = m_filter->index(std::clamp(nextRow, 0, rows - 1), 0);

@@ -19,11 +19,11 @@ class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
-class QListView;
 class QPlainTextEdit;
 class QPushButton;
 class QTimer;
 class QWidget;
+class UniformRowView;
 
 // Where export and import files are chosen. Tests hand paths in directly.
 class MemoryFileChooser {
@@ -63,8 +63,8 @@ public:
     MemoryFilterModel *filterModel() const { return m_filter; }
     MemoryListModel *relatedModel() const { return m_relatedModel; }
     QLineEdit *searchField() const { return m_search; }
-    QListView *list() const { return m_list; }
-    QListView *relatedList() const { return m_relatedList; }
+    UniformRowView *list() const { return m_list; }
+    UniformRowView *relatedList() const { return m_relatedList; }
     QCheckBox *kindFilter(MemoryRecord::Kind kind) const { return m_kindFilters[int(kind)]; }
     QPlainTextEdit *textEditor() const { return m_text; }
     QComboBox *kindEditor() const { return m_kind; }
@@ -94,6 +94,7 @@ private:
     QCoro::Task<> findRelated(QString query);
     QCoro::Task<> embedAgain(QList<QUuid> ids);
     QCoro::Task<> chooseAndRun(int purpose);
+    QList<int> selectedRows() const; // in the list model
     QList<QUuid> selectedIds() const;
 
     std::shared_ptr<MemoryStore> m_store;
@@ -105,9 +106,9 @@ private:
     MemoryListModel *m_relatedModel = nullptr;
     QLineEdit *m_search = nullptr;
     QCheckBox *m_kindFilters[4] = {};
-    QListView *m_list = nullptr;
+    UniformRowView *m_list = nullptr;
     QLabel *m_relatedTitle = nullptr;
-    QListView *m_relatedList = nullptr;
+    UniformRowView *m_relatedList = nullptr;
     QPlainTextEdit *m_text = nullptr;
     QComboBox *m_kind = nullptr;
     QDoubleSpinBox *m_importance = nullptr;

@@ -20,10 +20,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
+#include "widgets/UniformRowView.h"
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QScrollBar>
 #include <QAbstractButton>
 #include <QAbstractItemModelTester>
@@ -177,6 +178,19 @@ TEST(MemoryFilterModelTest, FollowsEveryChangeAsAFreshFilterWould) {
         return shownIds(fresh);
     };
 
+    // What the store holds, and the forgets whose change it has not sent yet: the list drops
+    // rows ahead of that change, at rows it saw them at or, when those moved, wherever they are.
+    QSet<QUuid> stored;
+    for (const MemoryRecord &r : records) stored.insert(r.id);
+    QList<QList<QUuid>> unsent;
+    const auto storeSends = [&] {
+        for (const QList<QUuid> &ids : std::exchange(unsent, {})) {
+            MemoryChange change;
+            change.removed = ids;
+            model.apply(change);
+        }
+    };
+
     int next = 60;
     for (int step = 0; step < 300; ++step) {
         QPersistentModelIndex held = filter.index(filter.rowCount() / 2, 0);
@@ -184,18 +198,34 @@ TEST(MemoryFilterModelTest, FollowsEveryChangeAsAFreshFilterWould) {
         switch (rng() % 5) {
         case 0: { // forget a few rows, some of them next to each other
             QSet<QUuid> gone;
+            QList<int> seenAt;
             const int first = model.rowCount() ? int(rng() % model.rowCount()) : 0;
             for (int row = first; row < std::min(model.rowCount(), first + int(rng() % 3) + 1); ++row)
-                gone.insert(model.record(row).id);
-            if (model.rowCount()) gone.insert(model.record(int(rng() % model.rowCount())).id);
-            model.removeIds(gone);
+                seenAt.append(row);
+            if (model.rowCount()) seenAt.append(int(rng() % model.rowCount()));
+            for (int row : seenAt) gone.insert(model.record(row).id);
+            if (rng() % 3 == 0) // the rows moved since they were seen
+                for (int &row : seenAt) ++row;
+            stored -= gone;
+            if (rng() % 4 == 0) { // forgotten elsewhere: only the store's change says so
+                storeSends();
+                MemoryChange change;
+                change.removed = gone.values();
+                model.apply(change);
+                break;
+            }
+            model.removeIds(gone, seenAt);
+            unsent.append(gone.values());
+            if (rng() % 2) storeSends();
             break;
         }
-        case 1: { // new memories, one of them older than some shown
+        case 1: { // new memories, one of them older than some shown (or forgotten and brought back)
+            storeSends(); // the store sends its changes in order
             MemoryChange change;
             change.changed.append(makeRecord(next++));
             MemoryRecord older = makeRecord(int(rng() % 60));
             change.changed.append(older);
+            for (const MemoryRecord &r : std::as_const(change.changed)) stored.insert(r.id);
             model.apply(change);
             break;
         }
@@ -219,10 +249,15 @@ TEST(MemoryFilterModelTest, FollowsEveryChangeAsAFreshFilterWould) {
             } else {
                 records.clear();
                 for (int n = 0; n < 40; ++n) records.append(makeRecord(next++));
+                stored.clear();
+                for (const MemoryRecord &r : std::as_const(records)) stored.insert(r.id);
                 model.setRecords(records);
             }
             break;
         }
+        QSet<QUuid> listed;
+        for (int row = 0; row < model.rowCount(); ++row) listed.insert(model.record(row).id);
+        ASSERT_EQ(listed, stored) << "step " << step;
         ASSERT_EQ(shownIds(filter), freshIds()) << "step " << step;
         const int heldSource = model.rowOf(heldId);
         const QModelIndex heldNow = heldSource < 0 ? QModelIndex() : filter.mapFromSource(model.index(heldSource));
@@ -434,6 +469,26 @@ TEST_F(MemoryWindowTest, AnEditIsSavedThroughTheStoreAndGetsANewVector) {
     ASSERT_TRUE(spinUntil([&] { return window->pendingEmbeddings() == 0; }));
     EXPECT_EQ(fileRecords().value(0).embedding, unitVector());
     EXPECT_EQ(shownTexts(), QStringList{u"The user likes black coffee."_qs});
+}
+
+TEST_F(MemoryWindowTest, TheEditorShowsEachMemoryExactlyWithNothingToUndoIntoTheOneBefore) {
+    const QString lines = u"The user keeps two lists:\nteas for the winter\n\nand books for the train."_qs;
+    openWindow({record(MemoryRecord::Kind::semantic, lines, 2),
+                record(MemoryRecord::Kind::semantic, u"The user has a cat."_qs, 1)});
+    QPlainTextEdit *editor = window->textEditor();
+    for (const int row : {1, 0, 1}) {
+        selectRows({row});
+        EXPECT_EQ(editor->toPlainText(), row == 1 ? lines : u"The user has a cat."_qs) << row;
+        EXPECT_EQ(editor->textCursor().position(), 0);
+        EXPECT_FALSE(editor->document()->isModified());
+        EXPECT_FALSE(editor->document()->isUndoAvailable());
+    }
+    // What the user typed can be undone; the memory shown before cannot.
+    editor->setFocus();
+    QTest::keyClicks(editor, u"x"_qs);
+    EXPECT_TRUE(editor->document()->isModified());
+    for (int i = 0; i < 3; ++i) press(editor, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(editor->toPlainText(), lines);
 }
 
 TEST_F(MemoryWindowTest, RelatedShowsWhatATurnWouldRecall) {
