@@ -10,11 +10,13 @@
 #include "widgets/UniformRowView.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <ctime>
 #include <memory>
 
@@ -28,6 +30,13 @@ double threadMs() {
 
 void settle() {
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+// A user's pause between two steps: what the window does when idle gets done.
+void pause(std::chrono::milliseconds length) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!timer.hasExpired(length.count())) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
 }
 
 // Counts the paint events a widget gets.
@@ -117,8 +126,8 @@ void BM_FilterKeystroke(benchmark::State &state) {
 
 // Forgetting the selected memory, all of it on the main thread: the store's change, the list's
 // update that follows its signal, and one repaint of the visible rows. The save runs on the
-// store's worker meanwhile. Selecting the row (the user's step before) and painting that
-// selection, Undo and the saves are outside the timing.
+// store's worker meanwhile. Selecting the row (the user's step before), painting that selection,
+// the user's pause before pressing Delete, Undo and the saves are outside the timing.
 void BM_ForgetOne(benchmark::State &state) {
     const std::shared_ptr<MemoryStore> store = loaded().store;
     MemoryWindow window(store, nullptr);
@@ -136,6 +145,7 @@ void BM_ForgetOne(benchmark::State &state) {
         window.list()->selectionModel()->setCurrentIndex(window.filterModel()->index(5, 0),
                                                          QItemSelectionModel::ClearAndSelect);
         settle();
+        pause(std::chrono::milliseconds(200));
         listPaints.paints = 0;
         state.ResumeTiming();
         const double start = threadMs();

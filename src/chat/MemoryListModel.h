@@ -59,6 +59,7 @@ private:
         MemoryRecord record;
         SearchKey key;
     };
+    friend class QTypeInfo<Row>;
     void insertRecord(MemoryRecord record);
     QList<int> rowsOf(const QSet<QUuid> &ids) const;
     void dropRows(QList<int> rows);
@@ -67,6 +68,7 @@ private:
     mutable QHash<QUuid, int> m_rowOfId; // rebuilt on demand after rows moved
     mutable bool m_rowsMoved = false;
 };
+Q_DECLARE_TYPEINFO(MemoryListModel::Row, Q_RELOCATABLE_TYPE); // as its record and keys are
 
 // The rows the kind filters and the words typed let through, in the list's order: every word must
 // occur somewhere in the text. The mapping is one sorted vector of source rows, so forgetting one

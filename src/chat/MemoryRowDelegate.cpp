@@ -19,11 +19,11 @@ void MemoryRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     const qreal scale = painter->device()->devicePixelRatioF();
     if (size.isEmpty()) return;
     const int state = int(opt.state & lookStates) | (opt.features & QStyleOptionViewItem::Alternate ? 1 << 30 : 0);
-    const QUuid id = index.data(MemoryListModel::RecordIdRole).toUuid();
-    const Row *row = m_rows.object(id);
-    if (!row || row->size != size || row->scale != scale || row->state != state ||
-        row->palette != opt.palette.cacheKey() || row->text != opt.text) {
-        auto made = std::make_unique<Row>(Row{opt.text, size, scale, state, opt.palette.cacheKey(), QPixmap()});
+    const Key key{index.data(MemoryListModel::RecordIdRole).toUuid(), state};
+    const Row *row = m_rows.object(key);
+    if (!row || row->size != size || row->scale != scale || row->palette != opt.palette.cacheKey() ||
+        row->text != opt.text) {
+        auto made = std::make_unique<Row>(Row{opt.text, size, scale, opt.palette.cacheKey(), QPixmap()});
         made->picture = QPixmap(size * scale);
         made->picture.setDevicePixelRatio(scale);
         // The view's own background first: the picture is opaque, so copying it is a plain copy.
@@ -41,7 +41,7 @@ void MemoryRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
         const qint64 cost = std::max<qint64>(1, qint64(made->picture.width()) * made->picture.height() * 4 / 1024);
         Row *fresh = made.release();
         // Refused (and deleted) only when larger than the whole cache, which a visible row is not.
-        if (!m_rows.insert(id, fresh, cost)) return;
+        if (!m_rows.insert(key, fresh, cost)) return;
         row = fresh;
     }
     painter->drawPixmap(option.rect.topLeft(), row->picture);

@@ -22,11 +22,17 @@ private:
         QString text;
         QSize size;
         qreal scale = 1;
-        int state = 0;
         qint64 palette = 0;
         QPixmap picture;
     };
+    // A row's looks are kept side by side: selected and not, focused and not.
+    struct Key {
+        QUuid id;
+        int state = 0;
+        bool operator==(const Key &) const = default;
+        friend size_t qHash(const Key &key, size_t seed = 0) { return qHashMulti(seed, key.id, key.state); }
+    };
     void draw(QPainter *painter, QStyleOptionViewItem opt) const;
     // Costs in KiB; a few screens of rows (see paint()).
-    mutable QCache<QUuid, Row> m_rows{4096};
+    mutable QCache<Key, Row> m_rows{4096};
 };

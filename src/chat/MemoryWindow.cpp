@@ -7,6 +7,7 @@
 #include "memory/MemoryTransfer.h"
 #include "platform/Files.h"
 #include "providers/ModelService.h"
+#include "widgets/StatusLine.h"
 #include "widgets/UniformRowView.h"
 
 #include <QCheckBox>
@@ -141,6 +142,7 @@ void MemoryWindow::buildUi() {
         auto *view = new UniformRowView(this);
         view->setModel(model);
         view->setItemDelegate(new MemoryRowDelegate(view));
+        view->setPaintsAhead(true); // the delegate keeps each row's picture
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
         view->setTabKeyNavigation(false);
         return view;
@@ -163,6 +165,11 @@ void MemoryWindow::buildUi() {
     m_text = new QPlainTextEdit(this);
     m_text->setTabChangesFocus(true);
     m_text->setMaximumHeight(110);
+    // A memory is laid out whole each time another is shown. Kerning and ligatures are the
+    // costly part of that for most scripts and only cosmetic; scripts that need shaping keep it.
+    QFont editorFont = m_text->font();
+    editorFont.setStyleStrategy(QFont::PreferNoShaping);
+    m_text->setFont(editorFont);
     m_kind = new QComboBox(this);
     for (MemoryRecord::Kind kind : allKinds) m_kind->addItem(QString(), int(kind));
     m_importance = new QDoubleSpinBox(this);
@@ -196,8 +203,8 @@ void MemoryWindow::buildUi() {
     undoRow->addWidget(forgottenLabel);
     undoRow->addWidget(m_undo);
     undoRow->addStretch();
-    // Its room stays when hidden, and the status keeps one line: a forget then repaints those
-    // two and the list's rows, without laying out the whole window again.
+    // Its room stays when hidden, and the status line's size does not follow its text: a forget
+    // repaints those two and the list's rows, and the window's layout finds nothing to move.
     QSizePolicy undoPolicy = m_undoBar->sizePolicy();
     undoPolicy.setRetainSizeWhenHidden(true);
     m_undoBar->setSizePolicy(undoPolicy);
@@ -233,8 +240,7 @@ void MemoryWindow::buildUi() {
     bottom->addStretch();
     bottom->addWidget(closeButton);
 
-    m_status = new QLabel(this);
-    m_status->setWordWrap(true);
+    m_status = new StatusLine(this);
     m_texts.add([=, this] {
         m_list->setAccessibleName(tr("Memories"));
         m_relatedTitle->setText(tr("Related: what Dodav would recall"));
@@ -258,7 +264,6 @@ void MemoryWindow::buildUi() {
         closeButton->setText(tr("Close"));
         m_status->setAccessibleName(tr("Status"));
     });
-    m_status->setMinimumHeight(m_status->fontMetrics().height());
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_search);

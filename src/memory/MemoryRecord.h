@@ -23,3 +23,6 @@ struct MemoryRecord {
     static QString rawValue(Kind kind);
     static std::optional<Kind> kindFromRaw(const QString &raw); // exact match
 };
+// Every member moves as plain bytes (Qt's own implicitly shared types, a QUuid, an optional
+// QList): a list drops or inserts a record by moving memory, not by moving each record after it.
+Q_DECLARE_TYPEINFO(MemoryRecord, Q_RELOCATABLE_TYPE);

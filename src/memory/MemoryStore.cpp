@@ -440,23 +440,32 @@ QCoro::Task<QList<MemoryRecord>> MemoryStore::remove(QList<QUuid> ids) {
         return few ? ids.contains(id) : std::binary_search(ids.begin(), ids.end(), id);
     };
     QList<MemoryRecord> removed;
-    // Compacted in place: no copy of the other records (unless a write still reads them).
-    const QList<MemoryRecord> &records = s->records;
-    qsizetype kept = 0;
-    for (qsizetype i = 0; i < records.size(); ++i) {
-        if (gone(records[i].id)) {
-            removed.append(records[i]);
-            continue;
+    QList<MemoryRecord> &records = s->records;
+    if (few) {
+        // Each one dropped where it is: the records after it move as plain memory.
+        for (qsizetype i = records.size() - 1; i >= 0; --i) {
+            if (!gone(std::as_const(records)[i].id)) continue; // read without a copy
+            removed.prepend(records.takeAt(i));
+            s->tokens.erase(s->tokens.begin() + i);
         }
-        if (kept != i) {
-            s->records[kept] = std::move(s->records[i]);
-            s->tokens[size_t(kept)] = std::move(s->tokens[size_t(i)]);
+    } else {
+        // Compacted in one pass: every record after the first forgotten one moves once.
+        qsizetype kept = 0;
+        for (qsizetype i = 0; i < records.size(); ++i) {
+            if (gone(std::as_const(records)[i].id)) {
+                removed.append(std::move(records[i]));
+                continue;
+            }
+            if (kept != i) {
+                records[kept] = std::move(records[i]);
+                s->tokens[size_t(kept)] = std::move(s->tokens[size_t(i)]);
+            }
+            ++kept;
         }
-        ++kept;
+        records.resize(kept);
+        s->tokens.resize(size_t(kept));
     }
     if (removed.isEmpty()) co_return removed;
-    s->records.resize(kept);
-    s->tokens.resize(size_t(kept));
     ++s->removals;
     for (const MemoryRecord &r : std::as_const(removed)) {
         s->forgotten.insert(forgottenKey(r.kind, r.text), s->removals);

@@ -1,10 +1,14 @@
 #include "widgets/UniformRowView.h"
 
 #include <QHoverEvent>
+#include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 UniformRowView::UniformRowView(QWidget *parent) : QListView(parent) {
     setVerticalScrollMode(ScrollPerPixel);
@@ -206,29 +210,73 @@ void UniformRowView::scrollContentsBy(int dx, int dy) {
     viewport()->scroll(dx, dy);
 }
 
+void UniformRowView::styleRow(QStyleOptionViewItem &option, QStyle::State base, const QModelIndex &index,
+                              bool selected, bool focused) const {
+    option.rect = visualRect(index);
+    option.state = base;
+    if (selected) option.state |= QStyle::State_Selected;
+    if (!(model()->flags(index) & Qt::ItemIsEnabled)) option.state &= ~QStyle::State_Enabled;
+    option.palette.setCurrentColorGroup(option.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled);
+    if (focused) option.state |= QStyle::State_HasFocus;
+    option.state.setFlag(QStyle::State_MouseOver, index == m_hover);
+}
+
+bool UniformRowView::showsFocus() const { return (hasFocus() || viewport()->hasFocus()) && currentIndex().isValid(); }
+
 void UniformRowView::paintEvent(QPaintEvent *event) {
     if (!model()) return;
     QStyleOptionViewItem option;
     initViewItemOption(&option);
     QPainter painter(viewport());
     const QModelIndex current = currentIndex();
-    const bool focus = (hasFocus() || viewport()->hasFocus()) && current.isValid();
+    const bool focus = showsFocus();
     const QStyle::State state = option.state;
     const int offset = verticalOffset();
     const QRect dirty = event->rect();
     const auto [first, last] = rowsBetween(offset + dirty.top(), offset + dirty.bottom());
     for (int row = first; row <= last; ++row) {
         const QModelIndex index = rowIndex(row);
-        option.rect = visualRect(index);
-        option.state = state;
-        if (selectionModel()->isSelected(index)) option.state |= QStyle::State_Selected;
-        if (!(model()->flags(index) & Qt::ItemIsEnabled)) option.state &= ~QStyle::State_Enabled;
-        option.palette.setCurrentColorGroup(option.state & QStyle::State_Enabled ? QPalette::Normal
-                                                                                 : QPalette::Disabled);
-        if (focus && index == current) option.state |= QStyle::State_HasFocus;
-        option.state.setFlag(QStyle::State_MouseOver, index == m_hover);
+        styleRow(option, state, index, selectionModel()->isSelected(index), focus && index == current);
         itemDelegateForIndex(index)->paint(&painter, option, index);
     }
+    if (m_ahead) m_ahead->start();
+}
+
+void UniformRowView::setPaintsAhead(bool on) {
+    if (!on) {
+        delete std::exchange(m_ahead, nullptr);
+        return;
+    }
+    if (m_ahead) return;
+    m_ahead = new QTimer(this);
+    m_ahead->setSingleShot(true);
+    // Long enough that a burst of key presses or a scroll paints only what it shows.
+    m_ahead->setInterval(50);
+    connect(m_ahead, &QTimer::timeout, this, &UniformRowView::paintAhead);
+}
+
+void UniformRowView::paintAhead() {
+    if (!model() || !isVisible() || rows() == 0) return;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QStyle::State state = option.state;
+    // Painted into a pixel: what counts is what the delegate keeps.
+    QImage sink(1, 1, QImage::Format_ARGB32_Premultiplied);
+    sink.setDevicePixelRatio(viewport()->devicePixelRatioF());
+    QPainter painter(&sink);
+    const auto paint = [&](int row, std::optional<bool> selected, bool focused) {
+        if (row < 0 || row >= rows()) return;
+        const QModelIndex index = rowIndex(row);
+        styleRow(option, state, index, selected.value_or(selectionModel()->isSelected(index)), focused);
+        itemDelegateForIndex(index)->paint(&painter, option, index);
+    };
+    const int offset = verticalOffset();
+    const auto [first, last] = rowsBetween(offset, offset + viewport()->height() - 1);
+    paint(first - 1, std::nullopt, false);
+    paint(last + 1, std::nullopt, false);
+    // Where the selection goes on an arrow key, or when the current row is removed.
+    if (const QModelIndex current = currentIndex(); current.isValid())
+        for (const int row : {current.row() - 1, current.row() + 1}) paint(row, true, showsFocus());
 }
 
 bool UniformRowView::viewportEvent(QEvent *event) {

@@ -4,6 +4,8 @@
 #include <QListView>
 #include <QPersistentModelIndex>
 
+class QTimer;
+
 // A list whose rows are all as tall as its first. Where a row is follows from its number, so
 // removing, inserting or filtering rows lays nothing out: QListView walks every row again on
 // any change, which at ten thousand rows is most of what a small change costs. It is a
@@ -20,6 +22,10 @@ public:
     void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
     QModelIndex indexAt(const QPoint &point) const override;
     void doItemsLayout() override;
+    // For delegates that keep what they paint: when the user pauses after a paint, the rows just
+    // out of sight and the current row's neighbours as selected are painted where nobody sees,
+    // so that a scroll, an arrow key or a removal finds them ready.
+    void setPaintsAhead(bool on);
 
 protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
@@ -46,10 +52,16 @@ private:
     // The rows `top`..`bottom` (in the list's own coordinates, not the viewport's) touch.
     std::pair<int, int> rowsBetween(int top, int bottom) const;
     void rowsChanged();
+    // `option` (from initViewItemOption, state `base`) as the row at `index` is painted.
+    void styleRow(QStyleOptionViewItem &option, QStyle::State base, const QModelIndex &index, bool selected,
+                  bool focused) const;
+    bool showsFocus() const;
+    void paintAhead();
     // What a screen reader is told about a row; QListView's own reading needs its layout.
     void tellScreenReader(QAccessible::Event event, const QModelIndex &index);
 
     mutable int m_rowHeight = 0; // 0: measured again from the first row
     QPersistentModelIndex m_hover;
     QMetaObject::Connection m_removed;
+    QTimer *m_ahead = nullptr; // while painting ahead: restarted by every paint
 };

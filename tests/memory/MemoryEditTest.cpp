@@ -51,6 +51,41 @@ TEST_F(MemoryEditTest, RemovedRecordsComeBackExactlyInTheirPlace) {
     EXPECT_EQ(MemoryFile::decode(readBytes(path())), before);
 }
 
+TEST_F(MemoryEditTest, ForgettingAFewOrManyKeepsEveryOtherRecordFindableByItsOwnWords) {
+    // A few ids and many take different paths through the store; both keep each record's
+    // keywords beside it.
+    const auto word = [](int i) { return QStringLiteral("marker") + QChar(u'a' + i / 26) + QChar(u'a' + i % 26); };
+    const std::vector<std::vector<int>> cases = {{3}, {0, 17, 39}, [] {
+                                                     std::vector<int> half;
+                                                     for (int i = 0; i < 40; i += 2) half.push_back(i);
+                                                     return half;
+                                                 }()};
+    for (const std::vector<int> &forget : cases) {
+        auto store = open();
+        await(store->removeAll());
+        QList<MemoryRecord> all;
+        for (int i = 0; i < 40; ++i) all.append(recordWith(QStringLiteral("The user noted %1 today.").arg(word(i)), clock.now()));
+        await(store->restore(all));
+        QList<QUuid> ids;
+        QList<MemoryRecord> expectedGone;
+        for (int i : forget) ids.append(all[i].id);
+        for (int i = 0; i < 40; ++i)
+            if (std::find(forget.begin(), forget.end(), i) != forget.end()) expectedGone.append(all[i]);
+        std::reverse(ids.begin(), ids.end()); // the order asked does not matter
+        EXPECT_EQ(await(store->remove(ids)), expectedGone) << forget.size();
+        const QList<MemoryRecord> kept = await(store->records());
+        EXPECT_EQ(kept.size(), 40 - qsizetype(forget.size()));
+        for (int i = 0; i < 40; ++i) {
+            const bool gone = std::find(forget.begin(), forget.end(), i) != forget.end();
+            const QList<QString> found = texts(await(store->peek(word(i), std::nullopt, 3)));
+            if (gone)
+                EXPECT_FALSE(found.contains(all[i].text)) << i;
+            else
+                EXPECT_EQ(found.value(0), all[i].text) << i;
+        }
+    }
+}
+
 TEST_F(MemoryEditTest, UpdateCorrectsAnExistingRecordAndItsKeywordsOnly) {
     auto store = open();
     await(store->add(kSemantic, QStringLiteral("The user likes green tea."), 0.5, Embedding{1, 0}));

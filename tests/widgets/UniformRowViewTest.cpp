@@ -9,6 +9,7 @@
 #include <QStyledItemDelegate>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace {
 
@@ -24,6 +25,16 @@ QList<int> selectedRows(QAbstractItemView *view) {
     std::sort(rows.begin(), rows.end());
     return rows;
 }
+
+// Each row painted, and whether it was painted selected.
+struct RecordingDelegate : QStyledItemDelegate {
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override {
+        painted.insert({index.row(), option.state.testFlag(QStyle::State_Selected)});
+        QStyledItemDelegate::paint(painter, option, index);
+    }
+    mutable std::set<std::pair<int, bool>> painted;
+};
 
 struct CountingDelegate : QStyledItemDelegate {
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -184,3 +195,23 @@ TEST_F(UniformRowViewTest, IsReadAsAListOfItsRows) {
 }
 
 } // namespace
+
+TEST_F(UniformRowViewTest, PaintsAheadWhatAnArrowKeyAScrollOrARemovalShowsNext) {
+    auto *delegate = new RecordingDelegate(&view);
+    view.setItemDelegate(delegate);
+    view.setPaintsAhead(true);
+    view.verticalScrollBar()->setValue(10 * rowHeight());
+    view.selectionModel()->setCurrentIndex(model.index(12, 0), QItemSelectionModel::ClearAndSelect);
+    QCoreApplication::processEvents();
+    const int first = view.indexAt(QPoint(0, 0)).row();
+    const int last = view.indexAt(QPoint(0, view.viewport()->height() - 1)).row();
+    ASSERT_EQ(first, 10);
+    delegate->painted.clear();
+    view.viewport()->repaint();
+    // Once the user pauses: the rows just out of sight as they are, the current one's neighbours
+    // as selected.
+    const std::set<std::pair<int, bool>> ahead = {{first - 1, false}, {last + 1, false}, {11, true}, {13, true}};
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return std::includes(delegate->painted.begin(), delegate->painted.end(), ahead.begin(), ahead.end());
+    }));
+}
