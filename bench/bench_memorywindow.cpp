@@ -16,7 +16,9 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <chrono>
+#include <vector>
 #include <ctime>
 #include <memory>
 
@@ -171,6 +173,28 @@ void BM_ForgetOne(benchmark::State &state) {
     state.counters["worst_forget_ms"] = worst;
 }
 
+// The machine's own noise, beside the forget's figures: the same arithmetic, about as long as a
+// forget, timed as the forget is. On a virtual machine whose host takes the CPU away now and
+// then, the time it is gone is counted to whichever thread was running.
+void BM_FixedWorkNoise(benchmark::State &state) {
+    volatile double sink = 0;
+    const auto work = [&] {
+        double x = 0;
+        for (int i = 0; i < 4'400'000; ++i) x += i * 0.5;
+        sink = x;
+    };
+    std::vector<double> times;
+    for (auto _ : state) {
+        const double start = threadMs();
+        work();
+        times.push_back(threadMs() - start);
+    }
+    std::sort(times.begin(), times.end());
+    state.counters["median_ms"] = times[times.size() / 2];
+    state.counters["worst_ms"] = times.back();
+    state.counters["over_5ms"] = double(std::count_if(times.begin(), times.end(), [](double t) { return t > 5; }));
+}
+
 } // namespace
 
 void BM_ReloadUnchanged(benchmark::State &state) {
@@ -191,6 +215,7 @@ BENCHMARK(BM_ReloadUnchanged)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_OpenWindow)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_FilterKeystroke)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ForgetOne)->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_FixedWorkNoise)->Unit(benchmark::kMillisecond)->Iterations(2000);
 
 int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
