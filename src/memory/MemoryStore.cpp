@@ -433,26 +433,22 @@ MemoryStoreNotifier *MemoryStore::notifier() const { return d->notifier.get(); }
 QCoro::Task<QList<MemoryRecord>> MemoryStore::remove(QList<QUuid> ids) {
     const auto s = d;
     co_await Gate{s.get()};
-    // A forget names a few ids: comparing with each costs less than ordering two ids.
-    const bool few = ids.size() <= 16;
-    if (!few) std::sort(ids.begin(), ids.end());
-    const auto gone = [&](const QUuid &id) {
-        return few ? ids.contains(id) : std::binary_search(ids.begin(), ids.end(), id);
-    };
     QList<MemoryRecord> removed;
     QList<MemoryRecord> &records = s->records;
-    if (few) {
-        // Each one dropped where it is: the records after it move as plain memory.
+    // A forget names a few ids: comparing with each costs less than ordering them, and each is
+    // dropped where it is (the records after it move as plain memory).
+    if (ids.size() <= 16) {
         for (qsizetype i = records.size() - 1; i >= 0; --i) {
-            if (!gone(std::as_const(records)[i].id)) continue; // read without a copy
+            if (!ids.contains(std::as_const(records)[i].id)) continue; // read without a copy
             removed.prepend(records.takeAt(i));
             s->tokens.erase(s->tokens.begin() + i);
         }
     } else {
         // Compacted in one pass: every record after the first forgotten one moves once.
+        std::sort(ids.begin(), ids.end());
         qsizetype kept = 0;
         for (qsizetype i = 0; i < records.size(); ++i) {
-            if (gone(std::as_const(records)[i].id)) {
+            if (std::binary_search(ids.cbegin(), ids.cend(), std::as_const(records)[i].id)) {
                 removed.append(std::move(records[i]));
                 continue;
             }

@@ -5,12 +5,14 @@ StatusLine::StatusLine(QWidget *parent) : QLabel(parent) {
     setTextFormat(Qt::PlainText);
 }
 
-QSize StatusLine::sizeHint() const {
-    const QMargins margins = contentsMargins();
-    return QSize(fontMetrics().averageCharWidth() * 40, fontMetrics().height()).grownBy(margins);
+namespace {
+// One line of about `characters` average characters, with the label's margins.
+QSize oneLine(const QLabel *label, int characters) {
+    const QFontMetrics metrics = label->fontMetrics();
+    return QSize(metrics.averageCharWidth() * characters, metrics.height()).grownBy(label->contentsMargins());
 }
+} // namespace
 
-QSize StatusLine::minimumSizeHint() const {
-    const QMargins margins = contentsMargins();
-    return QSize(fontMetrics().averageCharWidth() * 10, fontMetrics().height()).grownBy(margins);
-}
+QSize StatusLine::sizeHint() const { return oneLine(this, 40); }
+
+QSize StatusLine::minimumSizeHint() const { return oneLine(this, 10); }
