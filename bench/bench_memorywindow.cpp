@@ -21,6 +21,7 @@
 #include <vector>
 #include <ctime>
 #include <memory>
+#include <numeric>
 
 namespace {
 
@@ -127,18 +128,21 @@ void BM_FilterKeystroke(benchmark::State &state) {
 }
 
 // Forgetting the selected memory, all of it on the main thread: the store's change, the list's
-// update that follows its signal, and one repaint of the visible rows. The save runs on the
-// store's worker meanwhile. Selecting the row (the user's step before), painting that selection,
-// the user's pause before pressing Delete, Undo and the saves are outside the timing.
+// update that follows its signal, and the repaint of what changed. The save runs on the store's
+// worker meanwhile. Selecting the row (the user's step before), painting that selection, the
+// user's pause before pressing Delete, Undo and the saves are outside the timing.
+//
+// The main thread is blocked for one stretch of work at a time: the forget itself (run by the
+// Delete key's event) and then each pass of the event loop, between which it reads the user's
+// input again. The figures are the longest such stretch and the sum of them, per forget.
 void BM_ForgetOne(benchmark::State &state) {
     const std::shared_ptr<MemoryStore> store = loaded().store;
     MemoryWindow window(store, nullptr);
     window.present();
     spinUntil([&] { return window.listModel()->rowCount() == benchdata::kHeavyRecords; });
     settle();
-    double worst = 0;
-    double total = 0;
-    int forgets = 0;
+    std::vector<double> longest;
+    std::vector<double> totals;
     // The rows are painted for real, on the offscreen platform's backing store.
     PaintCounter listPaints(window.list()->viewport());
     int forgetPaints = 0;
@@ -150,17 +154,25 @@ void BM_ForgetOne(benchmark::State &state) {
         pause(std::chrono::milliseconds(200));
         listPaints.paints = 0;
         state.ResumeTiming();
-        const double start = threadMs();
-        auto task = window.forgetSelected(); // runs to its end here: the store is idle
-        settle();                            // the change signal and the list's update
+        QList<double> stretches;
+        const auto timed = [&](auto &&work) {
+            const double start = threadMs();
+            work();
+            stretches.append(threadMs() - start);
+        };
+        QCoro::Task<> task;
+        timed([&] { task = window.forgetSelected(); }); // runs to its end here: the store is idle
+        for (int pass = 0; pass < 4; ++pass) timed([] { QCoreApplication::processEvents(); });
         // The visible rows painted once, whether or not the update already did.
-        if (listPaints.paints == 0) window.list()->viewport()->repaint();
-        const double spent = threadMs() - start;
+        if (listPaints.paints == 0) timed([&] { window.list()->viewport()->repaint(); });
         forgetPaints += listPaints.paints;
-        if (qEnvironmentVariableIsSet("BENCH_VERBOSE")) fprintf(stderr, "forget %.2f ms\n", spent);
-        worst = std::max(worst, spent);
-        total += spent;
-        ++forgets;
+        longest.push_back(*std::max_element(stretches.cbegin(), stretches.cend()));
+        totals.push_back(std::accumulate(stretches.cbegin(), stretches.cend(), 0.0));
+        if (qEnvironmentVariableIsSet("BENCH_VERBOSE")) {
+            fprintf(stderr, "forget longest %.2f total %.2f ms:", longest.back(), totals.back());
+            for (double t : std::as_const(stretches)) fprintf(stderr, " %.2f", t);
+            fprintf(stderr, "\n");
+        }
         state.PauseTiming();
         await(std::move(task));
         await(window.undoForget());
@@ -168,14 +180,18 @@ void BM_ForgetOne(benchmark::State &state) {
         settle();
         state.ResumeTiming();
     }
-    state.counters["mean_forget_ms"] = total / forgets;
-    state.counters["list_paints_per_forget"] = double(forgetPaints) / forgets;
-    state.counters["worst_forget_ms"] = worst;
+    const auto mean = [](const std::vector<double> &v) { return std::accumulate(v.cbegin(), v.cend(), 0.0) / double(v.size()); };
+    state.counters["longest_stretch_mean_ms"] = mean(longest);
+    state.counters["longest_stretch_worst_ms"] = *std::max_element(longest.cbegin(), longest.cend());
+    state.counters["total_mean_ms"] = mean(totals);
+    state.counters["total_worst_ms"] = *std::max_element(totals.cbegin(), totals.cend());
+    state.counters["list_paints_per_forget"] = double(forgetPaints) / double(longest.size());
 }
 
 // The machine's own noise, beside the forget's figures: the same arithmetic, about as long as a
-// forget, timed as the forget is. On a virtual machine whose host takes the CPU away now and
-// then, the time it is gone is counted to whichever thread was running.
+// forget's work, timed as the forget is, right away or after the user's pause (the argument, in
+// milliseconds). On a virtual machine whose host takes the CPU away now and then, or slows it,
+// the time it is gone is counted to whichever thread was running.
 void BM_FixedWorkNoise(benchmark::State &state) {
     volatile double sink = 0;
     const auto work = [&] {
@@ -185,6 +201,11 @@ void BM_FixedWorkNoise(benchmark::State &state) {
     };
     std::vector<double> times;
     for (auto _ : state) {
+        if (state.range(0) > 0) {
+            state.PauseTiming();
+            pause(std::chrono::milliseconds(state.range(0)));
+            state.ResumeTiming();
+        }
         const double start = threadMs();
         work();
         times.push_back(threadMs() - start);
@@ -215,7 +236,8 @@ BENCHMARK(BM_ReloadUnchanged)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_OpenWindow)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_FilterKeystroke)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ForgetOne)->Unit(benchmark::kMillisecond)->Iterations(40);
-BENCHMARK(BM_FixedWorkNoise)->Unit(benchmark::kMillisecond)->Iterations(2000);
+BENCHMARK(BM_FixedWorkNoise)->Unit(benchmark::kMillisecond)->Arg(0)->Iterations(2000);
+BENCHMARK(BM_FixedWorkNoise)->Unit(benchmark::kMillisecond)->Arg(200)->Iterations(100);
 
 int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -105,7 +105,7 @@ MemoryWindow::MemoryWindow(std::shared_ptr<MemoryStore> store, std::shared_ptr<M
             return;
         }
         changingRows([&] { m_model->apply(change); });
-        showCurrent();
+        showCurrentLater();
     });
 }
 
@@ -176,7 +176,7 @@ void MemoryWindow::buildUi() {
     m_importance->setRange(0, 1);
     m_importance->setSingleStep(0.05);
     m_importance->setDecimals(2);
-    m_dates = new QLabel(this);
+    m_dates = new StatusLine(this); // its size does not follow the dates: no new layout per memory
     m_save = new QPushButton(this);
     m_forget = new QPushButton(this);
     connect(m_save, &QPushButton::clicked, this, [this] { saveEdit(); });
@@ -457,13 +457,27 @@ QCoro::Task<> MemoryWindow::forgetSelected() {
     setStatus([count] { return count == 1 ? tr("1 memory forgotten.") : tr("%1 memories forgotten.").arg(count); });
     // The list drops the rows now, where the selection had them; the change signal that follows
     // has nothing left to look for.
-    changingRows([&] { m_model->removeIds(QSet<QUuid>(ids.cbegin(), ids.cend()), seenAt); });
-    const int rows = m_filter->rowCount();
-    if (rows > 0) {
-        const QModelIndex next = m_filter->index(std::clamp(nextRow, 0, rows - 1), 0);
-        m_list->selectionModel()->setCurrentIndex(next, QItemSelectionModel::ClearAndSelect);
-    }
-    showCurrent();
+    changingRows([&] {
+        m_model->removeIds(QSet<QUuid>(ids.cbegin(), ids.cend()), seenAt);
+        const int rows = m_filter->rowCount();
+        if (rows > 0) {
+            const QModelIndex next = m_filter->index(std::clamp(nextRow, 0, rows - 1), 0);
+            m_list->selectionModel()->setCurrentIndex(next, QItemSelectionModel::ClearAndSelect);
+        }
+    });
+    showCurrentLater();
+}
+
+void MemoryWindow::showCurrentLater() {
+    if (std::exchange(m_showingLater, true)) return;
+    // Posted from a posted call, it runs in the event loop's pass after the one that repaints the
+    // list (repaints are posted behind calls).
+    QMetaObject::invokeMethod(this, [this] {
+        QMetaObject::invokeMethod(this, [this] {
+            m_showingLater = false;
+            showCurrent();
+        }, Qt::QueuedConnection);
+    }, Qt::QueuedConnection);
 }
 
 QCoro::Task<> MemoryWindow::undoForget() {

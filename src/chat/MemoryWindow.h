@@ -86,6 +86,9 @@ protected:
 private:
     void buildUi();
     void showCurrent();
+    // The editor after the list: the user sees the list change first, the main thread reads input
+    // between the two, and forgets faster than that lay out only the memory left current.
+    void showCurrentLater();
     // Runs a change to the list's rows; the editor follows the current row after it.
     void changingRows(const std::function<void()> &change);
     // The status line as `render` writes it now, and again when the language changes.
@@ -130,4 +133,5 @@ private:
     bool m_reloadAgain = false;
     bool m_reloading = false;
     bool m_changingRows = false;
+    bool m_showingLater = false;
 };

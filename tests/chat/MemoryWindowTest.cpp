@@ -364,6 +364,32 @@ TEST_F(MemoryWindowTest, ForgettingASelectionAndUndoRestoresExactlyWhatWasThere)
     EXPECT_EQ(fileRecords(), records);
 }
 
+// Delete held down: forgets that come faster than the window shows them never lay out a memory
+// on its way out in the editor, only the one left current.
+TEST_F(MemoryWindowTest, ForgetsInQuickSuccessionShowOnlyTheMemoryLeftCurrent) {
+    const QStringList texts{u"The user likes tea."_qs, u"The user has a cat."_qs, u"The user walks at dawn."_qs,
+                            u"The user reads novels."_qs};
+    QList<MemoryRecord> records;
+    for (int i = 0; i < texts.size(); ++i) records.append(record(MemoryRecord::Kind::semantic, texts[i], i + 1));
+    openWindow(records);
+    selectRows({0});
+    ASSERT_TRUE(spinUntil([&] { return window->textEditor()->toPlainText() == texts[0]; }));
+    QStringList laidOut;
+    QObject::connect(window->textEditor(), &QPlainTextEdit::textChanged, window.get(),
+                     [&] { laidOut.append(window->textEditor()->toPlainText()); });
+
+    for (int i = 0; i < 3; ++i) {
+        QCoro::Task<> forget = window->forgetSelected();
+        ASSERT_TRUE(forget.isReady()); // the store is idle: each forget is done when the call returns
+    }
+    ASSERT_TRUE(spinUntil([&] { return window->textEditor()->toPlainText() == texts[3]; }));
+    EXPECT_EQ(shownTexts(), QStringList{texts[3]});
+    EXPECT_FALSE(laidOut.contains(texts[1]));
+    EXPECT_FALSE(laidOut.contains(texts[2]));
+    EXPECT_TRUE(window->textEditor()->isEnabled());
+    EXPECT_EQ(fileRecords(), QList<MemoryRecord>{records[3]});
+}
+
 TEST_F(MemoryWindowTest, FollowsTheStoreRowByRowUnderASearchKeepingTheSelection) {
     QList<MemoryRecord> records;
     for (int i = 0; i < 8; ++i)
