@@ -162,7 +162,8 @@ void BM_ForgetOne(benchmark::State &state) {
         };
         QCoro::Task<> task;
         timed([&] { task = window.forgetSelected(); }); // runs to its end here: the store is idle
-        for (int pass = 0; pass < 4; ++pass) timed([] { QCoreApplication::processEvents(); });
+        // The list's repaint, the editor's text and its repaint take three passes; the rest find nothing.
+        for (int pass = 0; pass < 6; ++pass) timed([] { QCoreApplication::processEvents(); });
         // The visible rows painted once, whether or not the update already did.
         if (listPaints.paints == 0) timed([&] { window.list()->viewport()->repaint(); });
         forgetPaints += listPaints.paints;

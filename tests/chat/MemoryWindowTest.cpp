@@ -416,7 +416,10 @@ TEST_F(MemoryWindowTest, FollowsTheStoreRowByRowUnderASearchKeepingTheSelection)
     EXPECT_EQ(shownIds(), freshIds());
     EXPECT_EQ(idsOf({selection->currentIndex()}), QList<QUuid>{before[2]});
     EXPECT_EQ(idsOf(selection->selectedIndexes()), QList<QUuid>{before[2]});
-    EXPECT_EQ(window->textEditor()->toPlainText(), selection->currentIndex().data().toString());
+    // The editor follows once the list has shown the change.
+    EXPECT_TRUE(spinUntil([&] {
+        return window->textEditor()->toPlainText() == selection->currentIndex().data().toString();
+    }));
 
     // Undo: back in its place, and selected.
     await(window->undoForget());
