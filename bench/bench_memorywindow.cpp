@@ -154,11 +154,11 @@ void BM_ForgetOne(benchmark::State &state) {
         pause(std::chrono::milliseconds(200));
         listPaints.paints = 0;
         state.ResumeTiming();
-        QList<double> stretches;
+        std::vector<double> stretches;
         const auto timed = [&](auto &&work) {
             const double start = threadMs();
             work();
-            stretches.append(threadMs() - start);
+            stretches.push_back(threadMs() - start);
         };
         QCoro::Task<> task;
         timed([&] { task = window.forgetSelected(); }); // runs to its end here: the store is idle
@@ -171,7 +171,7 @@ void BM_ForgetOne(benchmark::State &state) {
         totals.push_back(std::accumulate(stretches.cbegin(), stretches.cend(), 0.0));
         if (qEnvironmentVariableIsSet("BENCH_VERBOSE")) {
             fprintf(stderr, "forget longest %.2f total %.2f ms:", longest.back(), totals.back());
-            for (double t : std::as_const(stretches)) fprintf(stderr, " %.2f", t);
+            for (double t : stretches) fprintf(stderr, " %.2f", t);
             fprintf(stderr, "\n");
         }
         state.PauseTiming();

@@ -194,8 +194,6 @@ TEST_F(UniformRowViewTest, IsReadAsAListOfItsRows) {
     QAccessible::setActive(false);
 }
 
-} // namespace
-
 TEST_F(UniformRowViewTest, PaintsAheadWhatAnArrowKeyAScrollOrARemovalShowsNext) {
     auto *delegate = new RecordingDelegate(&view);
     view.setItemDelegate(delegate);
@@ -215,3 +213,5 @@ TEST_F(UniformRowViewTest, PaintsAheadWhatAnArrowKeyAScrollOrARemovalShowsNext) 
         return std::includes(delegate->painted.begin(), delegate->painted.end(), ahead.begin(), ahead.end());
     }));
 }
+
+} // namespace
